@@ -1,0 +1,27 @@
+// Command-line options of the winery executable, shared by the window player, the
+// headless runner and the simulator.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace winery::app {
+
+struct Options {
+    bool headless = false;
+    bool dev = false;
+    std::string store;  // empty: the default save location
+    std::string resources;
+    std::uint64_t seed = 1;
+    int fps = 60;
+    std::optional<double> clock;  // start of the manual clock, Unix seconds
+    std::string ads = "ready";
+    std::string logLevel = "warning";  // standard error threshold: info, warning, error, off
+};
+
+// Parses `args` (without the program name); nothing with `error` set on a bad option.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+}  // namespace winery::app

@@ -1,0 +1,176 @@
+#include "app/Runner.h"
+
+#include <cmath>
+#include <iostream>
+#include <map>
+
+#include "app/StateReport.h"
+#include "engine/log/Log.h"
+#include "engine/platform/App.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/time/Clock.h"
+
+namespace winery::app {
+
+using nlohmann::json;
+
+namespace {
+constexpr double MAX_ADVANCE_SECONDS = 7 * 24 * 3600.0;
+constexpr double MAX_FRAMES = 1.0e8;
+constexpr double MAX_CLOCK = 3.0e10;
+
+std::map<std::string, Runner::Command>& Commands() {
+    static std::map<std::string, Runner::Command> commands;
+    return commands;
+}
+
+json Ok() { return json{{"ok", true}}; }
+
+json Advance(Runner& r, const json& cmd) {
+    const double seconds = Runner::NumberArg(cmd, "seconds", 0, MAX_ADVANCE_SECONDS);
+    const auto frames = std::llround(seconds * r.GetSession().Opts().fps);
+    r.GetSession().StepFrames(frames);
+    json a = Ok();
+    a["frames"] = frames;
+    return a;
+}
+
+json Frames(Runner& r, const json& cmd) {
+    const double n = Runner::NumberArg(cmd, "n", 0, MAX_FRAMES);
+    if (n != std::floor(n)) throw CommandError("n must be a whole number");
+    r.GetSession().StepFrames(static_cast<long long>(n));
+    return Ok();
+}
+
+json ClockCmd(Runner& r, const json& cmd) {
+    engine::ManualClock* clock = r.GetSession().Manual();
+    if (!clock) throw CommandError("the clock can only be moved in headless runs");
+    if (cmd.contains("shift"))
+        clock->Shift(Runner::NumberArg(cmd, "shift", -MAX_CLOCK, MAX_CLOCK));
+    else if (cmd.contains("set"))
+        clock->Set(Runner::NumberArg(cmd, "set", 0, MAX_CLOCK));
+    else
+        throw CommandError("clock needs \"shift\" or \"set\"");
+    json a = Ok();
+    a["clock"] = clock->UtcNow();
+    return a;
+}
+
+json Focus(Runner&, const json& cmd) {
+    engine::App::SetFocus(Runner::BoolArg(cmd, "value"));
+    return Ok();
+}
+
+json State(Runner&, const json&) {
+    json a = BuildStateReport();
+    a["ok"] = true;
+    return a;
+}
+
+json Store(Runner&, const json& cmd) {
+    const std::string key = Runner::TextArg(cmd, "key");
+    json a = Ok();
+    a["key"] = key;
+    const auto v = engine::Storage::Current().Get(key);
+    a["exists"] = v.has_value();
+    if (v) {
+        if (const int* i = std::get_if<int>(&*v)) {
+            a["kind"] = "int";
+            a["value"] = *i;
+        } else if (const float* f = std::get_if<float>(&*v)) {
+            a["kind"] = "float";
+            a["value"] = *f;
+        } else {
+            a["kind"] = "text";
+            a["value"] = std::get<std::string>(*v);
+        }
+    }
+    return a;
+}
+
+json LogCmd(Runner&, const json& cmd) {
+    const double count = cmd.contains("count") ? Runner::NumberArg(cmd, "count", 1, 1000) : 200;
+    json lines = json::array();
+    for (const auto& l : engine::Log::Recent(static_cast<std::size_t>(count)))
+        lines.push_back({{"level", engine::LogLevelName(l.level)}, {"text", l.text}});
+    json a = Ok();
+    a["lines"] = lines;
+    return a;
+}
+}  // namespace
+
+void RegisterCoreCommands() {
+    Runner::AddCommand("advance", Advance);
+    Runner::AddCommand("frames", Frames);
+    Runner::AddCommand("clock", ClockCmd);
+    Runner::AddCommand("focus", Focus);
+    Runner::AddCommand("quit", [](Runner& r, const json&) {
+        engine::App::Quit();
+        r.m_quit = true;
+        return Ok();
+    });
+    Runner::AddCommand("state", State);
+    Runner::AddCommand("store", Store);
+    Runner::AddCommand("log", LogCmd);
+}
+
+void Runner::AddCommand(const std::string& name, Command command) { Commands()[name] = std::move(command); }
+
+double Runner::NumberArg(const json& cmd, const char* name, double min, double max) {
+    if (!cmd.contains(name)) throw CommandError(std::string("missing \"") + name + "\"");
+    const json& v = cmd[name];
+    if (!v.is_number()) throw CommandError(std::string("\"") + name + "\" must be a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < min || d > max)
+        throw CommandError(std::string("\"") + name + "\" must be from " + json(min).dump() + " to " +
+                           json(max).dump());
+    return d;
+}
+
+bool Runner::BoolArg(const json& cmd, const char* name) {
+    if (!cmd.contains(name) || !cmd[name].is_boolean())
+        throw CommandError(std::string("\"") + name + "\" must be true or false");
+    return cmd[name].get<bool>();
+}
+
+std::string Runner::TextArg(const json& cmd, const char* name) {
+    if (!cmd.contains(name) || !cmd[name].is_string())
+        throw CommandError(std::string("\"") + name + "\" must be a text");
+    return cmd[name].get<std::string>();
+}
+
+json Runner::Handle(const json& command) {
+    if (Commands().empty()) RegisterCoreCommands();
+    if (!command.is_object()) return {{"ok", false}, {"error", "a command must be a JSON object"}};
+    if (!command.contains("cmd") || !command["cmd"].is_string())
+        return {{"ok", false}, {"error", "missing \"cmd\""}};
+    const std::string name = command["cmd"].get<std::string>();
+    const auto it = Commands().find(name);
+    if (it == Commands().end()) return {{"ok", false}, {"error", "unknown command \"" + name + "\""}};
+    try {
+        return it->second(*this, command);
+    } catch (const CommandError& e) {
+        return {{"ok", false}, {"error", name + ": " + e.what()}};
+    } catch (const std::exception& e) {
+        return {{"ok", false}, {"error", name + " failed: " + e.what()}};
+    }
+}
+
+json Runner::HandleLine(const std::string& line) {
+    json command = json::parse(line, nullptr, false);
+    if (command.is_discarded()) return {{"ok", false}, {"error", "malformed JSON line"}};
+    return Handle(command);
+}
+
+int Runner::Run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!m_quit && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << HandleLine(line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+        out.flush();
+    }
+    if (!m_quit) engine::App::Quit();  // end of input ends the game like a quit
+    return 0;
+}
+
+}  // namespace winery::app

@@ -1,0 +1,70 @@
+#include "app/Session.h"
+
+#include <filesystem>
+
+#include "core/Launch.h"
+#include "core/Tarv.h"
+#include "engine/log/Log.h"
+#include "engine/math/Random.h"
+#include "engine/platform/App.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/time/Clock.h"
+
+namespace winery::app {
+
+namespace {
+engine::LogLevel StderrLevel(const std::string& name) {
+    if (name == "info") return engine::LogLevel::Info;
+    if (name == "error") return engine::LogLevel::Error;
+    if (name == "off") return static_cast<engine::LogLevel>(3);
+    return engine::LogLevel::Warning;
+}
+}  // namespace
+
+void BuildGameScene() {
+    engine::GameObject::Create("Launch")->AddComponent<Launch>();
+    engine::GameObject::Create("Tarv")->AddComponent<Tarv>();
+}
+
+Session::Session(const Options& options, const std::string& executablePath) : m_options(options) {
+    const std::string store = options.store.empty() ? engine::Storage::DefaultPath() : options.store;
+    std::string logFile;
+    if (store != ":memory:") {
+        const auto dir = std::filesystem::path(store).parent_path();
+        logFile = ((dir.empty() ? std::filesystem::path(".") : dir) / "winery.log").string();
+    }
+    engine::Log::Configure(StderrLevel(options.logLevel), logFile);
+    engine::Storage::Install(engine::Storage::Open(store));
+
+    if (options.headless) {
+        auto manual = std::make_unique<engine::ManualClock>(options.clock ? *options.clock
+                                                                           : engine::SystemClock().UtcNow());
+        m_manual = manual.get();
+        engine::Clock::Install(std::move(manual));
+    } else {
+        engine::Clock::Install(std::make_unique<engine::SystemClock>());
+    }
+    engine::Random::Seed(options.seed);
+
+    const std::string root =
+        options.resources.empty() ? engine::Resources::FindDefaultRoot(executablePath) : options.resources;
+    if (root.empty()) engine::Log::Error("No resource folder found; pass --resources DIR");
+    engine::Resources::SetRoot(root);
+
+    engine::SceneManager::RegisterScene("Game", BuildGameScene);
+    engine::SceneManager::LoadScene("Game");
+    // The game is running once it has started: its first frame opens the loading screen.
+    engine::App::Tick(options.headless ? FrameDelta() : 0.0f);
+}
+
+Session::~Session() = default;
+
+void Session::StepFrames(long long count) {
+    const float dt = FrameDelta();
+    for (long long i = 0; i < count; ++i) engine::App::Tick(dt);
+}
+
+}  // namespace winery::app

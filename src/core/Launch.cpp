@@ -1,0 +1,57 @@
+#include "core/Launch.h"
+
+#include <clocale>
+#include <locale>
+
+#include "core/CoDelegator.h"
+#include "core/GameStateMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/GradeMgr.h"
+#include "economy/ScoreMgr.h"
+#include "engine/log/Log.h"
+#include "engine/platform/ProcessSettings.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace winery {
+
+ENGINE_REGISTER_COMPONENT(Launch);
+
+void Launch::Awake() {
+    // Replaces the duplicate check of the singleton base.
+    if (!_Instance.Get()) _Instance = this;
+    engine::Log::Info(" Launch Awake Begin......");
+    engine::Log::Info(" TarvFrameWork Version:0.1.5");
+    // Every number the game turns into text goes through locale-free formatting; the C
+    // and C++ locales are pinned as well so no library call can pick up another one.
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(std::locale::classic());
+    if (!gameObject()->GetComponent<CoDelegator>()) gameObject()->AddComponent<CoDelegator>();
+    engine::ProcessSettings::vSyncCount = 0;
+    engine::ProcessSettings::screenNeverSleeps = true;
+    gameObject()->DontDestroyOnLoad();
+}
+
+void Launch::Start() { CoDelegator::Coroutine(InitClient(), "InitClient"); }
+
+engine::Routine Launch::InitClient() {
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    co_await engine::NextFrame{};
+    InitLogic();
+}
+
+void Launch::InitLogic() {
+    GradeMgr::Instance().Init();
+    CurrencyMgr::Instance().Init();
+    ScoreMgr::Instance().Init();
+    init = true;
+}
+
+void Launch::Update() {
+    if (GameStateMgr::Instance().curState != GameState::Battle) return;
+}
+
+void Launch::OnApplicationFocus(bool focus) { (void)focus; }
+
+void Launch::OnApplicationQuit() {}
+
+}  // namespace winery

@@ -1,0 +1,35 @@
+#include "core/LocalSave.h"
+
+#include "engine/storage/KeyValueStore.h"
+
+namespace winery {
+
+using engine::Storage;
+
+void LocalSave::SetString(std::string_view key, std::string_view value) { Storage::Current().SetString(key, value); }
+
+std::string LocalSave::GetString(std::string_view key, std::string_view defaultValue) {
+    return Storage::Current().GetString(key, defaultValue);
+}
+
+void LocalSave::SetInt(std::string_view key, int value) { Storage::Current().SetInt(key, value); }
+
+int LocalSave::GetInt(std::string_view key, int defaultValue) { return Storage::Current().GetInt(key, defaultValue); }
+
+void LocalSave::SetFloat(std::string_view key, float value) { Storage::Current().SetFloat(key, value); }
+
+float LocalSave::GetFloat(std::string_view key, float defaultValue) {
+    return Storage::Current().GetFloat(key, defaultValue);
+}
+
+void LocalSave::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
+
+bool LocalSave::GetBool(std::string_view key, bool defaultValue) { return GetInt(key, defaultValue ? 1 : 0) == 1; }
+
+bool LocalSave::HasKey(std::string_view key) { return Storage::Current().HasKey(key); }
+
+void LocalSave::DeleteAll() { Storage::Current().DeleteAll(); }
+
+void LocalSave::SetInt64(std::string_view key, std::int64_t value) { SetString(key, std::to_string(value)); }
+
+}  // namespace winery

@@ -1,0 +1,44 @@
+// The game's typed facade over the key-value store: booleans as 1/0, keys from
+// enumeration names, 64-bit values as decimal text. Every write goes to the store at
+// once. Reading a key stored with another kind gives the default, like a missing key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "core/EnumNames.h"
+
+namespace winery {
+
+class LocalSave {
+public:
+    static void SetString(std::string_view key, std::string_view value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue);
+    static void SetInt(std::string_view key, int value);
+    static int GetInt(std::string_view key, int defaultValue);
+    static void SetFloat(std::string_view key, float value);
+    static float GetFloat(std::string_view key, float defaultValue);
+    // Stores 1 for true and 0 for false.
+    static void SetBool(std::string_view key, bool value);
+    // True exactly when the integer read (with 1/0 as the default) is 1.
+    static bool GetBool(std::string_view key, bool defaultValue);
+    static bool HasKey(std::string_view key);
+    static void DeleteAll();
+
+    // Integer under the declared name of an enumeration value.
+    template <class E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
+    static void SetInt(E key, int value) {
+        SetInt(EnumName(key), value);
+    }
+    template <class E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
+    static int GetInt(E key, int defaultValue) {
+        return GetInt(EnumName(key), defaultValue);
+    }
+
+    // A 64-bit value (time stamps) as decimal text.
+    static void SetInt64(std::string_view key, std::int64_t value);
+};
+
+}  // namespace winery

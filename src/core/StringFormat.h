@@ -1,0 +1,40 @@
+// Text helpers with fixed, locale-free conventions: "{0}"-style placeholders, whole
+// numbers as plain decimal text, and strict parsing of numbers stored as text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace winery {
+
+// `pattern` with "{0}", "{1}", ... replaced by `args` in order; unknown placeholders stay.
+std::string FormatPlaceholders(std::string_view pattern, const std::vector<std::string>& args);
+
+template <class T>
+std::string ToText(const T& v) {
+    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
+                  std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>)
+        return std::string(v);
+    else
+        return std::to_string(v);
+}
+
+// Builds a key or label from a pattern and integer or text arguments.
+template <class... Args>
+std::string Format(std::string_view pattern, const Args&... args) {
+    return FormatPlaceholders(pattern, {ToText(args)...});
+}
+
+// A double as a whole number in decimal text, no grouping ("0" pattern); "-0" is "0".
+std::string WholeNumberText(double value);
+// Parses a decimal number text (surrounding blanks allowed, no grouping); nothing if the
+// text is not a finite number.
+std::optional<double> ParseDouble(std::string_view text);
+// Parses a decimal 64-bit integer ("-" allowed); nothing when it does not parse or overflows.
+std::optional<std::int64_t> ParseInt64(std::string_view text);
+
+}  // namespace winery

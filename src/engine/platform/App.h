@@ -1,0 +1,43 @@
+// The app loop: one place that fixes the order of a frame.
+//
+//   1. platform events      (window, touch, keys; the window player's systems)
+//   2. input state          (touch phases, pointer routing)
+//   3. first-frame hooks    (Start of components that are new since the last frame)
+//   4. per-frame hooks      (Update, in component creation order)
+//   5. stepped routines     (every RoutineRunner resumes what is due)
+//   6. tweens               (scaled and unscaled)
+//   7. deferred destroys
+//   8. render
+//
+// Services that own a phase (input, tweens, render, ...) register a system for it; the
+// scene, routine and destroy phases are built in. The headless runner and the window
+// player both drive frames through Tick, with a fixed or a measured delta.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+enum class FramePhase { PlatformEvents = 0, Input, Starts, Updates, Routines, Tweens, Destroys, Render, Count };
+
+class App {
+public:
+    using System = std::function<void()>;
+
+    // Adds a system that runs in `phase` of every frame, after those added before it.
+    // `name` replaces an earlier system of the same name (so a window player can swap the
+    // null renderer for its own).
+    static void RegisterSystem(FramePhase phase, const std::string& name, System system);
+    static void UnregisterSystem(const std::string& name);
+
+    // Runs one frame of `unscaledDelta` seconds.
+    static void Tick(float unscaledDelta);
+    // The application gained or lost focus (or was sent to the background).
+    static void SetFocus(bool focus);
+    // The application is quitting: quit hooks run and the store is made durable.
+    static void Quit();
+    static bool HasFocus();
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+// Process-wide platform settings the game fixes at start-up and the window player applies:
+// vertical sync and whether the screen may dim or sleep.
+#pragma once
+
+namespace engine {
+
+struct ProcessSettings {
+    // 0: no vertical sync; the frame rate is left to the platform.
+    static inline int vSyncCount = 1;
+    // True: the screen never dims or sleeps while the game runs.
+    static inline bool screenNeverSleeps = false;
+};
+
+}  // namespace engine

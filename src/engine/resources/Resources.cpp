@@ -1,0 +1,106 @@
+#include "engine/resources/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/log/Log.h"
+
+#ifndef WINERY_SOURCE_RESOURCES
+#define WINERY_SOURCE_RESOURCES ""
+#endif
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct ResourceState {
+    std::string root;
+    std::map<std::string, std::optional<std::string>, std::less<>> textCache;
+};
+ResourceState& State() {
+    static ResourceState s;
+    return s;
+}
+
+std::optional<std::string> ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+void Resources::SetRoot(std::string root) {
+    State().root = std::move(root);
+    ClearCache();
+}
+
+const std::string& Resources::Root() { return State().root; }
+
+std::string Resources::FindDefaultRoot(const std::string& executablePath) {
+    std::error_code ec;
+    std::vector<fs::path> candidates;
+    if (!executablePath.empty()) {
+        const fs::path exeDir = fs::absolute(executablePath, ec).parent_path();
+        candidates.push_back(exeDir / "resources");
+        candidates.push_back(exeDir.parent_path() / "resources");
+    }
+    candidates.emplace_back(WINERY_SOURCE_RESOURCES);
+    for (const auto& c : candidates)
+        if (!c.empty() && fs::is_directory(c / "refdata", ec)) return c.string();
+    return {};
+}
+
+bool Resources::IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    for (const char ch : path) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (u < 0x20 || u == 0x7f || ch == '\\' || ch == ':') return false;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part == ".." || part == ".") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> Resources::Resolve(std::string_view path,
+                                              std::initializer_list<std::string_view> extensions) {
+    if (!IsSafePath(path)) {
+        Log::Error("Refused resource path \"" + std::string(path) + "\"");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const fs::path base = fs::path(Root()) / std::string(path);
+    for (const std::string_view ext : extensions) {
+        fs::path p = base;
+        p += std::string(ext);
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    auto& cache = State().textCache;
+    if (const auto it = cache.find(path); it != cache.end()) return it->second;
+    std::optional<std::string> text;
+    if (const auto file = Resolve(path, {".txt", ".json", ".csv", ""})) text = ReadFile(*file);
+    if (IsSafePath(path)) cache.emplace(std::string(path), text);
+    return text;
+}
+
+std::optional<std::string> Resources::LoadBytes(std::string_view path, std::string_view extension) {
+    if (const auto file = Resolve(path, {extension})) return ReadFile(*file);
+    return std::nullopt;
+}
+
+void Resources::ClearCache() { State().textCache.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// A behaviour or piece of data attached to a scene object. The scene calls its hooks:
+// Awake when it first becomes active, OnEnable/OnDisable as it turns on and off, Start
+// before its first Update, Update every frame while active and enabled, OnDestroy when
+// it goes, and the application focus and quit hooks.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Reflector;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return m_gameObject; }
+    Transform& transform() const;
+
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    // The type name it was registered under ("" for unregistered types).
+    std::string TypeName() const;
+
+    // Fields that object templates may set; called before Awake on instantiation.
+    virtual void Reflect(Reflector& r);
+
+    // Removes this component at the end of the frame.
+    static void Destroy(Component* component);
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool focus) { (void)focus; }
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_enableCalled = false;  // OnEnable ran and OnDisable has not since
+    bool m_destroyQueued = false;
+};
+
+}  // namespace engine

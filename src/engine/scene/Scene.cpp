@@ -1,0 +1,204 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+std::unique_ptr<Scene>& ActiveSlot() {
+    static std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+    return scene;
+}
+}  // namespace
+
+Scene& Scene::Active() { return *ActiveSlot(); }
+
+void Scene::ResetActive() { ActiveSlot() = std::make_unique<Scene>(); }
+
+Scene::~Scene() {
+    // Teardown without hooks: the rest of the world may already be gone.
+    m_components.clear();
+    m_roots.clear();
+    m_objects.clear();
+}
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(this, std::move(name));
+    GameObject* raw = obj.get();
+    m_objects.emplace(raw, std::move(obj));
+    Transform& t = raw->transform();
+    t.m_parent = parent;
+    (parent ? parent->m_children : m_roots).push_back(&t);
+    return raw;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (Transform* r : m_roots) {
+        if (r->gameObject()->Name() != rootName) continue;
+        if (slash == std::string_view::npos) return r->gameObject();
+        if (Transform* t = r->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+void Scene::OnComponentAttached(Component* c) {
+    m_components.push_back(c);
+    if (m_batchDepth > 0) {
+        m_batchPending.emplace_back(c);
+        return;
+    }
+    if (c->m_gameObject->ActiveInHierarchy()) ActivateComponent(c);
+}
+
+void Scene::EndAwakeBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0) return;
+    std::vector<WeakRef<Component>> pending;
+    pending.swap(m_batchPending);
+    for (auto& ref : pending) {
+        Component* c = ref.Get();
+        if (c && c->m_gameObject->ActiveInHierarchy()) ActivateComponent(c);
+    }
+}
+
+void Scene::ActivateComponent(Component* c) {
+    if (c->m_destroyQueued) return;
+    if (!c->m_awoken) {
+        if (m_batchDepth > 0) return;  // still listed in m_batchPending
+        c->m_awoken = true;
+        WeakRef<Component> alive(c);
+        c->Awake();
+        if (!alive || c->m_destroyQueued) return;
+    }
+    if (c->m_enabled && !c->m_enableCalled && c->m_gameObject->ActiveInHierarchy()) {
+        c->m_enableCalled = true;
+        c->OnEnable();
+    }
+    if (c->m_enabled && !c->m_started) m_startQueue.emplace_back(c);
+}
+
+void Scene::DeactivateComponent(Component* c) {
+    if (c->m_enableCalled) {
+        c->m_enableCalled = false;
+        c->OnDisable();
+    }
+}
+
+void Scene::RunStarts() {
+    std::vector<WeakRef<Component>> queue;
+    queue.swap(m_startQueue);
+    for (auto& ref : queue) {
+        Component* c = ref.Get();
+        if (!c || c->m_started || c->m_destroyQueued || c->m_gameObject->m_destroyQueued) continue;
+        if (!c->IsActiveAndEnabled()) continue;  // queued again when it turns on
+        c->m_started = true;
+        c->Start();
+    }
+}
+
+void Scene::RunUpdates() {
+    const std::size_t n = m_components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i];
+        if (!c || !c->m_started || c->m_destroyQueued || c->m_gameObject->m_destroyQueued) continue;
+        if (!c->IsActiveAndEnabled()) continue;
+        c->Update();
+    }
+}
+
+void Scene::BroadcastFocus(bool focus) {
+    const std::vector<Component*> snapshot = m_components;
+    std::vector<WeakRef<Component>> refs(snapshot.begin(), snapshot.end());
+    for (auto& ref : refs)
+        if (Component* c = ref.Get(); c && c->m_awoken && c->IsActiveAndEnabled()) c->OnApplicationFocus(focus);
+}
+
+void Scene::BroadcastQuit() {
+    const std::vector<Component*> snapshot = m_components;
+    std::vector<WeakRef<Component>> refs(snapshot.begin(), snapshot.end());
+    for (auto& ref : refs)
+        if (Component* c = ref.Get(); c && c->m_awoken && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+}
+
+void Scene::QueueDestroy(GameObject* object) {
+    if (object->m_destroyQueued) return;
+    object->m_destroyQueued = true;
+    m_destroyObjects.push_back(object);
+}
+
+void Scene::QueueDestroy(Component* component) {
+    if (component->m_destroyQueued) return;
+    component->m_destroyQueued = true;
+    m_destroyComponents.push_back(component);
+}
+
+void Scene::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
+    out.push_back(object);
+    for (Transform* child : object->transform().Children()) CollectSubtree(child->gameObject(), out);
+}
+
+void Scene::DestroyNow(GameObject* object) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    std::vector<WeakRef<Component>> comps;
+    for (GameObject* o : subtree)
+        for (auto& c : o->m_components) comps.emplace_back(c.get());
+    for (auto& ref : comps)
+        if (Component* c = ref.Get()) DeactivateComponent(c);
+    for (auto& ref : comps)
+        if (Component* c = ref.Get(); c && c->m_awoken) c->OnDestroy();
+    // Hooks may have created or destroyed further objects; collect the final subtree.
+    subtree.clear();
+    CollectSubtree(object, subtree);
+    std::unordered_set<const Component*> doomed;
+    for (GameObject* o : subtree)
+        for (auto& c : o->m_components) doomed.insert(c.get());
+    m_components.erase(std::remove_if(m_components.begin(), m_components.end(),
+                                      [&](Component* c) { return !c || doomed.count(c); }),
+                       m_components.end());
+    object->transform().DetachFromParent();
+    for (GameObject* o : subtree) {
+        m_destroyObjects.erase(std::remove(m_destroyObjects.begin(), m_destroyObjects.end(), o),
+                               m_destroyObjects.end());
+        m_objects.erase(o);
+    }
+}
+
+void Scene::DestroyComponentNow(Component* c) {
+    WeakRef<Component> ref(c);
+    DeactivateComponent(c);
+    if (ref && c->m_awoken) c->OnDestroy();
+    if (!ref) return;
+    m_components.erase(std::remove(m_components.begin(), m_components.end(), c), m_components.end());
+    auto& list = c->m_gameObject->m_components;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
+}
+
+void Scene::FlushDestroys() {
+    while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
+        if (!m_destroyObjects.empty()) {
+            GameObject* o = m_destroyObjects.front();
+            m_destroyObjects.erase(m_destroyObjects.begin());
+            if (m_objects.count(o)) DestroyNow(o);
+            continue;
+        }
+        std::vector<Component*> comps;
+        comps.swap(m_destroyComponents);
+        // A component may belong to an object destroyed meanwhile: check it is still held.
+        for (Component* c : comps)
+            if (std::find(m_components.begin(), m_components.end(), c) != m_components.end())
+                DestroyComponentNow(c);
+    }
+}
+
+void Scene::UnloadNonPersistent() {
+    const std::vector<Transform*> roots = m_roots;
+    for (Transform* r : roots) {
+        GameObject* o = r->gameObject();
+        if (!o->KeepOnLoad() && m_objects.count(o)) DestroyNow(o);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+// The scene: owns every scene object, keeps components in creation order and runs their
+// hooks in the phases the app loop calls (starts, updates, deferred destroys), plus the
+// focus and quit broadcasts. There is one active scene; loading another keeps only the
+// objects marked to survive.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene() = default;
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene every new object goes into.
+    static Scene& Active();
+    // Destroys everything at once and starts an empty scene (fresh world in tests).
+    static void ResetActive();
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    const std::vector<Transform*>& Roots() const { return m_roots; }
+    std::vector<Transform*>& RootList() { return m_roots; }
+    // Object by "root/child/..." path from the scene root; nullptr when missing.
+    GameObject* Find(std::string_view path) const;
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : m_components)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->m_destroyQueued && (includeInactive || c->IsActiveAndEnabled()))
+                return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : m_components)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->m_destroyQueued && (includeInactive || c->IsActiveAndEnabled()))
+                out.push_back(t);
+        return out;
+    }
+
+    // Phases of a frame, called by the app loop in this order.
+    void RunStarts();
+    void RunUpdates();
+    void FlushDestroys();
+    void BroadcastFocus(bool focus);
+    void BroadcastQuit();
+
+    // While a batch is open, newly added components wait for EndAwakeBatch before Awake,
+    // so a whole instantiated tree exists before any of its hooks run.
+    void BeginAwakeBatch() { ++m_batchDepth; }
+    void EndAwakeBatch();
+
+    // Destroys at once every root object not kept on load (scene change).
+    void UnloadNonPersistent();
+
+    std::size_t ObjectCount() const { return m_objects.size(); }
+    std::size_t ComponentCount() const { return m_components.size(); }
+
+    // Called by GameObject and Component; not for game code.
+    void OnComponentAttached(Component* c);
+    void ActivateComponent(Component* c);
+    void DeactivateComponent(Component* c);
+    void QueueDestroy(GameObject* object);
+    void QueueDestroy(Component* component);
+
+private:
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> m_objects;
+    std::vector<Transform*> m_roots;
+    std::vector<Component*> m_components;  // creation order; nulls removed at flush
+    std::vector<WeakRef<Component>> m_startQueue;
+    std::vector<WeakRef<Component>> m_batchPending;
+    int m_batchDepth = 0;
+    std::vector<GameObject*> m_destroyObjects;
+    std::vector<Component*> m_destroyComponents;
+};
+
+}  // namespace engine

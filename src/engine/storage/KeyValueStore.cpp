@@ -1,0 +1,105 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/log/Log.h"
+#include "engine/storage/SqliteStore.h"
+#include "engine/time/Clock.h"
+
+namespace engine {
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+    const auto v = Get(key);
+    return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : defaultValue;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+    const auto v = Get(key);
+    return v && std::holds_alternative<float>(*v) ? std::get<float>(*v) : defaultValue;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto v = Get(key);
+    return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string(defaultValue);
+}
+
+std::optional<StoredValue> MemoryStore::Get(std::string_view key) const {
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) return std::nullopt;
+    return it->second;
+}
+
+namespace {
+
+std::unique_ptr<KeyValueStore>& Slot() {
+    static std::unique_ptr<KeyValueStore> store = std::make_unique<MemoryStore>();
+    return store;
+}
+
+std::string CorruptStamp() {
+    const LocalDateTime t = Clock::ToLocal(SystemClock().UtcNow(), 0);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return buf;
+}
+
+// Moves a bad save and its journal files aside; returns the new name of the save.
+std::string MoveAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::string target = path + ".corrupt-" + CorruptStamp();
+    for (int n = 1; fs::exists(target); ++n) target = path + ".corrupt-" + CorruptStamp() + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        // Cannot rename (odd file system): copy, then remove the original.
+        fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
+        fs::remove(path, ec);
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        if (fs::exists(side)) fs::rename(side, target + suffix, ec);
+    }
+    return target;
+}
+
+}  // namespace
+
+KeyValueStore& Storage::Current() { return *Slot(); }
+
+void Storage::Install(std::unique_ptr<KeyValueStore> store) {
+    if (store) Slot() = std::move(store);
+}
+
+std::string Storage::DefaultPath() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".local" / "share";
+    else
+        base = ".";
+    return (base / "winery" / "save.db").string();
+}
+
+std::unique_ptr<KeyValueStore> Storage::Open(const std::string& path) {
+    if (path.empty() || path == ":memory:") return std::make_unique<MemoryStore>();
+    auto result = SqliteStore::TryOpen(path);
+    if (result.store) return std::move(result.store);
+
+    if (result.failure == SqliteStore::OpenResult::Failure::Corrupt) {
+        const std::string aside = MoveAside(path);
+        Log::Error("Save file " + path + " is damaged (" + result.message + "); kept as " + aside +
+                   " and starting a new save");
+        auto fresh = SqliteStore::TryOpen(path);
+        if (fresh.store) return std::move(fresh.store);
+        result = std::move(fresh);
+    }
+    Log::Error("Save file " + path + " cannot be written (" + result.message +
+               "); progress of this run is kept in memory only");
+    if (auto copy = SqliteStore::ReadOnlyCopy(path)) return std::make_unique<MemoryStore>(std::move(*copy));
+    return std::make_unique<MemoryStore>();
+}
+
+}  // namespace engine

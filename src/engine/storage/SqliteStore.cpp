@@ -1,0 +1,208 @@
+#include "engine/storage/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+enum Kind { KIND_INT = 0, KIND_FLOAT = 1, KIND_TEXT = 2 };
+
+bool IsCorruption(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string& error) {
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        error = msg ? msg : sqlite3_errstr(rc);
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+// Loads every row into `out`; false with `error` when the table cannot be read.
+bool LoadAll(sqlite3* db, MemoryStore& out, std::string& error, int& code) {
+    sqlite3_stmt* st = nullptr;
+    code = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &st, nullptr);
+    if (code != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    while ((code = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (!k) continue;
+        const int kind = sqlite3_column_int(st, 1);
+        if (kind == KIND_INT)
+            out.SetInt(k, static_cast<int>(sqlite3_column_int64(st, 2)));
+        else if (kind == KIND_FLOAT)
+            out.SetFloat(k, static_cast<float>(sqlite3_column_double(st, 2)));
+        else if (kind == KIND_TEXT) {
+            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            out.SetString(k, v ? v : "");
+        }
+    }
+    const bool ok = code == SQLITE_DONE;
+    if (!ok) error = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    return ok;
+}
+}  // namespace
+
+SqliteStore::SqliteStore(std::string path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
+
+SqliteStore::~SqliteStore() {
+    if (m_upsert) sqlite3_finalize(m_upsert);
+    if (m_db) sqlite3_close(m_db);
+}
+
+SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
+    OpenResult result;
+    std::error_code ec;
+    const auto dir = std::filesystem::path(path).parent_path();
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        result.failure = OpenResult::Failure::Unwritable;
+        result.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        return result;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, db));
+
+    std::string error;
+    auto fail = [&](const std::string& msg) {
+        const int code = sqlite3_extended_errcode(db);
+        result.failure = IsCorruption(code) ? OpenResult::Failure::Corrupt : OpenResult::Failure::Unwritable;
+        result.message = msg;
+        return std::move(result);
+    };
+    // The first statement is where a file that is not a database shows itself.
+    if (!Exec(db, "PRAGMA journal_mode=WAL", error)) return fail(error);
+    if (!Exec(db, "PRAGMA synchronous=NORMAL", error)) return fail(error);
+    {
+        sqlite3_stmt* st = nullptr;
+        std::string verdict = "ok";
+        rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+        if (rc != SQLITE_OK) return fail(sqlite3_errmsg(db));
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            verdict = t ? t : "";
+        } else if (rc != SQLITE_DONE) {
+            verdict = sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(st);
+        if (verdict != "ok") {
+            result.failure = OpenResult::Failure::Corrupt;
+            result.message = "integrity check: " + verdict;
+            return result;
+        }
+    }
+    if (!Exec(db,
+              "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+              "WITHOUT ROWID",
+              error))
+        return fail(error);
+    int code = 0;
+    if (!LoadAll(db, store->m_cache, error, code)) return fail(error);
+    if (!store->Prepare(error)) return fail(error);
+    result.store = std::move(store);
+    return result;
+}
+
+std::optional<MemoryStore> SqliteStore::ReadOnlyCopy(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return std::nullopt;
+    }
+    MemoryStore out;
+    std::string error;
+    int code = 0;
+    const bool ok = LoadAll(db, out, error, code);
+    sqlite3_close(db);
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+bool SqliteStore::Prepare(std::string& error) {
+    const int rc = sqlite3_prepare_v3(m_db,
+                                      "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3) "
+                                      "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                                      -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr);
+    if (rc != SQLITE_OK) error = sqlite3_errmsg(m_db);
+    return rc == SQLITE_OK;
+}
+
+void SqliteStore::ReportFailure(const std::string& what) {
+    ++m_failedWrites;
+    if (!m_failing) Log::Error("Save store " + m_path + ": " + what + "; values are kept in memory for this run");
+    m_failing = true;
+}
+
+void SqliteStore::Write(std::string_view key, const StoredValue& value) {
+    sqlite3_reset(m_upsert);
+    sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(m_upsert, 2, KIND_INT);
+        sqlite3_bind_int64(m_upsert, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_int(m_upsert, 2, KIND_FLOAT);
+        sqlite3_bind_double(m_upsert, 3, static_cast<double>(*f));
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_int(m_upsert, 2, KIND_TEXT);
+        sqlite3_bind_text(m_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    const int rc = sqlite3_step(m_upsert);
+    sqlite3_reset(m_upsert);
+    if (rc != SQLITE_DONE) {
+        ReportFailure("writing \"" + std::string(key) + "\" failed (" + sqlite3_errstr(rc) + ")");
+        return;
+    }
+    if (m_failing) {
+        Log::Warning("Save store " + m_path + " writes again after " + std::to_string(m_failedWrites) +
+                     " failed writes");
+        m_failing = false;
+    }
+}
+
+void SqliteStore::SetInt(std::string_view key, int value) {
+    m_cache.SetInt(key, value);
+    Write(key, value);
+}
+
+void SqliteStore::SetFloat(std::string_view key, float value) {
+    m_cache.SetFloat(key, value);
+    Write(key, value);
+}
+
+void SqliteStore::SetString(std::string_view key, std::string_view value) {
+    m_cache.SetString(key, value);
+    Write(key, std::string(value));
+}
+
+void SqliteStore::DeleteAll() {
+    m_cache.DeleteAll();
+    std::string error;
+    if (!Exec(m_db, "DELETE FROM kv", error)) ReportFailure("clearing failed (" + error + ")");
+}
+
+void SqliteStore::Sync() {
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        Log::Error("Save store " + m_path + ": checkpoint failed (" + std::string(sqlite3_errstr(rc)) + ")");
+}
+
+}  // namespace engine
