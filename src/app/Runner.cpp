@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -122,8 +124,7 @@ double Runner::NumberArg(const json& cmd, const char* name, double min, double m
     if (!v.is_number()) throw CommandError(std::string("\"") + name + "\" must be a number");
     const double d = v.get<double>();
     if (!std::isfinite(d) || d < min || d > max)
-        throw CommandError(std::string("\"") + name + "\" must be from " + json(min).dump() + " to " +
-                           json(max).dump());
+        throw CommandError(fmt::format("\"{}\" must be from {} to {}", name, min, max));
     return d;
 }
 

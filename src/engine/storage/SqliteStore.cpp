@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/log/Log.h"
@@ -122,18 +123,37 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
 }
 
 std::optional<MemoryStore> SqliteStore::ReadOnlyCopy(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return std::nullopt;
+    // A save in WAL mode cannot be read plainly from a read-only folder (the reader needs
+    // its shared-memory file); the immutable form reads the main file without it.
+    std::string immutable = "file:";
+    for (const char ch : path) {
+        if (ch == '%' || ch == '?' || ch == '#') {
+            char esc[4];
+            std::snprintf(esc, sizeof esc, "%%%02X", static_cast<unsigned char>(ch));
+            immutable += esc;
+        } else {
+            immutable += ch;
+        }
     }
-    MemoryStore out;
-    std::string error;
-    int code = 0;
-    const bool ok = LoadAll(db, out, error, code);
-    sqlite3_close(db);
-    if (!ok) return std::nullopt;
-    return out;
+    immutable += "?immutable=1";
+    const std::pair<const char*, int> attempts[] = {
+        {path.c_str(), SQLITE_OPEN_READONLY},
+        {immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
+    };
+    for (const auto& [name, flags] : attempts) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(name, &db, flags, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            continue;
+        }
+        MemoryStore out;
+        std::string error;
+        int code = 0;
+        const bool ok = LoadAll(db, out, error, code);
+        sqlite3_close(db);
+        if (ok) return out;
+    }
+    return std::nullopt;
 }
 
 bool SqliteStore::Prepare(std::string& error) {

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "economy/CurrencyMgr.h"
+#include "engine/storage/KeyValueStore.h"
+#include "support/RunWinery.h"
+#include "support/WorldTest.h"
+
+namespace winery {
+namespace {
+
+using nlohmann::json;
+using test::RunWinery;
+
+TEST(RunnerTest, TheFirstFrameIsLoadingAndStartUpFinishes) {
+    const auto run = RunWinery({"--store", ":memory:"}, {R"({"cmd":"state"})", R"({"cmd":"advance","seconds":1})",
+                                                         R"({"cmd":"state"})"});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_EQ(run.answers.size(), 3u);
+    EXPECT_EQ(run.answers[0]["ok"], true);
+    EXPECT_EQ(run.answers[0]["gameState"], "Loading");
+    EXPECT_EQ(run.answers[0]["frame"], 1);
+    EXPECT_EQ(run.answers[1]["frames"], 60);
+    EXPECT_EQ(run.answers[2]["init"], true);
+    EXPECT_EQ(run.answers[2]["cash"], 0);
+    EXPECT_EQ(run.answers[2]["grade"], 1);
+}
+
+TEST(RunnerTest, BadLinesGetAnErrorAndTheRunnerCarriesOn) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"not json", "malformed JSON line"},
+        {"[1,2]", "a command must be a JSON object"},
+        {R"({"seconds":1})", "missing \"cmd\""},
+        {R"({"cmd":42})", "missing \"cmd\""},
+        {R"({"cmd":"fly"})", "unknown command \"fly\""},
+        {R"({"cmd":"advance"})", "advance: missing \"seconds\""},
+        {R"({"cmd":"advance","seconds":"2"})", "advance: \"seconds\" must be a number"},
+        {R"({"cmd":"advance","seconds":-1})", "advance: \"seconds\" must be from 0 to 604800"},
+        {R"({"cmd":"advance","seconds":1e300})", "advance: \"seconds\" must be from 0 to 604800"},
+        {R"({"cmd":"frames","n":1.5})", "frames: n must be a whole number"},
+        {R"({"cmd":"focus","value":"no"})", "focus: \"value\" must be true or false"},
+        {R"({"cmd":"clock"})", "clock: clock needs \"shift\" or \"set\""},
+        {R"({"cmd":"store","key":3})", "store: \"key\" must be a text"},
+    };
+    std::vector<std::string> lines;
+    for (const auto& [line, error] : cases) lines.push_back(line);
+    lines.push_back(R"({"cmd":"state"})");
+    const auto run = RunWinery({"--store", ":memory:"}, lines);
+    ASSERT_EQ(run.answers.size(), cases.size() + 1);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(run.answers[i]["ok"], false) << cases[i].first;
+        EXPECT_EQ(run.answers[i]["error"], cases[i].second) << cases[i].first;
+    }
+    EXPECT_EQ(run.answers.back()["ok"], true);
+    EXPECT_EQ(run.answers.back()["frame"], 1) << "no bad line moved the game";
+}
+
+TEST(RunnerTest, BalancesWrittenInOneRunAreReadInTheNext) {
+    test::TempDir dir;
+    const std::string store = dir.File("save.db");
+    {
+        test::ResetWorld();
+        engine::Storage::Install(engine::Storage::Open(store));
+        CurrencyMgr::Instance().SetGold(12345.5);  // rounds to the even neighbour
+        engine::Storage::Install(std::make_unique<engine::MemoryStore>());
+        test::ResetWorld();
+    }
+    const auto run = RunWinery({"--store", store}, {R"({"cmd":"store","key":"Gold"})", R"({"cmd":"advance","seconds":0.5})",
+                                                    R"({"cmd":"state"})", R"({"cmd":"store","key":"Nope"})"});
+    ASSERT_EQ(run.answers.size(), 4u);
+    EXPECT_EQ(run.answers[0]["kind"], "text");
+    EXPECT_EQ(run.answers[0]["value"], "12346");
+    EXPECT_EQ(run.answers[2]["cash"], 12346);
+    EXPECT_EQ(run.answers[3]["exists"], false);
+}
+
+TEST(RunnerTest, TheClockStartsWhereAskedAndMoves) {
+    const auto run = RunWinery({"--store", ":memory:", "--clock", "1000000", "--fps", "30"},
+                               {R"({"cmd":"advance","seconds":2})", R"({"cmd":"clock","shift":-500})",
+                                R"({"cmd":"state"})", R"({"cmd":"clock","set":5})", R"({"cmd":"quit"})",
+                                R"({"cmd":"state"})"});
+    ASSERT_EQ(run.answers.size(), 5u) << "nothing is read after quit";
+    EXPECT_EQ(run.answers[0]["frames"], 60);
+    EXPECT_NEAR(run.answers[1]["clock"].get<double>(), 1000000 + 2 + 1.0 / 30 - 500, 1e-6);
+    EXPECT_EQ(run.answers[2]["frame"], 61);
+    EXPECT_EQ(run.answers[3]["clock"], 5);
+    EXPECT_EQ(run.answers[4]["ok"], true);
+}
+
+TEST(RunnerTest, BadOptionsStopBeforeTheGameStarts) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--fps", "0"}, {"--seed", "x"}, {"--ads", "maybe"}, {"--store"}, {"--wat"}}) {
+        const auto run = RunWinery(args, {R"({"cmd":"state"})"});
+        EXPECT_EQ(run.exitCode, 2) << args[0];
+        EXPECT_TRUE(run.answers.empty());
+        EXPECT_NE(run.stderrText.find("winery: "), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace winery

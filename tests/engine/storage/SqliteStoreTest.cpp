@@ -1,0 +1,185 @@
+#include "engine/storage/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log/Log.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("winery-store-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "save.db").string();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+    std::vector<std::string> CorruptCopies() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("save.db.corrupt-", 0) == 0 &&
+                e.path().extension() != ".db-wal")
+                out.push_back(e.path().string());
+        return out;
+    }
+    fs::path dir;
+    std::string path;
+    LogCapture log;
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveReopenWithTheirKinds) {
+    {
+        auto store = Storage::Open(path);
+        store->SetInt("level", 7);
+        store->SetFloat("stock", 2.5f);
+        store->SetString("Gold", "123456789012345678");
+        store->SetInt("level", 8);  // overwrite
+        store->SetString("kind", "text");
+        store->SetInt("kind", 3);  // the kind changes with the last write
+    }
+    auto store = Storage::Open(path);
+    EXPECT_EQ(store->Location(), path);
+    EXPECT_EQ(store->GetInt("level", 0), 8);
+    EXPECT_EQ(store->GetFloat("stock", 0), 2.5f);
+    EXPECT_EQ(store->GetString("Gold", ""), "123456789012345678");
+    EXPECT_EQ(store->GetInt("kind", 0), 3);
+    EXPECT_EQ(store->GetString("kind", "default"), "default");
+    EXPECT_EQ(store->GetInt("Gold", -1), -1);
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("level"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SqliteStoreTest, ADamagedSaveIsKeptAsideAndAFreshOneStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(5000, 'x'); }},
+        {"truncated", [](const std::string& p) {
+             {
+                 auto s = Storage::Open(p);
+                 for (int i = 0; i < 500; ++i) s->SetString("key" + std::to_string(i), std::string(100, 'v'));
+                 s->Sync();
+             }
+             fs::resize_file(p, 3000);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.damage(path);
+        log.Clear();
+        auto store = Storage::Open(path);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->Location(), path) << "the game keeps saving to its usual file";
+        store->SetInt("after", 1);
+        EXPECT_EQ(Storage::Open(path)->GetInt("after", 0), 1);
+        EXPECT_EQ(CorruptCopies().size(), 1u);
+        ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+        EXPECT_NE(log.Texts(LogLevel::Error)[0].find("kept as"), std::string::npos);
+    }
+}
+
+TEST_F(SqliteStoreTest, AnUnwritableFolderFallsBackToMemoryWithTheSavedValues) {
+    {
+        auto s = Storage::Open(path);
+        s->SetString("Gold", "42");
+        s->Sync();
+    }
+    fs::remove(path + "-wal");
+    fs::remove(path + "-shm");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                             fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // Permissions do not bind root, so the store is opened by an unprivileged child.
+    int result[2];
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(result[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        LogCapture childLog;
+        auto store = Storage::Open(path);
+        store->SetInt("more", 1);
+        const std::string report = store->Location() + "|" + store->GetString("Gold", "") + "|" +
+                                   std::to_string(childLog.Texts(LogLevel::Error).size()) + "|" +
+                                   std::to_string(store->GetInt("more", 0));
+        (void)!::write(result[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    char buf[512] = {};
+    const ssize_t n = ::read(result[0], buf, sizeof buf - 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_GT(n, 0) << "child exit " << status;
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), ":memory:|42|1|1");
+}
+
+TEST_F(SqliteStoreTest, AFileThatCannotBeOpenedFallsBackToMemory) {
+    // A folder where the save file should be: it can be neither opened nor moved aside.
+    fs::create_directories(path);
+    auto store = Storage::Open(path);
+    EXPECT_EQ(store->Location(), ":memory:");
+    store->SetInt("x", 1);
+    EXPECT_EQ(store->GetInt("x", 0), 1);
+    EXPECT_FALSE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(SqliteStoreTest, AWriteIsOnDiskWhenTheProcessIsKilledRightAfterIt) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        auto store = Storage::Open(path);
+        for (int i = 0; i <= 100; ++i) store->SetString("Gold", std::to_string(i * 1000));
+        const char done = 1;
+        (void)!::write(ready[1], &done, 1);
+        ::pause();  // killed here, with no chance to close or flush anything
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char done = 0;
+    ASSERT_EQ(::read(ready[0], &done, 1), 1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto store = Storage::Open(path);
+    EXPECT_EQ(store->GetString("Gold", ""), "100000");
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(SqliteStoreTest, SyncFoldsTheJournalIntoTheSaveFile) {
+    auto store = Storage::Open(path);
+    for (int i = 0; i < 50; ++i) store->SetInt("k" + std::to_string(i), i);
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+    store->Sync();
+    EXPECT_EQ(fs::file_size(path + "-wal"), 0u);
+    EXPECT_EQ(SqliteStore::ReadOnlyCopy(path)->GetInt("k49", 0), 49);
+}
+
+}  // namespace
+}  // namespace engine
