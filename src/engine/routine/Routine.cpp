@@ -9,9 +9,10 @@ namespace engine {
 
 namespace {
 std::uint64_t g_nextRoutineId = 1;
+// Never destroyed: runners owned by scene objects may outlive ordinary statics at exit.
 std::vector<RoutineRunner*>& Runners() {
-    static std::vector<RoutineRunner*> runners;
-    return runners;
+    static auto* runners = new std::vector<RoutineRunner*>();
+    return *runners;
 }
 }  // namespace
 
