@@ -11,6 +11,7 @@
 #include "engine/platform/App.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
+#include "sdk/Analytics.h"
 
 namespace winery::app {
 
@@ -99,6 +100,11 @@ json LogCmd(Runner&, const json& cmd) {
     a["lines"] = lines;
     return a;
 }
+json Events(Runner&, const json&) {
+    json a = Ok();
+    a["events"] = sdk::Analytics::Events();
+    return a;
+}
 }  // namespace
 
 void RegisterCoreCommands() {
@@ -114,6 +120,7 @@ void RegisterCoreCommands() {
     Runner::AddCommand("state", State);
     Runner::AddCommand("store", Store);
     Runner::AddCommand("log", LogCmd);
+    Runner::AddCommand("events", Events);
 }
 
 void Runner::AddCommand(const std::string& name, Command command) { Commands()[name] = std::move(command); }
@@ -141,7 +148,9 @@ std::string Runner::TextArg(const json& cmd, const char* name) {
 }
 
 json Runner::Handle(const json& command) {
-    if (Commands().empty()) RegisterCoreCommands();
+    // Once, however many commands other modules added before the first line.
+    static const bool coreRegistered = (RegisterCoreCommands(), true);
+    (void)coreRegistered;
     if (!command.is_object()) return {{"ok", false}, {"error", "a command must be a JSON object"}};
     if (!command.contains("cmd") || !command["cmd"].is_string())
         return {{"ok", false}, {"error", "missing \"cmd\""}};

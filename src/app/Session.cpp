@@ -12,6 +12,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
+#include "sdk/AdService.h"
+#include "sdk/Analytics.h"
 
 namespace winery::app {
 
@@ -31,13 +33,22 @@ void BuildGameScene() {
 
 Session::Session(const Options& options, const std::string& executablePath) : m_options(options) {
     const std::string store = options.store.empty() ? engine::Storage::DefaultPath() : options.store;
-    std::string logFile;
+    // The log and the analytics journal live beside the save; a run without a save file keeps neither.
+    std::string logFile, analyticsFile;
     if (store != ":memory:") {
         const auto dir = std::filesystem::path(store).parent_path();
-        logFile = ((dir.empty() ? std::filesystem::path(".") : dir) / "winery.log").string();
+        const auto base = dir.empty() ? std::filesystem::path(".") : dir;
+        logFile = (base / "winery.log").string();
+        analyticsFile = (base / "analytics.jsonl").string();
     }
     engine::Log::Configure(StderrLevel(options.logLevel), logFile);
     engine::Storage::Install(engine::Storage::Open(store));
+    sdk::Analytics::Open(analyticsFile);
+    const sdk::AdMode ads = options.ads == "unready" ? sdk::AdMode::Unready
+                            : options.ads == "fail"  ? sdk::AdMode::Fail
+                            : options.ads == "instant" ? sdk::AdMode::Instant
+                                                       : sdk::AdMode::Ready;
+    sdk::AdService::Initialize(ads);
 
     if (options.headless) {
         auto manual = std::make_unique<engine::ManualClock>(options.clock ? *options.clock

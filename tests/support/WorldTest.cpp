@@ -9,6 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
+#include "sdk/AdService.h"
+#include "sdk/Analytics.h"
 
 namespace winery::test {
 
@@ -22,6 +24,8 @@ void ResetWorld() {
     engine::Resources::SetRoot(WINERY_RESOURCES_DIR);
     engine::Random::Seed(1);
     engine::Log::ClearRecent();
+    sdk::AdService::Initialize(sdk::AdMode::Ready);
+    sdk::Analytics::Reset();
 }
 
 void WorldTest::SetUp() {

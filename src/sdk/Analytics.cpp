@@ -1,0 +1,69 @@
+#include "sdk/Analytics.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/log/Log.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+namespace sdk {
+
+namespace {
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+struct AnalyticsState {
+    std::vector<nlohmann::json> events;
+    std::unique_ptr<std::FILE, FileCloser> file;
+    std::string path;
+    bool failed = false;
+};
+AnalyticsState& State() {
+    static AnalyticsState s;
+    return s;
+}
+
+void Record(nlohmann::json event) {
+    AnalyticsState& s = State();
+    event["time"] = engine::Clock::Current().UtcNow();
+    event["frame"] = engine::Time::FrameCount();
+    if (s.file) {
+        const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        if (std::fwrite(line.data(), 1, line.size(), s.file.get()) != line.size() || std::fflush(s.file.get()) != 0) {
+            if (!s.failed) engine::Log::Error("Analytics: cannot write " + s.path + "; events are kept in memory");
+            s.failed = true;
+        }
+    }
+    s.events.push_back(std::move(event));
+}
+}  // namespace
+
+void Analytics::Open(const std::string& filePath) {
+    AnalyticsState& s = State();
+    s.file.reset();
+    s.path = filePath;
+    s.failed = false;
+    if (filePath.empty()) return;
+    s.file.reset(std::fopen(filePath.c_str(), "a"));
+    if (!s.file) engine::Log::Error("Analytics: cannot open " + filePath + "; events are kept in memory");
+}
+
+void Analytics::DesignEvent(const std::string& eventId) { Record({{"kind", "design"}, {"id", eventId}}); }
+
+void Analytics::AdEvent(const std::string& action, const std::string& adType, const std::string& network,
+                        const std::string& placement) {
+    Record({{"kind", "ad"}, {"action", action}, {"adType", adType}, {"network", network}, {"placement", placement}});
+}
+
+void Analytics::CustomEvent(const std::string& name, const nlohmann::json& properties) {
+    Record({{"kind", "custom"}, {"name", name}, {"properties", properties.is_null() ? nlohmann::json::object() : properties}});
+}
+
+const std::vector<nlohmann::json>& Analytics::Events() { return State().events; }
+
+void Analytics::Reset() { State() = AnalyticsState{}; }
+
+}  // namespace sdk
