@@ -3,15 +3,25 @@
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "rewards/AdManager.h"
+#include "rewards/SDKBundle.h"
 
 namespace winery {
 
 ENGINE_REGISTER_COMPONENT(Tarv);
 
-void Tarv::Awake() { gameObject()->DontDestroyOnLoad(); }
+void Tarv::Awake() {
+    // The local ad service was started with the session's ad mode; the game's facade
+    // attaches to it here.
+    AdManager::Instance().Init();
+    gameObject()->DontDestroyOnLoad();
+}
 
-void Tarv::Start() { engine::Log::Error("[tarv]"); }
+void Tarv::Start() {
+    SDKBundle::OnAppLaunched();
+    engine::Log::Error("[tarv]");
+}
 
-void Tarv::Update() {}
+void Tarv::Update() { AdManager::Instance().Update(); }
 
 }  // namespace winery
