@@ -3,11 +3,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/Singleton.h"
+#include "engine/resources/AudioClip.h"
+#include "engine/resources/ObjectTemplate.h"
+#include "engine/resources/Sprite.h"
 
 namespace winery {
 
@@ -30,6 +34,18 @@ public:
     // Loads the design table "refdata/" + name and calls `callback` at once, with the text
     // or with none (after logging "Failed Load_RefData from " + path).
     void Load_RefData(std::string_view name, const std::function<void(const TextAsset*)>& callback);
+
+    // The window template "ui/Win_" + name; logs "Failed UIPrb_Local from " + path when missing.
+    std::shared_ptr<const engine::ObjectTemplate> Load_UI(std::string_view winName);
+    // The UI template "ui/Prefab/" + name; logs "Failed Load_UIPrefab from " + path when missing.
+    std::shared_ptr<const engine::ObjectTemplate> Load_UIPrefab(std::string_view name);
+    // The scene template "Prefab/" + name (name may hold a sub-folder); logs
+    // "Failed Load_UIPrefab from " + path when missing.
+    std::shared_ptr<const engine::ObjectTemplate> Load_Prefab(std::string_view name);
+    // The sprite "Atlas/{pack}/{name}"; logs "Load_UISprite: sprite = " + path + ", failed!" when missing.
+    std::shared_ptr<const engine::Sprite> Load_UISprite(std::string_view pack, std::string_view name);
+    // The audio clip "Sound/" + name; logs "Failed Load_Music from " + path when missing.
+    std::shared_ptr<const engine::AudioClip> Load_Music(std::string_view name);
 };
 
 }  // namespace winery

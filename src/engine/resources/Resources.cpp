@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/resources/AudioClip.h"
+#include "engine/resources/ObjectTemplate.h"
+#include "engine/resources/Sprite.h"
 
 #ifndef WINERY_SOURCE_RESOURCES
 #define WINERY_SOURCE_RESOURCES ""
@@ -19,6 +22,9 @@ namespace {
 struct ResourceState {
     std::string root;
     std::map<std::string, std::optional<std::string>, std::less<>> textCache;
+    std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> templateCache;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> spriteCache;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> audioCache;
 };
 ResourceState& State() {
     static ResourceState s;
@@ -31,6 +37,21 @@ std::optional<std::string> ReadFile(const std::string& file) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// Looks `path` up in `cache`, else loads the file with `extension` and builds the asset
+// with `make(bytes, fileName)`. Unsafe paths are refused (and logged) and never cached.
+template <class T, class Make>
+std::shared_ptr<const T> LoadCached(std::map<std::string, std::shared_ptr<const T>, std::less<>>& cache,
+                                    std::string_view path, std::string_view extension, Make make) {
+    if (const auto it = cache.find(path); it != cache.end()) return it->second;
+    const auto file = Resources::Resolve(path, {extension});
+    if (!file && !Resources::IsSafePath(path)) return nullptr;
+    std::shared_ptr<const T> asset;
+    if (file)
+        if (const auto bytes = ReadFile(*file)) asset = make(*bytes, std::string(path) + std::string(extension));
+    cache.emplace(std::string(path), asset);
+    return asset;
 }
 }  // namespace
 
@@ -101,6 +122,24 @@ std::optional<std::string> Resources::LoadBytes(std::string_view path, std::stri
     return std::nullopt;
 }
 
-void Resources::ClearCache() { State().textCache.clear(); }
+std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(std::string_view path) {
+    return LoadCached(State().templateCache, path, ".json", ObjectTemplate::Parse);
+}
+
+std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
+    return LoadCached(State().spriteCache, path, ".png", Sprite::DecodePng);
+}
+
+std::shared_ptr<const AudioClip> Resources::LoadAudio(std::string_view path) {
+    return LoadCached(State().audioCache, path, ".wav", AudioClip::ParseWav);
+}
+
+void Resources::ClearCache() {
+    ResourceState& s = State();
+    s.textCache.clear();
+    s.templateCache.clear();
+    s.spriteCache.clear();
+    s.audioCache.clear();
+}
 
 }  // namespace engine

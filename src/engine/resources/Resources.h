@@ -1,14 +1,20 @@
 // The resource loader: assets by the game's resource path without extension
 // ("refdata/grape", "ui/Win_BattleWindow"), read from one resource root. Paths are
 // confined to the root: an absolute path, "..", a backslash or a control character is
-// refused as missing and logged as an error. Loaded texts are cached.
+// refused as missing and logged as an error. Loaded assets (texts, object templates,
+// sprites, audio clips) are cached per path, misses included, until the root changes.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+class ObjectTemplate;
+struct Sprite;
+struct AudioClip;
 
 class Resources {
 public:
@@ -29,6 +35,14 @@ public:
     static std::optional<std::string> LoadText(std::string_view path);
     // Raw bytes of a file with the given extension (".png", ".wav", ".ttf").
     static std::optional<std::string> LoadBytes(std::string_view path, std::string_view extension);
+    // Object template from "<path>.json", parsed and validated once; nullptr when missing
+    // or invalid (an invalid one logs why).
+    static std::shared_ptr<const ObjectTemplate> LoadTemplate(std::string_view path);
+    // Sprite decoded once from "<path>.png"; nullptr when missing or not a PNG.
+    static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
+    // Audio clip parsed once from "<path>.wav"; nullptr when missing or not a WAV we play.
+    static std::shared_ptr<const AudioClip> LoadAudio(std::string_view path);
+    // Forgets every cached asset (holders of an asset keep theirs).
     static void ClearCache();
 };
 

@@ -1,0 +1,46 @@
+#include "engine/resources/Sprite.h"
+
+#include <climits>
+
+#include "engine/log/Log.h"
+
+// The one place stb_image's implementation is compiled; other code includes the header only.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 8192
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+static_assert(Sprite::MAX_SIZE == STBI_MAX_DIMENSIONS);
+
+std::shared_ptr<const Sprite> Sprite::DecodePng(std::string_view bytes, std::string_view source) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        Log::Error("Sprite " + std::string(source) + ": not a PNG image");
+        return nullptr;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data) {
+        Log::Error("Sprite " + std::string(source) + ": " + stbi_failure_reason());
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->path = std::string(source);
+    sprite->width = w;
+    sprite->height = h;
+    sprite->pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(data);
+    return sprite;
+}
+
+}  // namespace engine
