@@ -5,12 +5,15 @@
 
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
+#include "core/ObjectPool.h"
+#include "core/SoundMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/ScoreMgr.h"
 #include "engine/log/Log.h"
 #include "engine/platform/ProcessSettings.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "refdata/RefDataMgr.h"
 
 namespace winery {
 
@@ -26,6 +29,7 @@ void Launch::Awake() {
     std::setlocale(LC_ALL, "C");
     std::locale::global(std::locale::classic());
     if (!gameObject()->GetComponent<CoDelegator>()) gameObject()->AddComponent<CoDelegator>();
+    if (!gameObject()->GetComponent<SoundMgr>()) gameObject()->AddComponent<SoundMgr>();
     engine::ProcessSettings::vSyncCount = 0;
     engine::ProcessSettings::screenNeverSleeps = true;
     gameObject()->DontDestroyOnLoad();
@@ -34,12 +38,14 @@ void Launch::Awake() {
 void Launch::Start() { CoDelegator::Coroutine(InitClient(), "InitClient"); }
 
 engine::Routine Launch::InitClient() {
+    RefDataMgr::Instance().InitBasic();
     GameStateMgr::Instance().SwitchState(GameState::Loading);
-    co_await engine::NextFrame{};
+    co_await CoDelegator::Coroutine(RefDataMgr::Instance().Init());
     InitLogic();
 }
 
 void Launch::InitLogic() {
+    ObjectPool::Instance().Init();
     GradeMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     ScoreMgr::Instance().Init();

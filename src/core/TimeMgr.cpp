@@ -1,0 +1,48 @@
+#include "core/TimeMgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/time/Clock.h"
+
+namespace winery {
+
+namespace {
+// Nearest whole number, ties to the even one.
+double RoundHalfEven(double v) {
+    const double lower = std::floor(v);
+    const double diff = v - lower;
+    if (diff > 0.5) return lower + 1;
+    if (diff < 0.5) return lower;
+    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+std::string TwoDigits(long long v) {
+    return (v < 10 ? "0" : "") + std::to_string(v);
+}
+}  // namespace
+
+std::int64_t TimeMgr::GetTimeStamp(bool bflag) {
+    const double seconds = engine::Clock::Current().UtcNow();
+    const double units = RoundHalfEven(bflag ? seconds : seconds * 1000.0);
+    // A clock outside the 64-bit range cannot be stored; report the epoch instead.
+    if (!std::isfinite(units) || std::fabs(units) >= 9.2e18) return 0;
+    return static_cast<std::int64_t>(units);
+}
+
+std::string TimeMgr::GetTimeDesc() {
+    const engine::LocalDateTime t = engine::Clock::Current().LocalNow();
+    const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+    return std::to_string(t.month) + "/" + std::to_string(t.day) + "/" + std::to_string(t.year) + " " +
+           std::to_string(hour12) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second) +
+           (t.hour < 12 ? " AM" : " PM");
+}
+
+std::string TimeMgr::GetCountdownText(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) return "00:00";
+    // Whole seconds, capped far beyond any countdown the game shows.
+    const auto whole = static_cast<long long>(std::min(seconds, 1e15));
+    return TwoDigits(whole / 60 % 60) + ":" + TwoDigits(whole % 60);
+}
+
+}  // namespace winery

@@ -1,0 +1,35 @@
+// One upgradable stat of the office per row: its stat type, maximum level, icon and label.
+// Read by the office's stats and the office upgrade window.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "economy/OfficeDataType.h"
+#include "refdata/RefBase.h"
+
+namespace winery {
+
+class RefOffice : public RefBase {
+public:
+    int Index = 0;
+    winery::OfficeDataType OfficeDataType = winery::OfficeDataType{};
+    int BaseCost = 0;
+    int DefaultLv = 0;
+    int MaxLv = 0;
+    std::string IconStr;
+    std::string Desc;
+
+    // Every loaded row under its Index, in file order; filled by the table loaders.
+    static RefTable<int, RefOffice> cacheMap;
+
+    // The record with key `id`, or nullptr (logged as an error).
+    static const RefOffice* GetRef(int id);
+
+    // The key column of this table.
+    std::string_view GetFirstKeyName() const override { return "Index"; }
+    // Reads the columns of one row, in declaration order.
+    void LoadByLine(const TableRow& _value, int _line) override;
+};
+
+}  // namespace winery

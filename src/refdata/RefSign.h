@@ -1,0 +1,31 @@
+// One sign-in day per row (counting from 1): the kind and amount of its reward.
+// Read by the daily sign-in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "progression/RewardType.h"
+#include "refdata/RefBase.h"
+
+namespace winery {
+
+class RefSign : public RefBase {
+public:
+    int Day = 0;
+    winery::RewardType RewardType = winery::RewardType{};
+    int RewardNum = 0;
+
+    // Every loaded row under its Day, in file order; filled by the table loaders.
+    static RefTable<int, RefSign> cacheMap;
+
+    // The record with key `id`, or nullptr (logged as an error).
+    static const RefSign* GetRef(int id);
+
+    // The key column of this table.
+    std::string_view GetFirstKeyName() const override { return "Day"; }
+    // Reads the columns of one row, in declaration order.
+    void LoadByLine(const TableRow& _value, int _line) override;
+};
+
+}  // namespace winery

@@ -1,0 +1,31 @@
+// One task per row: the counter it watches and the value to reach. Read by the tasks
+// and by the shop's task-unlocked items.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "progression/TaskType.h"
+#include "refdata/RefBase.h"
+
+namespace winery {
+
+class RefTask : public RefBase {
+public:
+    int TaskId = 0;
+    winery::TaskType TaskType = winery::TaskType{};
+    int Condition = 0;
+
+    // Every loaded row under its TaskId, in file order; filled by the table loaders.
+    static RefTable<int, RefTask> cacheMap;
+
+    // The record with key `id`, or nullptr (logged as an error).
+    static const RefTask* GetRef(int id);
+
+    // The key column of this table.
+    std::string_view GetFirstKeyName() const override { return "TaskId"; }
+    // Reads the columns of one row, in declaration order.
+    void LoadByLine(const TableRow& _value, int _line) override;
+};
+
+}  // namespace winery
