@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
+#include "ui/UIRootTwoD.h"
 #include "sdk/AdService.h"
 #include "sdk/Analytics.h"
 
@@ -29,6 +30,7 @@ engine::LogLevel StderrLevel(const std::string& name) {
 void BuildGameScene() {
     engine::GameObject::Create("Launch")->AddComponent<Launch>();
     engine::GameObject::Create("Tarv")->AddComponent<Tarv>();
+    UIRootTwoD::Create("UIRoot");
 }
 
 Session::Session(const Options& options, const std::string& executablePath) : m_options(options) {

@@ -7,6 +7,7 @@
 #include "economy/ScoreMgr.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "ui/WindowMgr.h"
 
 namespace winery::app {
 
@@ -25,6 +26,7 @@ nlohmann::json BuildStateReport() {
     s["experience"] = GradeMgr::Instance().CurExp();
     s["score"] = ScoreMgr::Instance().Score();
     s["bestScore"] = ScoreMgr::Instance().BestScore();
+    s["openWindows"] = WindowMgr::Instance().openList;
     return s;
 }
 

@@ -1,6 +1,10 @@
 #include "core/GameStateMgr.h"
 
 #include "engine/log/Log.h"
+#include "screens/BattleWindow.h"
+#include "screens/LoadingWindow.h"
+#include "screens/MainWindow.h"
+#include "ui/WindowMgr.h"
 
 namespace winery {
 
@@ -9,13 +13,18 @@ void GameStateMgr::SwitchState(GameState state) {
     preState = curState;
     curState = state;
 
-    // Window groups 0 to 4 close here and the new state's window opens once the window
-    // framework exists.
+    WindowMgr& windows = WindowMgr::Instance();
+    for (int group = 0; group < static_cast<int>(EnumCount<GameState>()); ++group) windows.CloseGroupWindow(group);
+
     switch (state) {
         case GameState::None: break;
-        case GameState::Loading: break;
-        case GameState::Main: break;
-        case GameState::Battle: break;
+        case GameState::Loading: windows.OpenWindow<LoadingWindow>(); break;
+        case GameState::Main: windows.OpenWindow<MainWindow>(); break;
+        case GameState::Battle:
+            // The guide window opens instead while the base tutorial runs, and the battle
+            // starts here (BattleMgr::StartBattle), once the tutorial and the battle exist.
+            windows.OpenWindow<BattleWindow>();
+            break;
         default: engine::Log::Error("Undefined:" + EnumName(state)); break;
     }
 }

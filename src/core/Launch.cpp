@@ -5,8 +5,8 @@
 
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
-#include "core/ObjectPool.h"
 #include "core/SoundMgr.h"
+#include "core/ObjectPool.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/ScoreMgr.h"
@@ -14,6 +14,7 @@
 #include "engine/platform/ProcessSettings.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "refdata/RefDataMgr.h"
+#include "screens/SettingsMgr.h"
 
 namespace winery {
 
@@ -49,6 +50,7 @@ void Launch::InitLogic() {
     GradeMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     ScoreMgr::Instance().Init();
+    SettingsMgr::Instance().Init();
     init = true;
 }
 

@@ -1,0 +1,48 @@
+// The HUD of play: the cash counter, the ad-boost panel, the double-revenue button, the
+// coin flights to the cash icon, and the full-screen touch area behind the controls that
+// turns pointer input into the camera's CtrlDown / CtrlDrag / CtrlUp messages. Opened by
+// the Battle game state (outside the base tutorial).
+#pragma once
+
+#include "core/Payload.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/EventTrigger.h"
+#include "engine/widgets/Graphic.h"
+#include "ui/BaseWindowWrapper.h"
+
+namespace winery {
+
+class BattleWindow : public BaseWindowWrapper<BattleWindow> {
+public:
+    // Whole-number digits the cash text shows before it switches to a unit suffix.
+    static constexpr int CASH_UNIT_COUNT = 3;
+
+    engine::EventTrigger* etCtrl = nullptr;
+    engine::GameObject* rootTr = nullptr;
+    engine::Image* imgMoney = nullptr;
+    engine::Text* txtMoney = nullptr;
+    // The object "Root/AD_Up" that carries the ad-boost panel.
+    engine::GameObject* adUpPanelRoot = nullptr;
+    engine::Button* btnDoubleRV = nullptr;
+
+    void InitCtrl() override;
+    void OnPreOpen() override;
+    void InitMsg() override;
+    void ClearMsg() override;
+
+    // Shows the cash balance in the short unit format.
+    void Refresh();
+    // The cash balance changed.
+    void GoldChange(Payload& payload);
+    // A reward was collected: [CurrencyType type, Vec3 start, int count] coins fly to the counter.
+    void ShowFlyCoin(Payload& payload);
+    // The world point a coin flight of `payload` ends at (the cash icon for cash).
+    engine::Vec3 FlyCoinTarget(const Payload& payload) const;
+    // Opens the double-revenue offer.
+    void OnDoubleRVClick();
+    void OnPointDown(const engine::PointerEventData& eventData);
+    void OnDrag(const engine::PointerEventData& eventData);
+    void OnPointUp(const engine::PointerEventData& eventData);
+};
+
+}  // namespace winery

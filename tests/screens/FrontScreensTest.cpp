@@ -1,0 +1,63 @@
+// Game-state switches open the state's window after closing every window of groups 0-4
+// (the game-over state opens none and is reported as undefined),
+// and the two settings default to on and persist as 1/0.
+#include <gtest/gtest.h>
+
+#include "core/GameStateMgr.h"
+#include "core/LocalSave.h"
+#include "screens/SettingsMgr.h"
+#include "support/WorldTest.h"
+#include "ui/UIRootTwoD.h"
+#include "ui/WindowMgr.h"
+
+namespace winery::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class FrontScreensTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        UIRootTwoD::Create();
+    }
+};
+
+TEST_F(FrontScreensTest, EachStateOpensItsWindowAlone) {
+    const std::vector<std::pair<GameState, Names>> cases = {
+        {GameState::Loading, {"LoadingWindow"}},
+        {GameState::Main, {"MainWindow"}},
+        {GameState::Battle, {"BattleWindow"}},
+        {GameState::GameOver, {}},
+        {GameState::None, {}},
+    };
+    WindowMgr::Instance().OpenWindow("PauseWindow");
+    for (const auto& [state, open] : cases) {
+        SCOPED_TRACE(EnumName(state));
+        GameStateMgr::Instance().SwitchState(state);
+        EXPECT_EQ(WindowMgr::Instance().openList, open);
+    }
+    EXPECT_EQ(Logs().Texts(engine::LogLevel::Error), Names{"Undefined:GameOver"});
+}
+
+TEST_F(FrontScreensTest, SwitchingToTheSameStateIsReportedAndRedone) {
+    GameStateMgr::Instance().SwitchState(GameState::Main);
+    GameStateMgr::Instance().SwitchState(GameState::Main);
+    EXPECT_EQ(Logs().Count("The Same State, Please Check Code"), 1u);
+    EXPECT_EQ(WindowMgr::Instance().openList, Names{"MainWindow"});
+}
+
+TEST_F(FrontScreensTest, SettingsAreOnUntilTurnedOffAndStoredAsIntegers) {
+    SettingsMgr& settings = SettingsMgr::Instance();
+    EXPECT_TRUE(settings.OpenMusic());
+    EXPECT_TRUE(settings.OpenVirate());
+    settings.SetOpenVirate(false);
+    EXPECT_FALSE(settings.OpenVirate());
+    EXPECT_TRUE(settings.OpenMusic());
+    EXPECT_EQ(LocalSave::GetInt("OpenVirate", -1), 0);
+    settings.SetOpenVirate(true);
+    EXPECT_EQ(LocalSave::GetInt("OpenVirate", -1), 1);
+}
+
+}  // namespace
+}  // namespace winery::test

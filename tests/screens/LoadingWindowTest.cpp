@@ -1,0 +1,57 @@
+// The loading hand-over: the loading screen stays at least three seconds and until
+// start-up has finished, then play begins with the HUD as the only open window.
+#include <gtest/gtest.h>
+
+#include "core/GameStateMgr.h"
+#include "core/Launch.h"
+#include "engine/time/Time.h"
+#include "screens/LoadingWindow.h"
+#include "support/WorldTest.h"
+#include "ui/UIRootTwoD.h"
+#include "ui/WindowMgr.h"
+
+namespace winery::test {
+namespace {
+
+struct HandOverCase {
+    double startupSeconds;
+    double expectedHandOver;
+};
+
+class LoadingHandOverTest : public WorldTest, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(LoadingHandOverTest, HandsOverAtTheLaterOfThreeSecondsAndTheEndOfStartUp) {
+    const HandOverCase c = GetParam();
+    UIRootTwoD::Create();
+    engine::GameObject::Create("Launch")->AddComponent<Launch>();
+    Step();
+    ASSERT_EQ(GameStateMgr::Instance().curState, GameState::Loading);
+    EXPECT_EQ(WindowMgr::Instance().openList, std::vector<std::string>{"LoadingWindow"});
+
+    // The real sequence finishes within a few frames; a longer start-up is its flag held
+    // back until the chosen moment.
+    double handOver = -1;
+    for (int frame = 0; frame < 60 * 8 && handOver < 0; ++frame) {
+        Launch::Existing()->init = engine::Time::UnscaledTime() >= c.startupSeconds;
+        Step();
+        if (GameStateMgr::Instance().curState == GameState::Battle) handOver = engine::Time::UnscaledTime();
+    }
+    EXPECT_GE(handOver, c.expectedHandOver);
+    EXPECT_LE(handOver, c.expectedHandOver + 3.0 / 60.0);
+    EXPECT_EQ(Logs().Count("LoadingComplete"), 1u);
+    EXPECT_EQ(WindowMgr::Instance().openList, std::vector<std::string>{"BattleWindow"});
+
+    LoadingWindow* loading = LoadingWindow::Instance();
+    EXPECT_TRUE(loading->complete);
+    EXPECT_FALSE(loading->hasOpen);
+    Advance(1);
+    EXPECT_FALSE(loading->gameObject()->ActiveSelf());
+    EXPECT_EQ(Logs().Count("LoadingComplete"), 1u) << "hands over once";
+    EXPECT_EQ(Logs().Count("The Same State, Please Check Code"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUps, LoadingHandOverTest,
+                         ::testing::Values(HandOverCase{1.0, 3.0}, HandOverCase{5.0, 5.0}));
+
+}  // namespace
+}  // namespace winery::test
