@@ -3,6 +3,7 @@
 #include "core/LocalSave.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
+#include "screens/MsgTipWindow.h"
 #include "sdk/Analytics.h"
 
 namespace winery {
@@ -27,7 +28,7 @@ bool AdManager::IsRewardADReady() const { return sdk::AdService::IsRewardedReady
 
 void AdManager::ShowRewardAD(ADType adType, std::function<void()> _action) {
     if (!IsRewardADReady()) {
-        // The "AD not ready" tip opens here once the tip window exists.
+        if (MsgTipWindow* tip = MsgTipWindow::Instance()) tip->ShowTip("AD not ready");
         return;
     }
     rewardCallBack = std::move(_action);

@@ -5,7 +5,10 @@
 #include "core/LocalSave.h"
 #include "engine/time/Time.h"
 #include "rewards/SDKBundle.h"
+#include "screens/MsgTipWindow.h"
 #include "sdk/Analytics.h"
+#include "ui/UIRootTwoD.h"
+#include "ui/WindowMgr.h"
 #include "support/WorldTest.h"
 
 namespace winery {
@@ -63,9 +66,14 @@ TEST_F(AdManagerTest, ARewardDeliveredTwicePaysOnce) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "ad_Offline_Reward_Click"), 1);
 }
 
-TEST_F(AdManagerTest, NoVideoReadyStoresNothingAndSendsNoEvent) {
+TEST_F(AdManagerTest, NoVideoReadyShowsATipStoresNothingAndSendsNoEvent) {
+    UIRootTwoD::Create("UIRoot");
     sdk::AdService::Initialize(sdk::AdMode::Unready);
     AdManager::Instance().ShowRewardAD(ADType::MachineUp, [] {});
+    Step();
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("MsgTipWindow"));
+    ASSERT_NE(MsgTipWindow::Instance()->txtTitle, nullptr);
+    EXPECT_EQ(MsgTipWindow::Instance()->txtTitle->GetText(), "AD not ready");
     EXPECT_FALSE(AdManager::Instance().rewardCallBack);
     EXPECT_EQ(AdManager::Instance().lastAdType, ADType::None);
     EXPECT_TRUE(sdk::Analytics::Events().empty());
