@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "economy/MachineDataType.h"
-#include "refdata/RefBase.h"
+#include "refdata/RefRecord.h"
 
 namespace winery {
 
-class RefMachine : public RefBase {
+class RefMachine : public RefRecord<RefMachine> {
 public:
     int Index = 0;
     winery::MachineDataType MachineDataType = winery::MachineDataType{};
@@ -19,12 +19,6 @@ public:
     int MaxLv = 0;
     std::string IconStr;
     std::string Desc;
-
-    // Every loaded row under its Index, in file order; filled by the table loaders.
-    static RefTable<int, RefMachine> cacheMap;
-
-    // The record with key `id`, or nullptr (logged as an error).
-    static const RefMachine* GetRef(int id);
 
     // The key column of this table.
     std::string_view GetFirstKeyName() const override { return "Index"; }

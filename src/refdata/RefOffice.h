@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "economy/OfficeDataType.h"
-#include "refdata/RefBase.h"
+#include "refdata/RefRecord.h"
 
 namespace winery {
 
-class RefOffice : public RefBase {
+class RefOffice : public RefRecord<RefOffice> {
 public:
     int Index = 0;
     winery::OfficeDataType OfficeDataType = winery::OfficeDataType{};
@@ -19,12 +19,6 @@ public:
     int MaxLv = 0;
     std::string IconStr;
     std::string Desc;
-
-    // Every loaded row under its Index, in file order; filled by the table loaders.
-    static RefTable<int, RefOffice> cacheMap;
-
-    // The record with key `id`, or nullptr (logged as an error).
-    static const RefOffice* GetRef(int id);
 
     // The key column of this table.
     std::string_view GetFirstKeyName() const override { return "Index"; }

@@ -6,22 +6,16 @@
 #include <string_view>
 
 #include "progression/UnLockType.h"
-#include "refdata/RefBase.h"
+#include "refdata/RefRecord.h"
 
 namespace winery {
 
-class RefShop : public RefBase {
+class RefShop : public RefRecord<RefShop> {
 public:
     int ItemId = 0;
     winery::UnLockType UnLockType = winery::UnLockType{};
     int Param = 0;
     std::string Desc;
-
-    // Every loaded row under its ItemId, in file order; filled by the table loaders.
-    static RefTable<int, RefShop> cacheMap;
-
-    // The record with key `id`, or nullptr (logged as an error).
-    static const RefShop* GetRef(int id);
 
     // The key column of this table.
     std::string_view GetFirstKeyName() const override { return "ItemId"; }

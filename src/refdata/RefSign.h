@@ -6,21 +6,15 @@
 #include <string_view>
 
 #include "progression/RewardType.h"
-#include "refdata/RefBase.h"
+#include "refdata/RefRecord.h"
 
 namespace winery {
 
-class RefSign : public RefBase {
+class RefSign : public RefRecord<RefSign> {
 public:
     int Day = 0;
     winery::RewardType RewardType = winery::RewardType{};
     int RewardNum = 0;
-
-    // Every loaded row under its Day, in file order; filled by the table loaders.
-    static RefTable<int, RefSign> cacheMap;
-
-    // The record with key `id`, or nullptr (logged as an error).
-    static const RefSign* GetRef(int id);
 
     // The key column of this table.
     std::string_view GetFirstKeyName() const override { return "Day"; }

@@ -6,21 +6,15 @@
 #include <string_view>
 
 #include "progression/TaskType.h"
-#include "refdata/RefBase.h"
+#include "refdata/RefRecord.h"
 
 namespace winery {
 
-class RefTask : public RefBase {
+class RefTask : public RefRecord<RefTask> {
 public:
     int TaskId = 0;
     winery::TaskType TaskType = winery::TaskType{};
     int Condition = 0;
-
-    // Every loaded row under its TaskId, in file order; filled by the table loaders.
-    static RefTable<int, RefTask> cacheMap;
-
-    // The record with key `id`, or nullptr (logged as an error).
-    static const RefTask* GetRef(int id);
 
     // The key column of this table.
     std::string_view GetFirstKeyName() const override { return "TaskId"; }

@@ -5,20 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "refdata/RefBase.h"
+#include "refdata/RefRecord.h"
 
 namespace winery {
 
-class RefUnits : public RefBase {
+class RefUnits : public RefRecord<RefUnits> {
 public:
     int UnitsID = 0;
     std::string Part;
-
-    // Every loaded row under its UnitsID, in file order; filled by the table loaders.
-    static RefTable<int, RefUnits> cacheMap;
-
-    // The record with key `id`, or nullptr (logged as an error).
-    static const RefUnits* GetRef(int id);
 
     // The key column of this table.
     std::string_view GetFirstKeyName() const override { return "UnitsID"; }
