@@ -21,6 +21,28 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--render") {
+            o.render = true;
+        } else if (a == "--screenshot" || a == "--window") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            if (a == "--screenshot") {
+                if (v->empty()) {
+                    error = "--screenshot needs a file name";
+                    return std::nullopt;
+                }
+                o.screenshot = *v;
+            } else {
+                const auto x = v->find('x');
+                const auto w = x == std::string::npos ? std::nullopt : ParseInt64(v->substr(0, x));
+                const auto h = x == std::string::npos ? std::nullopt : ParseInt64(v->substr(x + 1));
+                if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) {
+                    error = "--window takes WIDTHxHEIGHT from 64x64 to 8192x8192";
+                    return std::nullopt;
+                }
+                o.windowWidth = static_cast<int>(*w);
+                o.windowHeight = static_cast<int>(*h);
+            }
         } else if (a == "--store" || a == "--resources" || a == "--ads" || a == "--log-level") {
             const auto v = value();
             if (!v) return std::nullopt;
@@ -40,7 +62,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 }
                 o.logLevel = *v;
             }
-        } else if (a == "--seed" || a == "--fps" || a == "--clock") {
+        } else if (a == "--seed" || a == "--fps" || a == "--clock" || a == "--quit-after") {
             const auto v = value();
             if (!v) return std::nullopt;
             const auto n = ParseDouble(*v);
@@ -60,6 +82,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                     return std::nullopt;
                 }
                 o.fps = static_cast<int>(*n);
+            } else if (a == "--quit-after") {
+                if (*n <= 0 || *n > 86400.0) {
+                    error = "--quit-after takes seconds above 0, up to 86400";
+                    return std::nullopt;
+                }
+                o.quitAfter = *n;
             } else {
                 if (*n < 0 || *n > 3.0e10) {
                     error = "--clock takes Unix seconds from 0 to 3e10";

@@ -19,6 +19,14 @@ struct Options {
     std::optional<double> clock;  // start of the manual clock, Unix seconds
     std::string ads = "ready";
     std::string logLevel = "warning";  // standard error threshold: info, warning, error, off
+    // Window player: write a PNG of the frame at quit (--screenshot PATH), quit after S seconds
+    // of frame time (--quit-after S), window size in points (--window WxH).
+    std::string screenshot;
+    double quitAfter = 0;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    // Headless runs that render offscreen (--render), so the screenshot command has pixels.
+    bool render = false;
 };
 
 // Parses `args` (without the program name); nothing with `error` set on a bad option.

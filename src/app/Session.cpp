@@ -9,9 +9,11 @@
 #include "engine/platform/App.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
+#include "screens/DevMenu.h"
 #include "ui/UIRootTwoD.h"
 #include "sdk/AdService.h"
 #include "sdk/Analytics.h"
@@ -69,11 +71,14 @@ Session::Session(const Options& options, const std::string& executablePath) : m_
 
     engine::SceneManager::RegisterScene("Game", BuildGameScene);
     engine::SceneManager::LoadScene("Game");
+    if (options.dev) DevMenu::Enable();
     // The game is running once it has started: its first frame opens the loading screen.
     engine::App::Tick(options.headless ? FrameDelta() : 0.0f);
 }
 
-Session::~Session() = default;
+// The scene goes while the services its components unregister from still exist; left to
+// the exit handlers, it would outlive some of them (the collider registry among them).
+Session::~Session() { engine::Scene::ResetActive(); }
 
 void Session::StepFrames(long long count) {
     const float dt = FrameDelta();

@@ -7,9 +7,124 @@
 #include "economy/ScoreMgr.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "progression/ShopMgr.h"
+#include "progression/SignMgr.h"
+#include "progression/TaskMgr.h"
+#include "screens/SettingsMgr.h"
 #include "ui/WindowMgr.h"
+#include "vineyard/GrapeMgr.h"
+#include "vineyard/WorkerView.h"
+#include "winery/MachineMgr.h"
+#include "winery/OfficeMgr.h"
 
 namespace winery::app {
+
+namespace {
+// Field 0: vines counted by state, each worker's state, basket and position, and the
+// queue slots held (by worker index, -1 for a free slot).
+nlohmann::json FieldReport() {
+    const GrapeMgr* mgr = GrapeMgr::Existing();
+    const GrapeField* field = mgr ? mgr->GetGrapeField(0) : nullptr;
+    if (!field) return nullptr;
+    nlohmann::json f;
+    nlohmann::json vines = {{"Harvestable", 0}, {"Harvesting", 0}, {"Growing", 0}};
+    for (const auto& group : field->groupList)
+        for (const auto& info : group->infoList)
+            vines[EnumName(info->state)] = vines[EnumName(info->state)].get<int>() + 1;
+    f["vines"] = vines;
+    nlohmann::json workers = nlohmann::json::array();
+    for (const WorkerView* w : field->workersList) {
+        const engine::Vec3 p = w->transform().Position();
+        workers.push_back({{"index", w->index},
+                           {"state", EnumName(w->State())},
+                           {"basket", w->CurWorkerGrapeCount()},
+                           {"capacity", w->maxGrapeCount},
+                           {"position", {p.x, p.y, p.z}}});
+    }
+    f["workers"] = workers;
+    nlohmann::json queue = nlohmann::json::array();
+    for (const auto& slot : field->workerQueueList) queue.push_back(slot->worker ? slot->worker->index : -1);
+    f["queue"] = queue;
+    return f;
+}
+
+// Machine group 0: grape stock, production cycle, breakdown, countdowns and boosts.
+nlohmann::json MachineReport() {
+    const MachineGroup* g = MachineMgr::HasInstance() ? MachineMgr::Instance().GetMachineGroup(0) : nullptr;
+    if (!g) return nullptr;
+    const MachineData* lv = g->GetData(MachineDataType::MachineLv);
+    return {{"level", lv ? lv->Lv() : 0},
+            {"grapes", g->CurGrapeCount()},
+            {"cycleTime", g->curTime},
+            {"maxTime", g->maxTime},
+            {"speedProfit", g->speedProfit},
+            {"broken", g->isDestory},
+            {"destoryTime", g->destoryTime},
+            {"maxDestoryTime", g->maxDestoryTime},
+            {"fixTime", g->fixTime},
+            {"machineSpeedUp", g->machineSpeedUp},
+            {"forkliftSpeedUp", g->forkliftSpeedUp},
+            {"secondIncome", g->GetSecondIncome()}};
+}
+
+// The stations of machine group 0 as their model counts and capacities.
+nlohmann::json StationsReport() {
+    const MachineGroup* g = MachineMgr::HasInstance() ? MachineMgr::Instance().GetMachineGroup(0) : nullptr;
+    if (!g) return nullptr;
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& st : g->stationList)
+        list.push_back({{"index", st->stationID}, {"count", st->CurWineCount()}, {"capacity", st->maxCount}});
+    return list;
+}
+
+// Office group 0: wine price, truck boost and each truck record.
+nlohmann::json OfficeReport() {
+    const OfficeMgr* mgr = OfficeMgr::Existing();
+    const OfficeGroup* g = mgr ? mgr->GetOfficeGroup(0) : nullptr;
+    if (!g) return nullptr;
+    nlohmann::json trucks = nlohmann::json::array();
+    for (const auto& t : g->infoList)
+        trucks.push_back(
+            {{"index", t->truckID}, {"load", t->CurTruckGrapeCount()}, {"capacity", t->maxCount}, {"speed", t->speed}});
+    return {{"winePrice", g->WinePrice()}, {"truckSpeedUp", g->truckSpeedUp}, {"trucks", trucks}};
+}
+}  // namespace
+
+namespace {
+// Tasks, shop items and sign-in days as their models hold them (nothing is re-derived).
+nlohmann::json TasksReport() {
+    nlohmann::json tasks = nlohmann::json::array();
+    for (const TaskInfo& t : TaskMgr::Instance().taskInfoList)
+        tasks.push_back({{"id", t.refTask.TaskId},
+                         {"type", EnumName(t.refTask.TaskType)},
+                         {"condition", t.refTask.Condition},
+                         {"value", t.CurValue()},
+                         {"state", EnumName(t.taskState)}});
+    return tasks;
+}
+
+nlohmann::json ShopReport() {
+    nlohmann::json items = nlohmann::json::array();
+    for (const ShopItemInfo& i : ShopMgr::Instance().itemInfoList)
+        items.push_back({{"id", i.refShop.ItemId},
+                         {"unlockType", EnumName(i.refShop.UnLockType)},
+                         {"param", i.refShop.Param},
+                         {"state", EnumName(i.itemState)},
+                         {"inUse", i.itemState == ShopItemState::InUse}});
+    return {{"useItemId", ShopMgr::Instance().UseItemId()}, {"items", items}};
+}
+
+nlohmann::json SignReport() {
+    const SignMgr& sign = SignMgr::Instance();
+    nlohmann::json days = nlohmann::json::array();
+    for (const SignInfo& d : sign.signInfoList)
+        days.push_back({{"day", d.refSign.Day}, {"reward", d.refSign.RewardNum}, {"state", EnumName(d.signState)}});
+    return {{"signDay", sign.SignDay()},
+            {"lastSignedTime", sign.LastSignedTime()},
+            {"dayInterval", sign.dayInterval},
+            {"days", days}};
+}
+}  // namespace
 
 nlohmann::json BuildStateReport() {
     nlohmann::json s;
@@ -27,6 +142,15 @@ nlohmann::json BuildStateReport() {
     s["score"] = ScoreMgr::Instance().Score();
     s["bestScore"] = ScoreMgr::Instance().BestScore();
     s["openWindows"] = WindowMgr::Instance().openList;
+    s["tasks"] = TasksReport();
+    s["shop"] = ShopReport();
+    s["sign"] = SignReport();
+    s["settings"] = {{"OpenMusic", SettingsMgr::Instance().OpenMusic()},
+                     {"OpenVirate", SettingsMgr::Instance().OpenVirate()}};
+    s["field"] = FieldReport();
+    s["machine"] = MachineReport();
+    s["stations"] = StationsReport();
+    s["office"] = OfficeReport();
     return s;
 }
 

@@ -1,12 +1,104 @@
 // Entry point of winery: the window player by default, the headless runner with
-// --headless.
+// --headless (rendering offscreen as well with --render).
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/Session.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowPlayer.h"
+#include "engine/render/GlesRenderer.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+// Seconds of frame time before a screenshot when only --screenshot is given: the loading
+// screen lasts at least three.
+constexpr double DEFAULT_SCREENSHOT_AFTER = 4.0;
+
+void RegisterScreenshotCommand() {
+    winery::app::Runner::AddCommand("screenshot", [](winery::app::Runner&, const nlohmann::json& cmd) {
+        const std::string path = winery::app::Runner::TextArg(cmd, "path");
+        if (path.empty()) throw winery::app::CommandError("\"path\" must not be empty");
+        std::string error;
+        // Headless runs draw only when asked; the window player's frame is drawn again anyway.
+        engine::Renderer::RenderFrame();
+        if (!engine::Renderer::Screenshot(path, error)) throw winery::app::CommandError(error);
+        return nlohmann::json{{"ok", true}, {"path", path}};
+    });
+}
+
+// Opens the GL window (hidden for offscreen rendering) and installs the GL renderer.
+std::unique_ptr<engine::Window> OpenRenderWindow(const winery::app::Options& opts, bool hidden, std::string& error) {
+    engine::WindowOptions wo;
+    wo.width = opts.windowWidth;
+    wo.height = opts.windowHeight;
+    wo.hidden = hidden;
+    auto window = engine::Window::Open(wo, error);
+    if (!window) return nullptr;
+    auto renderer = std::make_unique<engine::GlesRenderer>();
+    if (!renderer->Ready()) {
+        error = "the OpenGL ES shaders do not build on " + window->GlDescription();
+        return nullptr;
+    }
+    engine::Renderer::Install(std::move(renderer));
+    return window;
+}
+
+int RunWindow(const winery::app::Options& opts, const char* executable) {
+    std::string error;
+    auto window = OpenRenderWindow(opts, false, error);
+    if (!window) {
+        std::cerr << "winery: cannot start the window player: " << error
+                  << "; run `winery --headless` for the automation runner\n";
+        return 1;
+    }
+    int code = 0;
+    {
+        engine::WindowPlayer player(*window);
+        winery::app::Session session(opts, executable);
+        engine::PlayerOptions po;
+        po.quitAfter = opts.quitAfter;
+        po.screenshotPath = opts.screenshot;
+        if (!po.screenshotPath.empty() && po.quitAfter <= 0) po.quitAfter = DEFAULT_SCREENSHOT_AFTER;
+        code = player.Run(po);
+    }
+    // GL objects go before their context does.
+    engine::Renderer::Install(nullptr);
+    return code;
+}
+
+int RunHeadless(const winery::app::Options& opts, const char* executable) {
+    std::unique_ptr<engine::Window> window;
+    if (opts.render) {
+        std::string error;
+        window = OpenRenderWindow(opts, true, error);
+        if (!window) {
+            std::cerr << "winery: cannot render offscreen: " << error << "\n";
+            return 1;
+        }
+        int w = 0, h = 0;
+        window->DrawableSize(w, h);
+        engine::Renderer::SetTargetSize(w, h);
+        // Fixed steps run as fast as they can; only the screenshot command draws.
+        engine::App::UnregisterSystem("render");
+    }
+    int code = 0;
+    {
+        std::ios::sync_with_stdio(false);
+        winery::app::Session session(opts, executable);
+        winery::app::Runner runner(session);
+        code = runner.Run(std::cin, std::cout);
+    }
+    engine::Renderer::Install(nullptr);
+    return code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,13 +108,6 @@ int main(int argc, char** argv) {
         std::cerr << "winery: " << error << "\n";
         return 2;
     }
-    winery::app::Options opts = *options;
-    if (!opts.headless) {
-        std::cerr << "winery: the window player is not built yet; running the headless runner on standard input\n";
-        opts.headless = true;
-    }
-    std::ios::sync_with_stdio(false);
-    winery::app::Session session(opts, argv[0]);
-    winery::app::Runner runner(session);
-    return runner.Run(std::cin, std::cout);
+    RegisterScreenshotCommand();
+    return options->headless ? RunHeadless(*options, argv[0]) : RunWindow(*options, argv[0]);
 }

@@ -13,8 +13,14 @@
 #include "engine/log/Log.h"
 #include "engine/platform/ProcessSettings.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "progression/ShopMgr.h"
+#include "progression/SignMgr.h"
+#include "progression/TaskMgr.h"
 #include "refdata/RefDataMgr.h"
 #include "screens/SettingsMgr.h"
+#include "vineyard/GrapeMgr.h"
+#include "winery/MachineMgr.h"
+#include "winery/OfficeMgr.h"
 
 namespace winery {
 
@@ -50,12 +56,21 @@ void Launch::InitLogic() {
     GradeMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     ScoreMgr::Instance().Init();
+    ShopMgr::Instance().Init();
+    TaskMgr::Instance().Init();
+    SignMgr::Instance().Init();
     SettingsMgr::Instance().Init();
+    GrapeMgr::Instance()->InitField();
+    GrapeMgr::Instance()->InitMsg();
+    OfficeMgr::Instance()->Init();
+    MachineMgr::Instance().Init();
     init = true;
 }
 
 void Launch::Update() {
     if (GameStateMgr::Instance().curState != GameState::Battle) return;
+    GrapeMgr::Instance()->m_Update();
+    MachineMgr::Instance().m_Update();
 }
 
 void Launch::OnApplicationFocus(bool focus) { (void)focus; }

@@ -35,7 +35,10 @@ std::shared_ptr<const Sprite> Sprite::DecodePng(std::string_view bytes, std::str
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();
-    sprite->path = std::string(source);
+    // The resource path (what images name sprites by), without the file's extension.
+    std::string_view path = source;
+    if (path.size() > 4 && path.substr(path.size() - 4) == ".png") path.remove_suffix(4);
+    sprite->path = std::string(path);
     sprite->width = w;
     sprite->height = h;
     sprite->pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);

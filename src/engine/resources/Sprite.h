@@ -14,6 +14,7 @@ struct Sprite {
     // Largest width or height accepted, so a corrupt header cannot ask for gigabytes.
     static constexpr int MAX_SIZE = 8192;
 
+    // Resource path it was loaded from, without extension ("Atlas/UI/Icon_gold").
     std::string path;
     int width = 0;
     int height = 0;

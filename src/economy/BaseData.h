@@ -1,0 +1,32 @@
+// What every upgradable stat shares: its save key and its level, read once and saved on
+// every change. GrapeData (and later the machine and office stats) derive from it; the
+// stats' owners create them at start-up and the upgrade windows level them up.
+#pragma once
+
+#include <string>
+
+namespace winery {
+
+class BaseData {
+public:
+    virtual ~BaseData() = default;
+
+    // Remembers the save key and reads the level stored under it (`defaultLv` when absent).
+    virtual void Init(const std::string& _key, int defaultLv);
+    // Raises the level by one and saves it.
+    virtual void LvUp(bool isFree);
+
+    // The current level.
+    int Lv() const { return m_lv; }
+    // Sets the level and saves it.
+    void SetLv(int value);
+
+    std::string key;
+    // Unused: the highest level that counts is the design row's.
+    int maxLv = 0;
+
+protected:
+    int m_lv = 0;
+};
+
+}  // namespace winery

@@ -1,0 +1,231 @@
+#include "engine/render/Font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+namespace {
+constexpr int ATLAS_SIZE = 1024;
+constexpr float BAKE_SIZE = 56.0f;
+constexpr char32_t REPLACEMENT = 0xFFFD;
+constexpr const char* SYSTEM_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Decodes one UTF-8 sequence at text[i], advancing i.
+char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(text[i++]);
+    if (b0 < 0x80) return b0;
+    int extra = 0;
+    char32_t code = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        code = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        code = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        code = b0 & 0x07;
+    } else {
+        return REPLACEMENT;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return REPLACEMENT;
+        code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    static constexpr char32_t MIN_FOR_LENGTH[] = {0, 0x80, 0x800, 0x10000};
+    if (code < MIN_FOR_LENGTH[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return REPLACEMENT;
+    return code;
+}
+
+std::optional<std::string> ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+std::vector<RichChar> DecodeRuns(const std::vector<TextRun>& runs, Color labelColor) {
+    std::vector<RichChar> out;
+    for (const TextRun& run : runs) {
+        const Color c = run.tinted ? run.color : labelColor;
+        std::size_t i = 0;
+        while (i < run.text.size()) out.push_back({DecodeUtf8(run.text, i), c});
+    }
+    return out;
+}
+
+Font& Font::Default() {
+    static Font font;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        auto bytes = Resources::LoadBytes("fonts/DejaVuSans", ".ttf");
+        if (!bytes) bytes = ReadFile(SYSTEM_FONT);
+        if (!bytes || !font.Load(*bytes, BAKE_SIZE)) Log::Error("No usable font: labels are not drawn");
+    }
+    return font;
+}
+
+bool Font::Load(std::string_view ttf, float bakeSize) {
+    m_glyphs.clear();
+    const auto* data = reinterpret_cast<const unsigned char*>(ttf.data());
+    stbtt_fontinfo info;
+    if (ttf.size() < 12 || !stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0))) return false;
+
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(ATLAS_SIZE) * ATLAS_SIZE);
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, alpha.data(), ATLAS_SIZE, ATLAS_SIZE, 0, 1, nullptr)) return false;
+    stbtt_PackSetOversampling(&pack, 1, 1);
+    // Latin, Latin-1, general punctuation and a few symbols the game's labels use.
+    struct Range {
+        int first, count;
+    };
+    const Range ranges[] = {{32, 95},    {160, 96},   {0x2010, 0x30}, {0x20AC, 1},
+                            {0x2190, 4}, {0x2605, 2}, {0x221E, 1},    {REPLACEMENT, 1}};
+    std::vector<stbtt_packedchar> packed;
+    for (const Range& r : ranges) {
+        std::vector<stbtt_packedchar> chars(static_cast<std::size_t>(r.count));
+        stbtt_PackFontRange(&pack, data, 0, bakeSize, r.first, r.count, chars.data());
+        for (int k = 0; k < r.count; ++k) {
+            const auto& pc = chars[static_cast<std::size_t>(k)];
+            Glyph g;
+            g.code = static_cast<char32_t>(r.first + k);
+            g.x0 = pc.xoff;
+            g.y0 = pc.yoff;
+            g.x1 = pc.xoff2;
+            g.y1 = pc.yoff2;
+            g.u0 = pc.x0 / static_cast<float>(ATLAS_SIZE);
+            g.v0 = pc.y0 / static_cast<float>(ATLAS_SIZE);
+            g.u1 = pc.x1 / static_cast<float>(ATLAS_SIZE);
+            g.v1 = pc.y1 / static_cast<float>(ATLAS_SIZE);
+            g.advance = pc.xadvance;
+            if (g.advance > 0 || g.code == ' ') m_glyphs.push_back(g);
+        }
+    }
+    stbtt_PackEnd(&pack);
+    std::sort(m_glyphs.begin(), m_glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.code < b.code; });
+
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    const float scale = stbtt_ScaleForPixelHeight(&info, bakeSize);
+    m_ascent = ascent * scale;
+    m_descent = descent * scale;
+    m_lineGap = gap * scale;
+    m_bakeSize = bakeSize;
+
+    m_atlas.width = ATLAS_SIZE;
+    m_atlas.height = ATLAS_SIZE;
+    m_atlas.rgba.assign(alpha.size() * 4, 255);
+    for (std::size_t p = 0; p < alpha.size(); ++p) m_atlas.rgba[p * 4 + 3] = alpha[p];
+    return !m_glyphs.empty();
+}
+
+const Font::Glyph* Font::Find(char32_t code) const {
+    const auto it =
+        std::lower_bound(m_glyphs.begin(), m_glyphs.end(), code, [](const Glyph& g, char32_t c) { return g.code < c; });
+    if (it != m_glyphs.end() && it->code == code) return &*it;
+    if (code != REPLACEMENT) return Find(REPLACEMENT);
+    return nullptr;
+}
+
+float Font::LineWidth(const std::vector<RichChar>& text, float fontSize) const {
+    if (!Loaded()) return 0;
+    float w = 0;
+    for (const RichChar& c : text)
+        if (const Glyph* g = Find(c.code)) w += g->advance;
+    return w * fontSize / m_bakeSize;
+}
+
+std::vector<UiQuad> Font::Layout(const std::vector<RichChar>& text, float x0, float y0, float x1, float y1,
+                                 const TextLayoutOptions& options) const {
+    std::vector<UiQuad> quads;
+    if (!Loaded() || text.empty()) return quads;
+    const float s = options.fontSize / m_bakeSize;
+    const float maxWidth = x1 - x0;
+
+    // Break into lines at newlines and, when wrapping, before the word that would overflow.
+    std::vector<std::vector<RichChar>> lines(1);
+    float lineWidth = 0;
+    std::size_t lastSpace = SIZE_MAX;  // index in the current line
+    for (const RichChar& c : text) {
+        if (c.code == '\n') {
+            lines.emplace_back();
+            lineWidth = 0;
+            lastSpace = SIZE_MAX;
+            continue;
+        }
+        const Glyph* g = Find(c.code);
+        const float adv = g ? g->advance * s : 0;
+        auto& line = lines.back();
+        if (options.wrap && lineWidth + adv > maxWidth && !line.empty() && c.code != ' ') {
+            std::vector<RichChar> carry;
+            if (lastSpace != SIZE_MAX) {
+                carry.assign(line.begin() + static_cast<std::ptrdiff_t>(lastSpace) + 1, line.end());
+                line.resize(lastSpace);
+            }
+            lines.push_back(std::move(carry));
+            lineWidth = LineWidth(lines.back(), options.fontSize);
+            lastSpace = SIZE_MAX;
+        }
+        if (c.code == ' ') lastSpace = lines.back().size();
+        lines.back().push_back(c);
+        lineWidth += adv;
+    }
+
+    const float lineHeight = (m_ascent - m_descent + m_lineGap) * s * options.lineSpacing;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    const int a = static_cast<int>(options.alignment);
+    const int column = a % 3, row = a / 3;
+    float top = y0;
+    if (row == 1) top = (y0 + y1 - blockHeight) * 0.5f;
+    if (row == 2) top = y1 - blockHeight;
+
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const auto& line = lines[li];
+        const float w = LineWidth(line, options.fontSize);
+        float pen = x0;
+        if (column == 1) pen = (x0 + x1 - w) * 0.5f;
+        if (column == 2) pen = x1 - w;
+        const float baseline = top + lineHeight * static_cast<float>(li) + m_ascent * s;
+        for (const RichChar& c : line) {
+            const Glyph* g = Find(c.code);
+            if (!g) continue;
+            if (g->x1 > g->x0) {
+                UiQuad q;
+                q.x0 = pen + g->x0 * s;
+                q.y0 = baseline + g->y0 * s;
+                q.x1 = pen + g->x1 * s;
+                q.y1 = baseline + g->y1 * s;
+                q.u0 = g->u0;
+                q.v0 = g->v0;
+                q.u1 = g->u1;
+                q.v1 = g->v1;
+                q.color = c.color;
+                q.texture = FONT_TEXTURE;
+                quads.push_back(q);
+            }
+            pen += g->advance * s;
+        }
+    }
+    return quads;
+}
+
+}  // namespace engine

@@ -1,0 +1,342 @@
+#include "vineyard/WorkerView.h"
+
+#include <algorithm>
+
+#include "core/LocalSave.h"
+#include "core/ObjectPool.h"
+#include "core/StaticReset.h"
+#include "core/StringFormat.h"
+#include "core/ToolMgr.h"
+#include "core/Util.h"
+#include "engine/anim/Animator.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Reflector.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/widgets/Graphic.h"
+#include "progression/TutorialMgr.h"
+#include "vineyard/FollowBezierCtrl.h"
+#include "vineyard/GrapeField.h"
+
+namespace winery {
+
+ENGINE_REGISTER_COMPONENT(WorkerView);
+
+namespace {
+constexpr const char* BOX_PATH = "T-Pose/mixamorig:Hips/mixamorig:Spine/Worker_box/";
+
+// The game camera, shared by all workers. Finding it walks the whole scene, so a found
+// camera is kept while it lives, and a missing one is looked for again once a second.
+struct CameraCache {
+    std::int64_t searchedFrame = -1;
+    engine::WeakRef<engine::Camera> camera;
+};
+CameraCache g_cameraCache;
+const bool g_cameraCacheReset = RegisterStaticReset([] { g_cameraCache = {}; });
+constexpr std::int64_t CAMERA_SEARCH_FRAMES = 60;
+
+const engine::Camera* GameCamera() {
+    const engine::Camera* cam = g_cameraCache.camera.Get();
+    if (cam && cam->IsActiveAndEnabled()) return cam;
+    const std::int64_t frame = engine::Time::FrameCount();
+    if (g_cameraCache.searchedFrame < 0 || frame - g_cameraCache.searchedFrame >= CAMERA_SEARCH_FRAMES ||
+        frame < g_cameraCache.searchedFrame) {
+        g_cameraCache.searchedFrame = frame;
+        g_cameraCache.camera = engine::Camera::Main();
+    }
+    return g_cameraCache.camera.Get();
+}
+}  // namespace
+
+void WorkerView::Reflect(engine::Reflector& r) {
+    r.Field("idleTime", idleTime);
+    r.Field("gatherTime", gatherTime);
+    r.Field("loadTime", loadTime);
+    r.Field("perGrape", perGrape);
+    r.Field("grapeMaxFullY", grapeMaxFullY);
+    r.Field("grapeMinFullY", grapeMinFullY);
+    r.Field("spawnTime", spawnTime);
+    r.Field("maxSpeedUpTime", maxSpeedUpTime);
+}
+
+void WorkerView::Init(GrapeField* _field, int _index) {
+    m_field = _field;
+    index = _index;
+    m_agent = gameObject()->GetComponent<engine::NavAgent>();
+    if (m_agent) m_agent->isStopped = true;
+    m_anim = Util::GetChildControl<engine::Animator>(this, "T-Pose");
+    m_slider = Util::GetChildControl<engine::GameObject>(this, "Worker_slider");
+    if (m_slider) m_slider->SetActive(false);
+    imgFill = Util::GetChildControl<engine::Image>(this, "Worker_slider/Canvas/imgFill");
+    psGrape = Util::GetChildControl<engine::ParticleSystem>(this, std::string(BOX_PATH) + "Effect_M3_Grape");
+    grapeTr = Util::GetChildControl<engine::GameObject>(this, std::string(BOX_PATH) + "Grape");
+    trails = Util::GetChildControl<engine::GameObject>(this, "Trails");
+    if (trails) trails->SetActive(false);
+    // A negative count can only come from a damaged save; an empty basket is the safe reading.
+    m_curWorkerGrapeCount = std::max(0, LocalSave::GetInt(Format(CUR_WORKER_GRAPE_COUNT, m_field->fieldID, index), 0));
+    spawnPos = transform().Position();
+    if (TutorialMgr::InBaseTutorial()) {
+        const engine::Vec3 start = spawnPos + engine::Vec3{4, 0, 0};
+        transform().SetPosition(start);
+        if (m_agent) m_agent->Warp(start);
+    }
+    Refresh();
+}
+
+void WorkerView::Refresh() {
+    if (!m_field) return;
+    const GrapeData* speed = m_field->GetData(GrapeDataType::WorkerSpeed);
+    float a = static_cast<float>(speed ? speed->GetValue() : 0.0) + 1.0f;
+    if (clickSpeedUp) a = 2 * a;
+    speedProfit = a;
+    baseSpeed = a * 0.125f;
+    runSpeed = a * 0.25f;
+    if (m_agent) m_agent->speed = m_state == WorkerState::ToSpawn ? baseSpeed : runSpeed;
+    const GrapeData* capacity = m_field->GetData(GrapeDataType::WorkerCapacity);
+    maxGrapeCount = capacity ? static_cast<int>(capacity->GetValue()) : 0;
+    if (TutorialMgr::InBaseTutorial() && m_state == WorkerState::ToGrape) {
+        SetAnim("Walk", !clickSpeedUp);
+        SetAnim("Run", clickSpeedUp);
+        if (m_agent) m_agent->speed = clickSpeedUp ? runSpeed : baseSpeed;
+    }
+    if (trails && trails->ActiveSelf() != clickSpeedUp) trails->SetActive(clickSpeedUp);
+    ShowGrape();
+}
+
+void WorkerView::ClickSpeedUp() {
+    if (!clickSpeedUp) {
+        clickSpeedUp = true;
+        Refresh();
+    }
+    curSpeedUpTime = 0;
+}
+
+void WorkerView::SetCurWorkerGrapeCount(int value) {
+    m_curWorkerGrapeCount = std::clamp(value, 0, std::max(0, maxGrapeCount));
+    if (!TutorialMgr::InBaseTutorial() && m_field)
+        LocalSave::SetInt(Format(CUR_WORKER_GRAPE_COUNT, m_field->fieldID, index), m_curWorkerGrapeCount);
+}
+
+void WorkerView::SetAnim(const char* name, bool value) const {
+    if (m_anim) m_anim->SetBool(name, value);
+}
+
+void WorkerView::Update() {
+    if (!m_field) return;
+    if (m_slider && m_slider->ActiveSelf()) {
+        if (const engine::Camera* cam = GameCamera()) m_slider->transform().SetRotation(cam->transform().Rotation());
+    }
+    const float dt = engine::Time::DeltaTime();
+    bool frozen = false;
+    if (TutorialMgr::CantMove(true)) {
+        if (m_state != WorkerState::ToSpawn) return;
+        Move(WorkerState::WaitTruck);
+        frozen = true;
+    }
+    if (!frozen) {
+        switch (m_state) {
+            case WorkerState::Idle:
+                curTime += dt;
+                if (curTime >= idleTime) {
+                    curTime = 0;
+                    if (m_curWorkerGrapeCount < maxGrapeCount) {
+                        CheckTargetGrape();
+                    } else if (WorkerQueue* queue = m_field->GetQueue()) {
+                        curQueue = queue;
+                        queue->worker = this;
+                        targetPos = queue->pos;
+                        if (m_agent) {
+                            m_agent->isStopped = false;
+                            m_agent->speed = baseSpeed;
+                            m_agent->SetDestination(queue->pos + engine::Vec3{0, 0, 0.1f});
+                        }
+                        SetAnim("Walk", true);
+                        m_state = WorkerState::ToSpawn;
+                        TutorialMgr::NextBaseTutorial(BaseTutorialState::WorkerGather);
+                    }
+                }
+                break;
+            case WorkerState::ToGrape:
+                Move(WorkerState::Gather);
+                break;
+            case WorkerState::ToTruck:
+                Move(WorkerState::Loading);
+                break;
+            case WorkerState::Loading:
+                SpawnGrapeToTruck();
+                curTime += dt * speedProfit;
+                ShowProgress(curTime / loadTime);
+                if (curTime >= loadTime) LoadingEnd();
+                break;
+            case WorkerState::Gather:
+                curTime += dt * speedProfit;
+                ShowProgress(curTime / gatherTime);
+                if (curTime >= gatherTime) GatherEnd();
+                break;
+            case WorkerState::ToSpawn:
+                Move(WorkerState::WaitTruck);
+                break;
+            case WorkerState::WaitTruck:
+                curTime += dt;
+                if (curTime >= idleTime) {
+                    curTime = 0;
+                    CheckLoadTruck();
+                }
+                break;
+        }
+    }
+    if (clickSpeedUp) {
+        curSpeedUpTime += dt;
+        if (curSpeedUpTime >= maxSpeedUpTime) {
+            curSpeedUpTime = 0;
+            clickSpeedUp = false;
+            Refresh();
+        }
+    }
+}
+
+void WorkerView::GatherEnd() {
+    curTime = 0;
+    if (psGrape) psGrape->Play();
+    GrapeInfo* grape = targetGrape;
+    if (grape) grape->Harvest();
+    m_state = WorkerState::Idle;
+    SetAnim("Gather", false);
+    SetCurWorkerGrapeCount(m_curWorkerGrapeCount + perGrape);
+    ShowGrape();
+    if (grape) grape->m_group->AddWorker(-1);
+}
+
+void WorkerView::LoadingEnd() {
+    curTime = 0;
+    // What the truck could not take stays in the basket; the truck is handed the load and
+    // sent off here once trucks exist (TruckView::AddGrape, then NextState).
+    const int leftover = 0;
+    SetCurWorkerGrapeCount(leftover);
+    ShowGrape();
+    SetAnim("Gather", false);
+    if (m_slider) m_slider->SetActive(false);
+    m_state = WorkerState::Idle;
+    if (curQueue) curQueue->worker = nullptr;
+    TutorialMgr::NextBaseTutorial(BaseTutorialState::LoadingTruck);
+}
+
+void WorkerView::CheckTargetGrape() {
+    GrapeInfo* grape = nullptr;
+    if (!m_field->CheckCanUseGrape(grape) || !grape) return;
+    targetGrape = grape;
+    if (m_agent) m_agent->isStopped = false;
+    const engine::GameObject* vine = grape->go.Get();
+    targetPos = vine ? vine->transform().Position() : transform().Position();
+    const engine::Vec3 here = transform().Position();
+    const engine::Vec3 left = targetPos + engine::Vec3{-0.2f, 0, 0};
+    const engine::Vec3 right = targetPos + engine::Vec3{0.2f, 0, 0};
+    const engine::Vec3 destination = engine::Distance(here, left) > engine::Distance(here, right) ? right : left;
+    m_state = WorkerState::ToGrape;
+    if (TutorialMgr::InBaseTutorial()) {
+        SetAnim("Walk", true);
+        if (m_agent) m_agent->speed = baseSpeed;
+    } else {
+        SetAnim("Run", true);
+        if (m_agent) m_agent->speed = runSpeed;
+    }
+    if (m_agent) m_agent->SetDestination(destination);
+    grape->m_group->AddWorker(1);
+}
+
+TruckView* WorkerView::GetCanLoadTruck() const {
+    return nullptr;
+}
+
+engine::GameObject* WorkerView::TargetTruckBox() const {
+    return nullptr;
+}
+
+bool WorkerView::CheckLoadTruck() {
+    if (m_curWorkerGrapeCount < 1 || m_state == WorkerState::ToTruck || m_state == WorkerState::Loading ||
+        m_state == WorkerState::Gather)
+        return false;
+    targetTruck = GetCanLoadTruck();
+    if (!targetTruck) return false;
+    // Reached only once trucks exist: set out to the truck's box.
+    if (m_agent) m_agent->isStopped = false;
+    if (const engine::GameObject* box = TargetTruckBox()) {
+        targetPos = box->transform().Position();
+        if (m_agent) m_agent->SetDestination(targetPos + engine::Vec3{0, 0, 0.25f});
+    }
+    m_state = WorkerState::ToTruck;
+    SetAnim("Walk", false);
+    SetAnim("Run", true);
+    if (m_agent) m_agent->speed = runSpeed;
+    return true;
+}
+
+void WorkerView::Move(WorkerState nextState) {
+    if (!m_agent) return;
+    if (!(engine::Distance(m_agent->Destination(), m_agent->NextPosition()) < 0.1f)) return;
+    const float angle =
+        ToolMgr::SignedAngleBetween(engine::Vec3::Forward(), targetPos - transform().Position(), engine::Vec3::Up());
+    engine::Tweens::Rotate(transform(), {0, angle, 0}, 0.5f).OnComplete([this, nextState] {
+        switch (nextState) {
+            case WorkerState::WaitTruck:
+                SetAnim("Walk", false);
+                break;
+            case WorkerState::Gather:
+                SetAnim("Run", false);
+                SetAnim("Gather", true);
+                break;
+            case WorkerState::Loading:
+                SetAnim("Run", false);
+                SetAnim("Gather", true);
+                // The truck's grape pile rises over the loading time here once trucks exist.
+                break;
+            default:
+                break;
+        }
+    });
+    curTime = 0;
+    m_state = nextState;
+}
+
+void WorkerView::ShowGrape() {
+    const float f =
+        maxGrapeCount > 0 ? static_cast<float>(m_curWorkerGrapeCount) / static_cast<float>(maxGrapeCount) : 0.0f;
+    if (grapeTr) {
+        grapeTr->SetActive(f > 0);
+        engine::Vec3 p = grapeTr->transform().LocalPosition();
+        p.y = engine::Lerp(grapeMinFullY, grapeMaxFullY, std::clamp(f, 0.0f, 1.0f));
+        grapeTr->transform().SetLocalPosition(p);
+    }
+    if (m_slider && !m_slider->ActiveSelf() && f > 0) m_slider->SetActive(true);
+    if (imgFill) {
+        imgFill->SetFillAmount(f);
+        imgFill->color = ToolMgr::HexToColor(f >= 1 ? "#FF8900" : "#55FF00");
+    }
+}
+
+void WorkerView::ShowProgress(float progress) {
+    if (m_slider && !m_slider->ActiveSelf()) m_slider->SetActive(true);
+    if (!imgFill || maxGrapeCount <= 0) return;
+    const float max = static_cast<float>(maxGrapeCount);
+    const float from = static_cast<float>(m_curWorkerGrapeCount) / max;
+    const float to =
+        m_state == WorkerState::Loading ? 0.0f : static_cast<float>(m_curWorkerGrapeCount + perGrape) / max;
+    imgFill->SetFillAmount(engine::Lerp(from, to, std::clamp(progress, 0.0f, 1.0f)));
+}
+
+void WorkerView::SpawnGrapeToTruck() {
+    curSpawnTime += engine::Time::DeltaTime();
+    if (curSpawnTime < spawnTime) return;
+    curSpawnTime = 0;
+    engine::GameObject* box = targetTruck ? TargetTruckBox() : nullptr;
+    if (!box) return;
+    engine::GameObject* item = ObjectPool::Instance().Get("Grape", "GrapeItem", false);
+    if (!item) return;
+    if (grapeTr) item->transform().SetPosition(grapeTr->transform().Position());
+    FollowBezierCtrl::Instance()->AddFollow(item, box, 0.5f, 0.5f);
+}
+
+}  // namespace winery

@@ -1,0 +1,114 @@
+// One field hand of the vineyard: a per-frame state machine that claims ripe vines, runs
+// to them and picks them until its basket is full, then walks to a free queue slot and
+// waits for a truck. It shows its basket, a work bar and, while tapped, a speed trail.
+// GrapeField creates and refreshes the workers; the camera's tap calls ClickSpeedUp.
+//
+// Trucks are not part of the game yet: a waiting worker finds no truck, so the ToTruck and
+// Loading states are not reached until the truck controller answers GetCanLoadTruck.
+#pragma once
+
+#include <string>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "vineyard/WorkerState.h"
+
+namespace engine {
+class Animator;
+class Image;
+class NavAgent;
+class ParticleSystem;
+}  // namespace engine
+
+namespace winery {
+
+class GrapeField;
+class GrapeInfo;
+class TruckView;
+class WorkerQueue;
+
+class WorkerView : public engine::Component {
+public:
+    static constexpr const char* CUR_WORKER_GRAPE_COUNT = "{0}_{1}_CurWorkerGrape";
+
+    // Binds the worker to its field under worker index `_index`, finds its parts, reads its
+    // stored basket and refreshes it.
+    void Init(GrapeField* _field, int _index);
+    // Recomputes the speeds, the work rate and the basket capacity from the field's stats.
+    void Refresh();
+    // Tap boost: doubles speed and work rate for a second; each tap restarts the second.
+    void ClickSpeedUp();
+    // Claims a ripe vine and sets out to it; nothing when none is free.
+    void CheckTargetGrape();
+    // Tries to reach a truck waiting to be loaded; false when the worker cannot or none waits.
+    bool CheckLoadTruck();
+    // On arrival at the destination: turns to the target and enters `nextState`.
+    void Move(WorkerState nextState);
+    // Shows the basket grapes, the bar and its colour for the basket count.
+    void ShowGrape();
+    // Shows the bar moving from the basket count towards the count after the work.
+    void ShowProgress(float progress);
+    // Whether the basket holds its capacity.
+    bool IsFull() const { return m_curWorkerGrapeCount >= maxGrapeCount; }
+    // Sends a grape from the basket to the truck every spawnTime while loading.
+    void SpawnGrapeToTruck();
+
+    // Grapes in the basket.
+    int CurWorkerGrapeCount() const { return m_curWorkerGrapeCount; }
+    // Sets the basket count, clamped to [0, maxGrapeCount], and saves it (not during the tutorial).
+    void SetCurWorkerGrapeCount(int value);
+    // The current state.
+    WorkerState State() const { return m_state; }
+    // The owning field (nullptr before Init).
+    GrapeField* Field() const { return m_field; }
+
+    void Reflect(engine::Reflector& r) override;
+
+    int index = 0;
+    GrapeInfo* targetGrape = nullptr;
+    float curTime = 0;
+    float idleTime = 1.5f;
+    float gatherTime = 8;
+    float loadTime = 8;
+    engine::GameObject* m_slider = nullptr;
+    engine::Image* imgFill = nullptr;
+    engine::ParticleSystem* psGrape = nullptr;
+    TruckView* targetTruck = nullptr;
+    engine::Vec3 targetPos{};
+    float speedProfit = 1;
+    float baseSpeed = 0.25f;
+    float runSpeed = 0.5f;
+    engine::GameObject* grapeTr = nullptr;
+    float grapeMaxFullY = 0.075f;
+    float grapeMinFullY = -0.03f;
+    int maxGrapeCount = 0;
+    int perGrape = 5;
+    engine::Vec3 spawnPos{};
+    WorkerQueue* curQueue = nullptr;
+    engine::GameObject* trails = nullptr;
+    float curSpawnTime = 0;
+    float spawnTime = 0.25f;
+    bool clickSpeedUp = false;
+    float curSpeedUpTime = 0;
+    float maxSpeedUpTime = 1;
+
+protected:
+    void Update() override;
+
+private:
+    void SetAnim(const char* name, bool value) const;
+    void GatherEnd();
+    void LoadingEnd();
+    // The truck controller's nearest truck waiting to be loaded; none until trucks exist.
+    TruckView* GetCanLoadTruck() const;
+    // The truck's box that flying grapes aim at; none until trucks exist.
+    engine::GameObject* TargetTruckBox() const;
+
+    GrapeField* m_field = nullptr;
+    engine::NavAgent* m_agent = nullptr;
+    engine::Animator* m_anim = nullptr;
+    WorkerState m_state = WorkerState::Idle;
+    int m_curWorkerGrapeCount = 0;
+};
+
+}  // namespace winery

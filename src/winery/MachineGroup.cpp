@@ -1,0 +1,168 @@
+#include "winery/MachineGroup.h"
+
+#include "core/LocalSave.h"
+#include "core/Send.h"
+#include "core/StringFormat.h"
+#include "economy/CurrencyMgr.h"
+#include "engine/time/Time.h"
+#include "progression/TutorialMgr.h"
+#include "refdata/RefMachine.h"
+#include "winery/OfficeMgr.h"
+#include "winery/RewardQueries.h"
+
+namespace winery {
+
+namespace {
+// The price per barrel set by office group 0; 0 before the office exists.
+double OfficeWinePrice() {
+    const OfficeMgr* office = OfficeMgr::Existing();
+    const OfficeGroup* group = office ? office->GetOfficeGroup(0) : nullptr;
+    return group ? group->WinePrice() : 0.0;
+}
+}  // namespace
+
+MachineGroup::MachineGroup(int index) : groupID(index) {
+    m_grapeKey = Format(CUR_GRAPE_COUNT_KEY, groupID);
+    // Read without saving: nothing has changed yet.
+    m_curGrapeCount = LocalSave::GetFloat(m_grapeKey, 0.0f);
+    for (const auto& [id, row] : RefMachine::cacheMap) {
+        (void)id;
+        if (!row || dataDic.count(row->MachineDataType)) continue;
+        auto data = std::make_unique<MachineData>();
+        data->Init(Format(MACHINE_DATA_KEY, groupID, EnumName(row->MachineDataType)), 1);
+        data->SetRef(row.get(), this);
+        data->CountCost();
+        dataDic.emplace(row->MachineDataType, std::move(data));
+    }
+    RefreshData();
+}
+
+void MachineGroup::SetCurGrapeCount(float value) {
+    m_curGrapeCount = value;
+    if (!TutorialMgr::InBaseTutorial()) LocalSave::SetFloat(m_grapeKey, m_curGrapeCount);
+}
+
+MachineData* MachineGroup::GetData(MachineDataType type) const {
+    const auto it = dataDic.find(type);
+    return it == dataDic.end() ? nullptr : it->second.get();
+}
+
+int MachineGroup::Level(MachineDataType type) const {
+    const MachineData* data = GetData(type);
+    return data ? data->Lv() : 0;
+}
+
+double MachineGroup::Value(MachineDataType type) const {
+    const MachineData* data = GetData(type);
+    return data ? data->GetValue() : 0.0;
+}
+
+void MachineGroup::RefreshData() {
+    const int level = Level(MachineDataType::MachineLv);
+    if (level > 1) {
+        // From level 2 on the machine never overflows; the views learn it from MachineUpgrade.
+        destoryTime = 0;
+        isDestory = false;
+    }
+    if (level < 1) return;
+    for (int i = 0; i < level; ++i) {
+        if (i >= static_cast<int>(stationList.size()))
+            stationList.push_back(std::make_unique<StationInfo>(static_cast<int>(stationList.size()), this));
+        stationList[static_cast<std::size_t>(i)]->RefreshData();
+    }
+}
+
+void MachineGroup::m_Update() {
+    if (TutorialMgr::CantMove(true)) return;
+    const float deltaTime = engine::Time::DeltaTime();
+    if (m_curGrapeCount > 0) Produce(deltaTime);
+    if (Level(MachineDataType::MachineLv) == 1) Breakdown(deltaTime);
+}
+
+void MachineGroup::Produce(float deltaTime) {
+    speedProfit = static_cast<float>(1.0 + Value(MachineDataType::ProductSpeed));
+    curTime += deltaTime * speedProfit * (machineSpeedUp ? 2.0f : 1.0f);
+    Send::SendMsg(SendType::ProductProgress, {groupID, curTime / maxTime});
+    if (curTime < maxTime) return;
+    // One barrel into every station with room; the stock is not checked between stations,
+    // so it may go below zero and the next deliveries pay the halves back first.
+    for (const auto& station : stationList) {
+        if (!station->CanAddWine()) continue;
+        curTime = 0;
+        SetCurGrapeCount(m_curGrapeCount - 0.5f);
+        station->AddWine();
+        Send::SendMsg(SendType::ProductWine, {groupID, station->stationID});
+    }
+}
+
+void MachineGroup::Breakdown(float deltaTime) {
+    if (isDestory) {
+        destoryTime += deltaTime;
+        Send::SendMsg(SendType::FixTime, {destoryTime, fixTime});
+        if (destoryTime >= fixTime) FixMachine();
+        return;
+    }
+    // Once started, the overflow countdown runs to its end even if the stock falls.
+    if (m_curGrapeCount >= static_cast<float>(maxGrapeCount) || destoryTime != 0) {
+        destoryTime += deltaTime;
+        Send::SendMsg(SendType::DestoryTime, {destoryTime, maxDestoryTime});
+        if (destoryTime >= maxDestoryTime) DestoryMachine();
+    }
+}
+
+void MachineGroup::AddGrape(float count) {
+    SetCurGrapeCount(m_curGrapeCount + count);
+}
+
+bool MachineGroup::AddWine(int& stationID) {
+    for (const auto& station : stationList) {
+        if (!station->CanAddWine()) continue;
+        SetCurGrapeCount(m_curGrapeCount - 0.5f);
+        station->AddWine();
+        stationID = station->stationID;
+        return true;
+    }
+    stationID = 0;
+    return false;
+}
+
+StationInfo* MachineGroup::GetStation(int index) const {
+    for (const auto& station : stationList)
+        if (station->stationID == index) return station.get();
+    return nullptr;
+}
+
+void MachineGroup::DestoryMachine() {
+    isDestory = true;
+    destoryTime = 0;
+    SetCurGrapeCount(0);
+    curTime = 0;
+    Send::SendMsg(SendType::DestoryMachine);
+}
+
+void MachineGroup::FixMachine() {
+    isDestory = false;
+    destoryTime = 0;
+    Send::SendMsg(SendType::FixMachine);
+}
+
+void MachineGroup::ADUpUse(ADUpType type, bool use) {
+    if (type == ADUpType::ForkliftUp) forkliftSpeedUp = use;
+    if (type == ADUpType::MachineUp) machineSpeedUp = use;
+    Send::SendMsg(SendType::MachineUpgrade);
+}
+
+void MachineGroup::Gain(int count, double& gain) {
+    // A negative count would take cash away for barrels that were never sold.
+    if (count < 0) count = 0;
+    gain = OfficeWinePrice() * count;
+    if (RewardQueries::DoubleRevenueInUse()) gain *= 2;
+    CurrencyMgr::Instance().AddCoin(gain);
+}
+
+double MachineGroup::GetSecondIncome() const {
+    const double cycle = maxTime / (1.0 + Value(MachineDataType::ProductSpeed));
+    return OfficeWinePrice() * Level(MachineDataType::MachineLv) / cycle;
+}
+
+}  // namespace winery

@@ -1,0 +1,85 @@
+// The press machine of one group: grape stock, the production cycle that fills every station
+// with room, the level-1 overflow breakdown and self-repair, the boost flags, six stats and
+// the sale of barrels. MachineMgr makes and advances it; the crane and the forklifts call it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "economy/MachineData.h"
+#include "economy/MachineDataType.h"
+#include "winery/ADUpType.h"
+#include "winery/StationInfo.h"
+
+namespace winery {
+
+class MachineGroup {
+public:
+    static constexpr const char* CUR_GRAPE_COUNT_KEY = "{0}_CurGrapeCount";
+    static constexpr const char* MACHINE_DATA_KEY = "{0}_MachineData_{1}";
+
+    // Reads the stored grape stock, makes the stats from the machine table (first row of
+    // each type wins) and the stations.
+    explicit MachineGroup(int index);
+    MachineGroup(const MachineGroup&) = delete;
+    MachineGroup& operator=(const MachineGroup&) = delete;
+
+    // The grapes inside the machine; may hold halves and may be below zero.
+    float CurGrapeCount() const { return m_curGrapeCount; }
+    // Sets the grape stock; saved unless the base tutorial runs.
+    void SetCurGrapeCount(float value);
+
+    // The stat of `type`, or nullptr when the group has none.
+    MachineData* GetData(MachineDataType type) const;
+    // After a level change: clears a breakdown from level 2 on, adds a station per machine
+    // level and gives every station the current capacity.
+    void RefreshData();
+    // One battle frame: the production cycle, then the overflow or repair countdown.
+    void m_Update();
+    // Grapes arrive from a truck.
+    void AddGrape(float count);
+    // Puts one barrel into the first station with room, using half a grape; false (and
+    // stationID 0) when every station is full.
+    bool AddWine(int& stationID);
+    // The station with `index` as its id, or nullptr.
+    StationInfo* GetStation(int index) const;
+    // Breaks the machine: the grapes inside are lost and the repair countdown starts.
+    void DestoryMachine();
+    // Repairs the machine (end of the repair countdown, or a watched advertisement).
+    void FixMachine();
+    // A boost started or ended: sets the machine or forklift flag and sends MachineUpgrade.
+    void ADUpUse(ADUpType type, bool use);
+    // Sells `count` barrels at the office's wine price (doubled while double revenue runs),
+    // adds the cash and gives the amount back in `gain`.
+    void Gain(int count, double& gain);
+    // Cash per second at the unboosted speed: one barrel per station per cycle.
+    double GetSecondIncome() const;
+
+    int groupID = 0;
+    int maxGrapeCount = 10;
+    std::vector<std::unique_ptr<StationInfo>> stationList;
+    float curTime = 0;
+    float maxTime = 3;
+    float speedProfit = 1;
+    float destoryTime = 0;
+    float maxDestoryTime = 60;
+    float fixTime = 120;
+    bool isDestory = false;
+    bool machineSpeedUp = false;
+    bool forkliftSpeedUp = false;
+    std::map<MachineDataType, std::unique_ptr<MachineData>> dataDic;
+
+private:
+    // The level of a stat, 0 without it; the value of a stat, 0 without it.
+    int Level(MachineDataType type) const;
+    double Value(MachineDataType type) const;
+    void Produce(float deltaTime);
+    void Breakdown(float deltaTime);
+
+    std::string m_grapeKey;
+    float m_curGrapeCount = 0;
+};
+
+}  // namespace winery

@@ -1,0 +1,36 @@
+#include "winery/StationInfo.h"
+
+#include <algorithm>
+
+#include "core/LocalSave.h"
+#include "core/StringFormat.h"
+#include "progression/TutorialMgr.h"
+#include "winery/MachineGroup.h"
+
+namespace winery {
+
+StationInfo::StationInfo(int index, MachineGroup* group) : stationID(index), m_group(group) {
+    m_key = Format(CUR_WINE_COUNT_KEY, m_group ? m_group->groupID : 0, stationID);
+    m_curWineCount = LocalSave::GetInt(m_key, 0);
+    RefreshData();
+}
+
+void StationInfo::RefreshData() {
+    const MachineData* capacity = m_group ? m_group->GetData(MachineDataType::StationCapacity) : nullptr;
+    maxCount = capacity ? static_cast<int>(capacity->GetValue()) : 0;
+}
+
+void StationInfo::AddWine() {
+    SetCurWineCount(m_curWineCount + 1);
+}
+
+void StationInfo::ReduceWine(int count) {
+    SetCurWineCount(std::max(0, m_curWineCount - count));
+}
+
+void StationInfo::SetCurWineCount(int value) {
+    m_curWineCount = value;
+    if (!TutorialMgr::InBaseTutorial()) LocalSave::SetInt(m_key, m_curWineCount);
+}
+
+}  // namespace winery

@@ -1,0 +1,54 @@
+// The vineyard through the headless game: start-up builds the field, the state snapshot
+// reports it, and a second launch on the same save file resumes baskets and due times.
+#include <gtest/gtest.h>
+
+#include "support/RunWinery.h"
+
+namespace winery {
+namespace {
+
+using test::RunWinery;
+
+constexpr long long START = 1772366400;
+
+const nlohmann::json& LastState(const test::WineryRun& run) {
+    for (auto it = run.answers.rbegin(); it != run.answers.rend(); ++it)
+        if (it->contains("field")) return *it;
+    static const nlohmann::json none;
+    return none;
+}
+
+TEST(VineyardEndToEndTest, PickedGrapesAndRegrowingVinesSurviveARestart) {
+    test::TempDir dir;
+    const std::string store = dir.File("save.db");
+    const auto first = RunWinery({"--store", store, "--clock", std::to_string(START)},
+                                 {R"({"cmd":"advance","seconds":40})", R"({"cmd":"state"})"});
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    const nlohmann::json& field = LastState(first)["field"];
+    ASSERT_TRUE(field.is_object()) << LastState(first).dump();
+    EXPECT_EQ(field["vines"]["Growing"], 3);
+    EXPECT_EQ(field["vines"]["Harvestable"], 9);
+    ASSERT_EQ(field["workers"].size(), 3u);
+    for (const auto& w : field["workers"]) {
+        EXPECT_EQ(w["basket"], 4);
+        EXPECT_EQ(w["state"], "WaitTruck");
+    }
+    EXPECT_EQ(field["queue"], nlohmann::json({0, 1, 2, -1}));
+
+    // Back 10 seconds later on the real clock: the picked vines still regrow, the baskets
+    // are still full, and the vines ripen about 45 seconds after they were picked.
+    const auto second = RunWinery({"--store", store, "--clock", std::to_string(START + 50)},
+                                  {R"({"cmd":"advance","seconds":0.5})", R"({"cmd":"state"})",
+                                   R"({"cmd":"advance","seconds":30})", R"({"cmd":"state"})"});
+    ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+    std::vector<nlohmann::json> states;
+    for (const auto& a : second.answers)
+        if (a.contains("field")) states.push_back(a["field"]);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["vines"]["Growing"], 3);
+    for (const auto& w : states[0]["workers"]) EXPECT_EQ(w["basket"], 4);
+    EXPECT_EQ(states[1]["vines"]["Harvestable"], 12);
+}
+
+}  // namespace
+}  // namespace winery

@@ -1,0 +1,251 @@
+#include "winery/MachineGroup.h"
+
+#include <gtest/gtest.h>
+
+#include "core/LocalSave.h"
+#include "progression/TutorialMgr.h"
+#include "winery/RewardQueries.h"
+#include "winery/WineryWorld.h"
+
+namespace winery {
+namespace {
+
+class MachineGroupTest : public test::WineryWorld {};
+
+// Frames of 1/60 s: the overflow, the breakdown and the repair each take their full time.
+TEST_F(MachineGroupTest, AtLevelOneElevenGrapesOverflowBreakTheMachineAndItRepairsItself) {
+    test::BusRecorder bus({SendType::DestoryTime, SendType::DestoryMachine, SendType::FixTime, SendType::FixMachine});
+    Machine()->AddGrape(11);
+    Step();
+    ASSERT_EQ(bus.Of(SendType::DestoryTime).size(), 1u);
+    EXPECT_FLOAT_EQ(bus.Of(SendType::DestoryTime)[0][0].As<float>(), 1.0f / 60.0f);
+    EXPECT_EQ(bus.Of(SendType::DestoryTime)[0][1].As<float>(), 60.0f);
+
+    // Production drops the stock below 10 long before the end; the countdown runs on.
+    Step(3590 - 1);
+    EXPECT_FALSE(Machine()->isDestory);
+    EXPECT_EQ(Station(0)->CurWineCount(), 11);
+    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), 5.5f);
+    EXPECT_TRUE(bus.Of(SendType::DestoryMachine).empty());
+
+    Step(20);
+    EXPECT_TRUE(Machine()->isDestory);
+    EXPECT_EQ(bus.Of(SendType::DestoryMachine).size(), 1u);
+    EXPECT_EQ(Machine()->CurGrapeCount(), 0.0f);
+    EXPECT_EQ(LocalSave::GetFloat("0_CurGrapeCount", -1), 0.0f);
+    EXPECT_EQ(Station(0)->CurWineCount(), 11);  // the barrels already made are kept
+
+    Step(120 * 60 - 40);
+    EXPECT_TRUE(Machine()->isDestory);
+    ASSERT_FALSE(bus.Of(SendType::FixTime).empty());
+    EXPECT_EQ(bus.Of(SendType::FixTime).back()[1].As<float>(), 120.0f);
+    Step(40);
+    EXPECT_FALSE(Machine()->isDestory);
+    EXPECT_EQ(Machine()->destoryTime, 0.0f);
+    EXPECT_EQ(bus.Of(SendType::FixMachine).size(), 1u);
+
+    // Repaired and empty: no new countdown.
+    const std::size_t countdowns = bus.Of(SendType::DestoryTime).size();
+    Step(60);
+    EXPECT_EQ(bus.Of(SendType::DestoryTime).size(), countdowns);
+}
+
+TEST_F(MachineGroupTest, FromLevelTwoTheMachineNeverBreaksAndTheUpgradeEndsABreakdownSilently) {
+    test::BusRecorder bus({SendType::DestoryTime, SendType::FixMachine, SendType::MachineUpgrade});
+    Machine()->DestoryMachine();
+    SetMachineLevel(2);
+    EXPECT_FALSE(Machine()->isDestory);
+    EXPECT_EQ(Machine()->destoryTime, 0.0f);
+    EXPECT_TRUE(bus.Of(SendType::FixMachine).empty());
+    EXPECT_EQ(bus.Of(SendType::MachineUpgrade).size(), 1u);
+    ASSERT_EQ(Machine()->stationList.size(), 2u);
+
+    Machine()->AddGrape(40);
+    Advance(200);
+    EXPECT_TRUE(bus.Of(SendType::DestoryTime).empty());
+    EXPECT_FALSE(Machine()->isDestory);
+    EXPECT_EQ(Station(0)->CurWineCount() + Station(1)->CurWineCount(), 22);
+}
+
+TEST_F(MachineGroupTest, EachCycleFillsEveryStationWithRoomAtHalfAGrapeEach) {
+    SetMachineLevel(3);
+    ASSERT_EQ(Machine()->stationList.size(), 3u);
+    Station(1)->SetCurWineCount(11);
+    test::BusRecorder bus({SendType::ProductProgress, SendType::ProductWine});
+    Machine()->AddGrape(0.5f);
+
+    // 3 s of work at speed 1.05: the first barrels come after 2.857 s.
+    Advance(2.8);
+    EXPECT_TRUE(bus.Of(SendType::ProductWine).empty());
+    ASSERT_FALSE(bus.Of(SendType::ProductProgress).empty());
+    EXPECT_EQ(bus.Of(SendType::ProductProgress)[0][0].As<int>(), 0);
+    EXPECT_NEAR(bus.Of(SendType::ProductProgress)[0][1].As<float>(), 1.05f / 60.0f / 3.0f, 1e-6);
+    Advance(0.1);
+    const auto wine = bus.Of(SendType::ProductWine);
+    ASSERT_EQ(wine.size(), 2u);
+    EXPECT_EQ(wine[0], (Payload{0, 0}));
+    EXPECT_EQ(wine[1], (Payload{0, 2}));
+    EXPECT_EQ(Station(0)->CurWineCount(), 1);
+    EXPECT_EQ(Station(1)->CurWineCount(), 11);
+    EXPECT_EQ(Station(2)->CurWineCount(), 1);
+    // Half a grape per barrel, whatever the stock: it goes below zero.
+    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), -0.5f);
+    EXPECT_FLOAT_EQ(LocalSave::GetFloat("0_CurGrapeCount", 0), -0.5f);
+
+    // Nothing more until deliveries lift the stock above zero.
+    bus.sent.clear();
+    Machine()->AddGrape(0.5f);
+    Advance(10);
+    EXPECT_TRUE(bus.sent.empty());
+    Machine()->AddGrape(0.5f);
+    Advance(3);
+    EXPECT_EQ(bus.Of(SendType::ProductWine).size(), 2u);
+}
+
+TEST_F(MachineGroupTest, WithEveryStationFullTheCycleRunsOverAndTheBarrelWaitsForRoom) {
+    SetMachineLevel(2);
+    Station(0)->SetCurWineCount(11);
+    Station(1)->SetCurWineCount(11);
+    test::BusRecorder bus({SendType::ProductProgress, SendType::ProductWine});
+    Machine()->AddGrape(5);
+    Advance(5);
+    EXPECT_TRUE(bus.Of(SendType::ProductWine).empty());
+    EXPECT_GT(bus.Of(SendType::ProductProgress).back()[1].As<float>(), 1.0f);
+    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), 5.0f);
+
+    Station(1)->ReduceWine(3);
+    Step();
+    EXPECT_EQ(bus.Of(SendType::ProductWine), (std::vector<Payload>{{0, 1}}));
+    EXPECT_EQ(Station(1)->CurWineCount(), 9);
+    EXPECT_EQ(Machine()->curTime, 0.0f);
+}
+
+TEST_F(MachineGroupTest, AddWineAndReduceWineKeepTheCountsInRange) {
+    SetMachineLevel(2);
+    Station(0)->SetCurWineCount(11);
+    int id = -1;
+    EXPECT_TRUE(Machine()->AddWine(id));
+    EXPECT_EQ(id, 1);
+    Station(1)->SetCurWineCount(11);
+    EXPECT_FALSE(Machine()->AddWine(id));
+    EXPECT_EQ(id, 0);
+    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), -0.5f);
+    Station(0)->ReduceWine(20);
+    EXPECT_EQ(Station(0)->CurWineCount(), 0);
+    EXPECT_EQ(Machine()->GetStation(2), nullptr);
+    EXPECT_EQ(MachineMgr::Instance().GetMachineGroup(1), nullptr);
+}
+
+TEST_F(MachineGroupTest, SalesPayThePricePerBarrelAndDoubleWhileDoubleRevenueRuns) {
+    CurrencyMgr::Instance().SetGold(100);
+    test::BusRecorder bus({SendType::GoldChange});
+    double gain = -1;
+    Machine()->Gain(3, gain);
+    EXPECT_EQ(gain, 30);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 130);
+    EXPECT_EQ(bus.Of(SendType::GoldChange).size(), 1u);
+
+    bool doubled = true;
+    RewardQueries::SetDoubleRevenueQuery([&] { return doubled; });
+    Machine()->Gain(3, gain);
+    EXPECT_EQ(gain, 60);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 190);
+    doubled = false;
+    Office()->GetData(OfficeDataType::WinePrice)->LvUp(true);
+    Machine()->Gain(1, gain);
+    EXPECT_EQ(gain, 11);
+
+    // A count below zero sells nothing instead of taking cash away.
+    Machine()->Gain(-4, gain);
+    EXPECT_EQ(gain, 0);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 201);
+}
+
+TEST_F(MachineGroupTest, IncomePerSecondIsOneBarrelPerStationPerUnboostedCycle) {
+    EXPECT_NEAR(MachineMgr::Instance().GetSecondIncome(), 3.5, 1e-6);
+    Send::SendMsg(SendType::ADUpUse, {ADUpType::MachineUp, true});
+    EXPECT_NEAR(MachineMgr::Instance().GetSecondIncome(), 3.5, 1e-6);
+    SetMachineLevel(3);
+    EXPECT_NEAR(MachineMgr::Instance().GetSecondIncome(), 10.5, 1e-6);
+}
+
+TEST_F(MachineGroupTest, TheMachineBoostHalvesTheCycle) {
+    Send::SendMsg(SendType::ADUpUse, {ADUpType::MachineUp, true});
+    test::BusRecorder bus({SendType::ProductWine});
+    Machine()->AddGrape(1);
+    Advance(1.4);
+    EXPECT_TRUE(bus.sent.empty());
+    Advance(0.05);
+    EXPECT_EQ(bus.sent.size(), 1u);
+}
+
+// Which flags each boost switch sets, and which upgrade message it sends.
+TEST_F(MachineGroupTest, BoostSwitchesReachOnlyTheirOwnModels) {
+    struct Case {
+        ADUpType type;
+        bool machine, forklift, truck;
+        std::size_t machineUpgrades, truckUpgrades;
+    };
+    const std::vector<Case> cases = {
+        {ADUpType::MachineUp, true, false, false, 1, 0},
+        {ADUpType::ForkliftUp, false, true, false, 1, 0},
+        {ADUpType::TruckUp, false, false, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        test::BusRecorder bus({SendType::MachineUpgrade, SendType::TruckUpgrade});
+        Send::SendMsg(SendType::ADUpUse, {c.type, true});
+        EXPECT_EQ(Machine()->machineSpeedUp, c.machine) << EnumName(c.type);
+        EXPECT_EQ(Machine()->forkliftSpeedUp, c.forklift) << EnumName(c.type);
+        EXPECT_EQ(Office()->truckSpeedUp, c.truck) << EnumName(c.type);
+        EXPECT_EQ(bus.Of(SendType::MachineUpgrade).size(), c.machineUpgrades) << EnumName(c.type);
+        EXPECT_EQ(bus.Of(SendType::TruckUpgrade).size(), c.truckUpgrades) << EnumName(c.type);
+        Send::SendMsg(SendType::ADUpUse, {c.type, false});
+        EXPECT_FALSE(Machine()->machineSpeedUp || Machine()->forkliftSpeedUp || Office()->truckSpeedUp);
+    }
+    // A malformed switch is logged by both managers and changes nothing.
+    Restart();
+    Logs().Clear();
+    Send::SendMsg(SendType::ADUpUse, {1, true});
+    Send::SendMsg(SendType::ADUpUse, {ADUpType::MachineUp});
+    EXPECT_FALSE(Machine()->machineSpeedUp);
+    EXPECT_EQ(Logs().Texts(engine::LogLevel::Error).size(), 4u);
+}
+
+TEST_F(MachineGroupTest, RestartKeepsGrapesAndBarrelsButNotWhatTheTutorialChanged) {
+    SetMachineLevel(2);
+    Machine()->AddGrape(4.5f);
+    Station(0)->SetCurWineCount(7);
+    Station(1)->SetCurWineCount(3);
+    Machine()->curTime = 2;
+    Machine()->DestoryMachine();
+    Machine()->AddGrape(4.5f);
+    Restart();
+    ASSERT_EQ(Machine()->stationList.size(), 2u);
+    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), 4.5f);
+    EXPECT_EQ(Station(0)->CurWineCount(), 7);
+    EXPECT_EQ(Station(1)->CurWineCount(), 3);
+    // Timers and the broken state live in memory only.
+    EXPECT_EQ(Machine()->curTime, 0.0f);
+    EXPECT_FALSE(Machine()->isDestory);
+
+    TutorialMgr::CurTutorial = TutorialType::BaseTutorial;
+    TutorialMgr::baseTutorialState = BaseTutorialState::Product;
+    Advance(10);
+    EXPECT_GT(Station(0)->CurWineCount(), 7);
+    Machine()->AddGrape(2);
+    Station(1)->ReduceWine(3);
+    // The upgrade steps stand the machine still.
+    TutorialMgr::baseTutorialState = BaseTutorialState::UpgradeMachine;
+    const float stock = Machine()->CurGrapeCount();
+    Advance(5);
+    EXPECT_EQ(Machine()->CurGrapeCount(), stock);
+
+    Restart();
+    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), 4.5f);
+    EXPECT_EQ(Station(0)->CurWineCount(), 7);
+    EXPECT_EQ(Station(1)->CurWineCount(), 3);
+}
+
+}  // namespace
+}  // namespace winery
