@@ -8,7 +8,9 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/Session.h"
+#include "engine/audio/Audio.h"
 #include "engine/platform/App.h"
+#include "engine/platform/SdlAudioDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowPlayer.h"
 #include "engine/render/GlesRenderer.h"
@@ -58,6 +60,7 @@ int RunWindow(const winery::app::Options& opts, const char* executable) {
         return 1;
     }
     int code = 0;
+    engine::AudioMixer::SetDevice(engine::SdlAudioDevice::Open());
     {
         engine::WindowPlayer player(*window);
         winery::app::Session session(opts, executable);
@@ -67,7 +70,8 @@ int RunWindow(const winery::app::Options& opts, const char* executable) {
         if (!po.screenshotPath.empty() && po.quitAfter <= 0) po.quitAfter = DEFAULT_SCREENSHOT_AFTER;
         code = player.Run(po);
     }
-    // GL objects go before their context does.
+    // GL objects go before their context does; the sound device before SDL shuts down.
+    engine::AudioMixer::SetDevice(nullptr);
     engine::Renderer::Install(nullptr);
     return code;
 }

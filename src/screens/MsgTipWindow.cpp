@@ -12,19 +12,20 @@ void MsgTipWindow::InitCtrl() {
     txtTitle = Util::GetChildControl<engine::Text>(this, "imgBG/txtTitle");
     btnClose = Util::GetChildControl<engine::Button>(this, "btnClose");
     BG = Util::GetChildControl<engine::GameObject>(this, "imgBG");
-    // The closing animation's animator on "imgBG" (trigger "Close") is bound here once the
-    // engine has an animator.
+    m_anim = Util::GetChildControl<engine::Animator>(this, "imgBG");
 }
 
 void MsgTipWindow::OnPreOpen() {
     curTime = 0;
+    m_closeTween.Kill();
+    if (BG) BG->transform().SetLocalScale(engine::Vec3::One());
     // A close routine left over from an earlier showing must not close this one; stopping
     // it only in OnOpen would let it fire during an open animation.
     StopDelay();
 }
 
 void MsgTipWindow::OnOpen() {
-    // The animator goes back to its default state here once the engine has one.
+    if (m_anim) m_anim->Rebind();
     StopDelay();
 }
 
@@ -55,7 +56,10 @@ void MsgTipWindow::Update() {
     curTime += engine::Time::DeltaTime();
     if (curTime >= closeTime) {
         curTime = 0;
-        // The animator's "Close" trigger is set here once the engine has an animator.
+        if (m_anim) m_anim->SetTrigger("Close");
+        // The panel shrinks and fades while the closing clip plays.
+        if (BG) m_closeTween = engine::Tweens::Scale(BG->transform(), engine::Vec3{0.85f, 0.85f, 1.0f},
+                                                    static_cast<float>(CLOSE_DELAY));
         coDelay = CoDelegator::Coroutine(Delay(), "MsgTipWindow.Delay");
     }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/Util.h"
+#include "engine/anim/Animator.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Button.h"
@@ -27,6 +28,8 @@ public:
     // Seconds before the tip closes by itself.
     float closeTime = 1.5f;
     engine::GameObject* BG = nullptr;
+    // The closing animation's animator on "imgBG" (trigger "Close").
+    engine::Animator* m_anim = nullptr;
     // Not used.
     engine::TweenHandle tweener;
     // The running close routine; empty when none.
@@ -57,6 +60,7 @@ protected:
 
 private:
     void StopDelay();
+    engine::TweenHandle m_closeTween;
 };
 
 }  // namespace winery

@@ -30,10 +30,14 @@ TEST_F(MsgTipWindowTest, ShowsForOneAndAHalfSecondsThenClosesHalfASecondLater) {
     EXPECT_TRUE(Shown());
     Advance(1.45);
     EXPECT_FALSE(tip->Closing());
+    ASSERT_NE(tip->m_anim, nullptr);
+    EXPECT_EQ(tip->m_anim->CurrentClip(), "Idle");
     Advance(0.1);
     EXPECT_TRUE(tip->Closing());
     EXPECT_TRUE(Shown());
-    Advance(0.4);
+    Step();
+    EXPECT_EQ(tip->m_anim->CurrentClip(), "Close") << "the closing clip plays while the tip fades out";
+    Advance(0.4 - 1.0 / 60);
     EXPECT_TRUE(Shown());
     Advance(0.15);
     EXPECT_FALSE(Shown());
