@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "core/CoDelegator.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 
 namespace winery {
 
@@ -241,6 +244,19 @@ double ToolMgr::GetCountCost1(double defaultValue, float mul, int curLv, int bas
 
 double ToolMgr::GetCountCost2(double defaultValue, float mul, int curLv, int baseLv) {
     return CountCost(defaultValue, mul, curLv, baseLv, true);
+}
+
+std::optional<engine::Vec3> ToolMgr::RayToPoint(engine::Vec2 pos, float RAY_DIS, std::string_view layerName,
+                                               const engine::Camera* camera) {
+    if (!camera) return std::nullopt;
+    const engine::Ray ray = engine::Physics::ScreenPointToRay(*camera, pos);
+    const auto hit = engine::Physics::Raycast(ray, RAY_DIS, engine::Physics::LayerMask({layerName}));
+    if (!hit) return std::nullopt;
+    return hit->point;
+}
+
+float ToolMgr::GetAnimatorClipTime(const engine::Animator* anim, std::string_view clipName) {
+    return anim ? anim->GetClipLength(clipName) : 0.0f;
 }
 
 }  // namespace winery

@@ -15,6 +15,11 @@
 #include "engine/math/Random.h"
 #include "engine/routine/Routine.h"
 
+namespace engine {
+class Animator;
+class Camera;
+}  // namespace engine
+
 namespace winery {
 
 class ToolMgr : public Singleton<ToolMgr> {
@@ -66,6 +71,13 @@ public:
 
     // After `delayTime` seconds of game time, calls `callBack` if set (a routine on CoDelegator).
     static engine::RoutineHandle DelayCallBack(std::function<void()> callBack, float delayTime);
+
+    // The point where the ray from `camera` through screen point `pos` first meets a collider
+    // on the layer `layerName`, within `RAY_DIS`; none without a hit or a camera.
+    static std::optional<engine::Vec3> RayToPoint(engine::Vec2 pos, float RAY_DIS, std::string_view layerName,
+                                                  const engine::Camera* camera);
+    // Length in seconds of the animator's clip `clipName`; 0 when absent.
+    static float GetAnimatorClipTime(const engine::Animator* anim, std::string_view clipName);
 
     // A level-based growth curve: defaultValue + 1 plus one step per level from baseLv.
     static double GetCountCost1(double defaultValue, float mul, int curLv, int baseLv);

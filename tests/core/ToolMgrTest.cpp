@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "core/CoDelegator.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/Layers.h"
 #include "support/WorldTest.h"
 
 namespace winery {
@@ -150,6 +154,33 @@ TEST_F(ToolMgrTest, DelayCallBackWaitsGameTime) {
     EXPECT_EQ(calls, 0);
     Advance(0.2);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ToolMgrTest, RayToPointHitsOnlyTheNamedLayerThroughTheCamera) {
+    auto* camGo = engine::GameObject::Create("Camera");
+    camGo->transform().SetPosition({0, 10, 0});
+    camGo->transform().SetEulerAngles({90, 0, 0});  // looking straight down
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    auto* box = engine::GameObject::Create("Box");
+    box->AddComponent<engine::BoxCollider>();
+    const engine::Vec2 centre{270, 480};  // the middle of the 540x960 headless screen
+
+    box->SetLayer(*engine::Layers::NameToLayer("Default"));
+    EXPECT_FALSE(ToolMgr::RayToPoint(centre, 100, "Ray", cam));
+    box->SetLayer(*engine::Layers::NameToLayer("Ray"));
+    const auto hit = ToolMgr::RayToPoint(centre, 100, "Ray", cam);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->y, 0.5f, 1e-4) << "the top face of the unit box";
+    EXPECT_FALSE(ToolMgr::RayToPoint(centre, 5, "Ray", cam)) << "beyond RAY_DIS";
+    EXPECT_FALSE(ToolMgr::RayToPoint(centre, 100, "Ray", nullptr));
+}
+
+TEST_F(ToolMgrTest, GetAnimatorClipTimeReadsTheClipOrZero) {
+    auto* anim = engine::GameObject::Create("Crane")->AddComponent<engine::Animator>();
+    anim->AddClip("Unload", 2.5f);
+    EXPECT_FLOAT_EQ(ToolMgr::GetAnimatorClipTime(anim, "Unload"), 2.5f);
+    EXPECT_EQ(ToolMgr::GetAnimatorClipTime(anim, "Missing"), 0.0f);
+    EXPECT_EQ(ToolMgr::GetAnimatorClipTime(nullptr, "Unload"), 0.0f);
 }
 
 }  // namespace
