@@ -91,6 +91,13 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
     // The first statement is where a file that is not a database shows itself.
     if (!Exec(db, "PRAGMA journal_mode=WAL", error)) return fail(error);
     if (!Exec(db, "PRAGMA synchronous=NORMAL", error)) return fail(error);
+    // A file the process may not write opens read-only without complaint; every write
+    // would then fail, so it is treated as unwritable at once.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        result.failure = OpenResult::Failure::Unwritable;
+        result.message = "the file is read-only";
+        return result;
+    }
     {
         sqlite3_stmt* st = nullptr;
         std::string verdict = "ok";
@@ -167,11 +174,20 @@ bool SqliteStore::Prepare(std::string& error) {
 
 void SqliteStore::ReportFailure(const std::string& what) {
     ++m_failedWrites;
-    if (!m_failing) Log::Error("Save store " + m_path + ": " + what + "; values are kept in memory for this run");
+    if (!m_failing)
+        Log::Error("Save store " + m_path + ": " + what +
+                   "; values are kept in memory and written again once the disk takes them");
     m_failing = true;
 }
 
-void SqliteStore::Write(std::string_view key, const StoredValue& value) {
+void SqliteStore::ReportRecovery() {
+    if (!m_failing) return;
+    Log::Warning("Save store " + m_path + " works again" +
+                 (m_failedWrites > 0 ? " after " + std::to_string(m_failedWrites) + " failed writes" : std::string()));
+    m_failing = false;
+}
+
+bool SqliteStore::WriteOne(std::string_view key, const StoredValue& value, int& rc) {
     sqlite3_reset(m_upsert);
     sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (const int* i = std::get_if<int>(&value)) {
@@ -185,44 +201,101 @@ void SqliteStore::Write(std::string_view key, const StoredValue& value) {
         sqlite3_bind_int(m_upsert, 2, KIND_TEXT);
         sqlite3_bind_text(m_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
-    const int rc = sqlite3_step(m_upsert);
+    rc = sqlite3_step(m_upsert);
     sqlite3_reset(m_upsert);
-    if (rc != SQLITE_DONE) {
+    return rc == SQLITE_DONE;
+}
+
+bool SqliteStore::WriteUnsaved(int& rc) {
+    rc = SQLITE_OK;
+    if (m_unsaved.empty() && !m_unsavedClear) return true;
+    // One value alone is its own transaction, the common case of a healthy disk.
+    if (m_unsaved.size() == 1 && !m_unsavedClear) {
+        const auto v = m_cache.Get(*m_unsaved.begin());
+        if (v && !WriteOne(*m_unsaved.begin(), *v, rc)) return false;
+        m_unsaved.clear();
+        return true;
+    }
+    // Several values, and a clearing before them, land together or not at all.
+    rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bool ok = rc == SQLITE_OK;
+    if (ok && m_unsavedClear) {
+        rc = sqlite3_exec(m_db, "DELETE FROM kv", nullptr, nullptr, nullptr);
+        ok = rc == SQLITE_OK;
+    }
+    for (auto it = m_unsaved.begin(); ok && it != m_unsaved.end(); ++it)
+        if (const auto v = m_cache.Get(*it)) ok = WriteOne(*it, *v, rc);
+    if (ok) {
+        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        ok = rc == SQLITE_OK;
+    }
+    // A failed statement may or may not have ended the transaction already.
+    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!ok) return false;
+    m_unsaved.clear();
+    m_unsavedClear = false;
+    return true;
+}
+
+void SqliteStore::Write(std::string_view key) {
+    int rc = SQLITE_OK;
+    if (m_unsaved.empty() && !m_unsavedClear) {
+        if (const auto v = m_cache.Get(key); v && WriteOne(key, *v, rc)) return ReportRecovery();
+        m_unsaved.emplace(key);
         ReportFailure("writing \"" + std::string(key) + "\" failed (" + sqlite3_errstr(rc) + ")");
         return;
     }
-    if (m_failing) {
-        Log::Warning("Save store " + m_path + " writes again after " + std::to_string(m_failedWrites) +
-                     " failed writes");
-        m_failing = false;
+    if (m_unsaved.find(key) == m_unsaved.end()) m_unsaved.emplace(key);
+    if (!WriteUnsaved(rc)) {
+        ReportFailure("writing \"" + std::string(key) + "\" failed (" + sqlite3_errstr(rc) + ")");
+        return;
     }
+    ReportRecovery();
 }
 
 void SqliteStore::SetInt(std::string_view key, int value) {
     m_cache.SetInt(key, value);
-    Write(key, value);
+    Write(key);
 }
 
 void SqliteStore::SetFloat(std::string_view key, float value) {
     m_cache.SetFloat(key, value);
-    Write(key, value);
+    Write(key);
 }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
     m_cache.SetString(key, value);
-    Write(key, std::string(value));
+    Write(key);
 }
 
 void SqliteStore::DeleteAll() {
     m_cache.DeleteAll();
-    std::string error;
-    if (!Exec(m_db, "DELETE FROM kv", error)) ReportFailure("clearing failed (" + error + ")");
+    m_unsaved.clear();
+    m_unsavedClear = true;
+    int rc = SQLITE_OK;
+    if (!WriteUnsaved(rc)) {
+        ReportFailure(std::string("clearing failed (") + sqlite3_errstr(rc) + ")");
+        return;
+    }
+    ReportRecovery();
 }
 
 void SqliteStore::Sync() {
-    const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-        Log::Error("Save store " + m_path + ": checkpoint failed (" + std::string(sqlite3_errstr(rc)) + ")");
+    int rc = SQLITE_OK;
+    if (!WriteUnsaved(rc)) {
+        ReportFailure(std::string("writing held values failed (") + sqlite3_errstr(rc) + ")");
+        return;
+    }
+    rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK || rc == SQLITE_BUSY) {
+        ReportRecovery();
+        return;
+    }
+    // The values are safe in the journal; only folding them into the main file failed.
+    if (!m_failing)
+        Log::Error("Save store " + m_path + ": checkpoint failed (" + std::string(sqlite3_errstr(rc)) +
+                   "); the values stay in the journal");
+    m_failing = true;
 }
 
 }  // namespace engine

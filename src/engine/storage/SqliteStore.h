@@ -1,10 +1,10 @@
 // The save file: one SQLite database in WAL mode with synchronous=NORMAL, every write its
-// own transaction through prepared statements, so a killed process loses nothing it had
-// written. Values are also held in memory: reads never touch the disk, and a write that
-// the disk refuses (full, read-only, I/O error) is logged and kept for the rest of the run.
+// own transaction, so a killed process loses nothing it had written. Values are also held
+// in memory; a write the disk refuses is logged once and retried with the next write or Sync.
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/storage/KeyValueStore.h"
@@ -35,6 +35,8 @@ public:
 
     // Writes refused by the disk since opening.
     int FailedWrites() const { return m_failedWrites; }
+    // Keys whose current value is not on disk yet (the disk refused it and no retry has worked).
+    std::size_t UnsavedKeys() const { return m_unsaved.size() + (m_unsavedClear ? 1 : 0); }
     // Reads every row of a save file without opening it for writing (used to rescue the
     // values of a save that cannot be written). Empty when it cannot be read.
     static std::optional<MemoryStore> ReadOnlyCopy(const std::string& path);
@@ -42,8 +44,13 @@ public:
 private:
     SqliteStore(std::string path, sqlite3* db);
     bool Prepare(std::string& error);
-    void Write(std::string_view key, const StoredValue& value);
+    // Writes `key`'s held value together with every value still unsaved.
+    void Write(std::string_view key);
+    bool WriteOne(std::string_view key, const StoredValue& value, int& rc);
+    // Writes every unsaved value in one transaction; false when the disk refuses.
+    bool WriteUnsaved(int& rc);
     void ReportFailure(const std::string& what);
+    void ReportRecovery();
 
     std::string m_path;
     sqlite3* m_db = nullptr;
@@ -51,6 +58,8 @@ private:
     MemoryStore m_cache;
     int m_failedWrites = 0;
     bool m_failing = false;
+    std::set<std::string, std::less<>> m_unsaved;
+    bool m_unsavedClear = false;  // a DeleteAll the disk refused
 };
 
 }  // namespace engine
