@@ -11,6 +11,9 @@
 //        clicks a button's listeners; refused (nothing happens) when the object is missing,
 //        hidden, has no button or the button is not interactable
 //   {"cmd":"inspect","path":"..."}  active, positions, rect, text, fill, colour, components
+//   {"cmd":"tapObject","tag":"Machine"}
+//        taps (as "tap") the screen point where the game camera sees the centre of the first
+//        active collider whose object has that tag; refused when there is none or it is off screen
 // A path is looked up from the scene root first; otherwise it may start at any object of
 // that name (the first found, depth-first in hierarchy order).
 #include <cmath>
@@ -18,6 +21,9 @@
 
 #include "app/Runner.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -26,6 +32,7 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRect.h"
 #include "engine/widgets/UIRoot.h"
+#include "screens/CameraCtrl.h"
 
 namespace winery::app {
 
@@ -153,6 +160,41 @@ json Click(Runner&, const json& cmd) {
     return {{"ok", true}, {"path", PathOf(g)}};
 }
 
+engine::Collider* FindTaggedCollider(engine::Transform* t, std::string_view tag) {
+    engine::GameObject* g = t->gameObject();
+    if (!g->ActiveInHierarchy()) return nullptr;
+    if (g->CompareTag(tag))
+        if (auto* c = g->GetComponent<engine::Collider>(); c && c->IsActiveAndEnabled()) return c;
+    for (engine::Transform* c : t->Children())
+        if (engine::Collider* found = FindTaggedCollider(c, tag)) return found;
+    return nullptr;
+}
+
+json TapObject(Runner& r, const json& cmd) {
+    const std::string tag = Runner::TextArg(cmd, "tag");
+    const CameraCtrl* ctrl = CameraCtrl::Existing();
+    const engine::Camera* camera = ctrl && ctrl->m_camera ? ctrl->m_camera : engine::Camera::Main();
+    if (!camera) throw CommandError("no game camera");
+    engine::Collider* collider = nullptr;
+    for (engine::Transform* root : engine::Scene::Active().Roots())
+        if ((collider = FindTaggedCollider(root, tag))) break;
+    if (!collider) throw CommandError("no active object tagged \"" + tag + "\" with a collider");
+    const engine::Vec3 seen = camera->WorldToScreenPoint(collider->transform().TransformPoint(collider->center));
+    if (!std::isfinite(seen.x) || !std::isfinite(seen.y) || seen.z <= 0 || seen.x < 0 || seen.y < 0 ||
+        seen.x >= static_cast<float>(engine::Screen::Width()) || seen.y >= static_cast<float>(engine::Screen::Height()))
+        throw CommandError("the object tagged \"" + tag + "\" is not on screen");
+    const engine::Vec2 p{seen.x, seen.y};
+    engine::Input::InjectTouchDown(TAP_FINGER, p);
+    r.GetSession().StepFrames(1);
+    const json target = PathOf(engine::EventSystem::LastPressObject());
+    engine::Input::InjectTouchUp(TAP_FINGER, p);
+    r.GetSession().StepFrames(1);
+    return {{"ok", true},
+            {"target", target},
+            {"object", PathOf(collider->gameObject())},
+            {"screen", json::array({p.x, p.y})}};
+}
+
 json Inspect(Runner&, const json& cmd) {
     const std::string path = Runner::TextArg(cmd, "path");
     const engine::GameObject* g = FindByPath(path);
@@ -199,6 +241,7 @@ const bool g_registered = [] {
     Runner::AddCommand("pinch", Pinch);
     Runner::AddCommand("click", Click);
     Runner::AddCommand("inspect", Inspect);
+    Runner::AddCommand("tapObject", TapObject);
     return true;
 }();
 

@@ -7,12 +7,14 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
+#include "screens/CameraCtrl.h"
 #include "screens/DevMenu.h"
 #include "ui/UIRootTwoD.h"
 #include "sdk/AdService.h"
@@ -29,7 +31,24 @@ engine::LogLevel StderrLevel(const std::string& name) {
 }
 }  // namespace
 
+// The game camera looks down at 45 degrees with a yaw of 35 degrees (the pan turns with it);
+// its child "Camera" draws the effects over the world once the controller switches it on.
+void BuildGameCamera() {
+    engine::GameObject* go = engine::GameObject::Create("GameCamera");
+    go->SetTag("MainCamera");
+    go->transform().SetPosition({-3.6f, 8.0f, -11.5f});
+    go->transform().SetEulerAngles({45.0f, 35.0f, 0.0f});
+    go->AddComponent<engine::Camera>()->orthographicSize = CameraCtrl::CAMERA_MAX_ORTHSIZE;
+    engine::Camera* effect = engine::GameObject::Create("Camera", &go->transform())->AddComponent<engine::Camera>();
+    effect->clearFlags = engine::CameraClearFlags::Depth;
+    effect->depth = 1;
+    effect->cullingMask = 0;
+    effect->SetEnabled(false);
+    go->AddComponent<CameraCtrl>();
+}
+
 void BuildGameScene() {
+    BuildGameCamera();
     engine::GameObject::Create("Launch")->AddComponent<Launch>();
     engine::GameObject::Create("Tarv")->AddComponent<Tarv>();
     UIRootTwoD::Create("UIRoot");

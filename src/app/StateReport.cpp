@@ -10,12 +10,23 @@
 #include "progression/ShopMgr.h"
 #include "progression/SignMgr.h"
 #include "progression/TaskMgr.h"
+#include "rewards/ADUpMgr.h"
+#include "rewards/DoubleRVMgr.h"
+#include "rewards/OfflineMgr.h"
+#include "screens/CameraCtrl.h"
 #include "screens/SettingsMgr.h"
 #include "ui/WindowMgr.h"
 #include "vineyard/GrapeMgr.h"
+#include "vineyard/TruckCtrl.h"
+#include "vineyard/TruckView.h"
 #include "vineyard/WorkerView.h"
+#include "winery/ForkliftView.h"
+#include "winery/MachineCtrl.h"
+#include "winery/MachineGroupView.h"
 #include "winery/MachineMgr.h"
 #include "winery/OfficeMgr.h"
+#include "winery/StationView.h"
+#include "winery/TrainCtrl.h"
 
 namespace winery::app {
 
@@ -71,9 +82,44 @@ nlohmann::json MachineReport() {
 nlohmann::json StationsReport() {
     const MachineGroup* g = MachineMgr::HasInstance() ? MachineMgr::Instance().GetMachineGroup(0) : nullptr;
     if (!g) return nullptr;
+    const MachineCtrl* ctrl = MachineCtrl::Existing();
+    const MachineGroupView* view = ctrl && !ctrl->viewList.empty() ? ctrl->viewList.front() : nullptr;
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& st : g->stationList)
-        list.push_back({{"index", st->stationID}, {"count", st->CurWineCount()}, {"capacity", st->maxCount}});
+    for (const auto& st : g->stationList) {
+        nlohmann::json e = {{"index", st->stationID}, {"count", st->CurWineCount()}, {"capacity", st->maxCount}};
+        // The winery view's side: barrels arrived and waiting, and whether a forklift is assigned.
+        const auto i = static_cast<std::size_t>(st->stationID);
+        if (view && i < view->stationList.size()) {
+            e["viewCount"] = view->stationList[i]->curCount;
+            e["inUse"] = view->stationList[i]->inUse;
+        }
+        list.push_back(e);
+    }
+    return list;
+}
+
+// The forklifts of the winery view: state, barrels on the fork and position.
+nlohmann::json ForkliftsReport() {
+    const MachineCtrl* ctrl = MachineCtrl::Existing();
+    if (!ctrl || ctrl->viewList.empty() || !ctrl->viewList.front()) return nullptr;
+    nlohmann::json list = nlohmann::json::array();
+    for (const ForkliftView* f : ctrl->viewList.front()->forkliftList) {
+        const engine::Vec3 p = f->transform().Position();
+        list.push_back({{"index", f->index},
+                        {"state", EnumName(f->State())},
+                        {"load", f->curCount},
+                        {"capacity", f->capacity},
+                        {"position", {p.x, p.y, p.z}}});
+    }
+    return list;
+}
+
+// The train's carriages and their reservations.
+nlohmann::json CarriagesReport() {
+    const TrainCtrl* train = TrainCtrl::Existing();
+    if (!train) return nullptr;
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& c : train->carriageList) list.push_back({{"reserved", c->inUse}});
     return list;
 }
 
@@ -126,6 +172,72 @@ nlohmann::json SignReport() {
 }
 }  // namespace
 
+namespace {
+// The boosts (state, seconds counted), the aircraft, double revenue and the offline stamp.
+nlohmann::json BoostsReport() {
+    nlohmann::json list = nlohmann::json::array();
+    if (!ADUpMgr::HasInstance()) return list;
+    for (const auto& info : ADUpMgr::Instance().infoList)
+        list.push_back({{"type", EnumName(info->type)},
+                        {"state", EnumName(info->state)},
+                        {"time", info->curTime},
+                        {"remaining", info->GetUseTimeSpan()}});
+    return list;
+}
+
+nlohmann::json AircraftReport() {
+    if (!ADUpMgr::HasInstance()) return nullptr;
+    const ADUpMgr& mgr = ADUpMgr::Instance();
+    return {{"out", mgr.showFly}, {"wait", mgr.curShowFlyTime}, {"reward", mgr.flyReward}};
+}
+
+nlohmann::json DoubleRevenueReport() {
+    if (!DoubleRVMgr::HasInstance()) return nullptr;
+    const DoubleRVMgr& mgr = DoubleRVMgr::Instance();
+    return {{"end", mgr.doubleRvTime()}, {"inUse", mgr.inUse}};
+}
+
+nlohmann::json OfflineReport() {
+    if (!OfflineMgr::HasInstance()) return nullptr;
+    return {{"stamp", OfflineMgr::Instance().OfflineDate()}};
+}
+}  // namespace
+
+// The truck views on the road: state, load and distance along the current path.
+nlohmann::json TrucksReport() {
+    nlohmann::json list = nlohmann::json::array();
+    const TruckCtrl* ctrl = TruckCtrl::Existing();
+    if (!ctrl) return list;
+    for (const TruckView* t : ctrl->viewList) {
+        const engine::Vec3 p = t->transform().Position();
+        list.push_back({{"state", EnumName(t->State())},
+                        {"load", t->CurGrapeCount()},
+                        {"capacity", t->MaxCount()},
+                        {"distance", t->curDis},
+                        {"progress", t->progress},
+                        {"speed", t->speed},
+                        {"position", {p.x, p.y, p.z}}});
+    }
+    return list;
+}
+
+nlohmann::json CameraReport() {
+    const CameraCtrl* ctrl = CameraCtrl::Existing();
+    if (!ctrl || !ctrl->m_camera) return nullptr;
+    const engine::Vec3 p = ctrl->transform().Position(), t = ctrl->targetPos;
+    return {{"position", {p.x, p.y, p.z}},
+            {"target", {t.x, t.y, t.z}},
+            {"size", ctrl->m_camera->orthographicSize},
+            {"gliding", ctrl->tweener.IsActive()}};
+}
+
+// The upgrade window that is open, if any (they share a window group, so at most one is).
+nlohmann::json OpenUpgradeWindow() {
+    for (const char* name : {"GrapeUpgradeWindow", "MachineUpgradeWindow", "OfficeUpgradeWindow"})
+        if (WindowMgr::Instance().IsOpen(name)) return name;
+    return nullptr;
+}
+
 nlohmann::json BuildStateReport() {
     nlohmann::json s;
     s["gameState"] = EnumName(GameStateMgr::Instance().curState);
@@ -150,7 +262,16 @@ nlohmann::json BuildStateReport() {
     s["field"] = FieldReport();
     s["machine"] = MachineReport();
     s["stations"] = StationsReport();
+    s["forklifts"] = ForkliftsReport();
+    s["carriages"] = CarriagesReport();
     s["office"] = OfficeReport();
+    s["trucks"] = TrucksReport();
+    s["boosts"] = BoostsReport();
+    s["aircraft"] = AircraftReport();
+    s["doubleRevenue"] = DoubleRevenueReport();
+    s["offline"] = OfflineReport();
+    s["camera"] = CameraReport();
+    s["upgradeWindow"] = OpenUpgradeWindow();
     return s;
 }
 

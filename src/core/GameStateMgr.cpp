@@ -5,6 +5,7 @@
 #include "screens/LoadingWindow.h"
 #include "screens/MainWindow.h"
 #include "ui/WindowMgr.h"
+#include "vineyard/BattleMgr.h"
 
 namespace winery {
 
@@ -21,9 +22,9 @@ void GameStateMgr::SwitchState(GameState state) {
         case GameState::Loading: windows.OpenWindow<LoadingWindow>(); break;
         case GameState::Main: windows.OpenWindow<MainWindow>(); break;
         case GameState::Battle:
-            // The guide window opens instead while the base tutorial runs, and the battle
-            // starts here (BattleMgr::StartBattle), once the tutorial and the battle exist.
+            // The guide window opens instead while the base tutorial runs.
             windows.OpenWindow<BattleWindow>();
+            BattleMgr::Instance().StartBattle();
             break;
         default: engine::Log::Error("Undefined:" + EnumName(state)); break;
     }

@@ -17,7 +17,12 @@
 #include "progression/SignMgr.h"
 #include "progression/TaskMgr.h"
 #include "refdata/RefDataMgr.h"
+#include "rewards/ADUpMgr.h"
+#include "rewards/DoubleRVMgr.h"
+#include "rewards/OfflineMgr.h"
+#include "screens/CameraCtrl.h"
 #include "screens/SettingsMgr.h"
+#include "vineyard/BattleMgr.h"
 #include "vineyard/GrapeMgr.h"
 #include "winery/MachineMgr.h"
 #include "winery/OfficeMgr.h"
@@ -60,10 +65,15 @@ void Launch::InitLogic() {
     TaskMgr::Instance().Init();
     SignMgr::Instance().Init();
     SettingsMgr::Instance().Init();
+    CameraCtrl::Instance()->Init();
     GrapeMgr::Instance()->InitField();
     GrapeMgr::Instance()->InitMsg();
     OfficeMgr::Instance()->Init();
     MachineMgr::Instance().Init();
+    BattleMgr::Instance().Init();
+    ADUpMgr::Instance().Init();
+    DoubleRVMgr::Instance().Init();
+    OfflineMgr::Instance().Init();
     init = true;
 }
 
@@ -71,10 +81,12 @@ void Launch::Update() {
     if (GameStateMgr::Instance().curState != GameState::Battle) return;
     GrapeMgr::Instance()->m_Update();
     MachineMgr::Instance().m_Update();
+    ADUpMgr::Instance().m_Update();
+    DoubleRVMgr::Instance().m_Update();
 }
 
-void Launch::OnApplicationFocus(bool focus) { (void)focus; }
+void Launch::OnApplicationFocus(bool focus) { OfflineMgr::Instance().OnPause(!focus); }
 
-void Launch::OnApplicationQuit() {}
+void Launch::OnApplicationQuit() { OfflineMgr::Instance().OnPause(true); }
 
 }  // namespace winery

@@ -6,6 +6,8 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/CurrencyType.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "rewards/ADUpPanel.h"
+#include "rewards/GainCoinCtrl.h"
 
 namespace winery {
 
@@ -18,8 +20,10 @@ void BattleWindow::InitCtrl() {
     txtMoney = Util::GetChildControl<engine::Text>(this, "Root/Money/Text");
     adUpPanelRoot = Util::GetChildControl<engine::GameObject>(this, "Root/AD_Up");
     btnDoubleRV = Util::GetChildControl<engine::Button>(this, "Root/btnDoubleRV");
-    // The ad-boost panel (ADUpPanel) is attached to adUpPanelRoot here, if missing, and its
-    // InitCtrl called, once the ad boosts exist; InitMsg and ClearMsg forward to it first.
+    if (adUpPanelRoot) {
+        adUpPanel = Util::AddMissingComponent<ADUpPanel>(adUpPanelRoot);
+        adUpPanel->InitCtrl();
+    }
 }
 
 void BattleWindow::OnPreOpen() {
@@ -27,6 +31,7 @@ void BattleWindow::OnPreOpen() {
 }
 
 void BattleWindow::InitMsg() {
+    if (adUpPanel) adUpPanel->InitMsg();
     Util::AddListener(etCtrl, engine::PointerEventKind::Drag, engine::PointerCallback(this, &BattleWindow::OnDrag));
     Util::AddListener(etCtrl, engine::PointerEventKind::PointerUp,
                       engine::PointerCallback(this, &BattleWindow::OnPointUp));
@@ -38,6 +43,7 @@ void BattleWindow::InitMsg() {
 }
 
 void BattleWindow::ClearMsg() {
+    if (adUpPanel) adUpPanel->ClearMsg();
     Util::RemoveListener(etCtrl, engine::PointerEventKind::Drag, engine::PointerCallback(this, &BattleWindow::OnDrag));
     Util::RemoveListener(etCtrl, engine::PointerEventKind::PointerUp,
                          engine::PointerCallback(this, &BattleWindow::OnPointUp));
@@ -68,11 +74,7 @@ void BattleWindow::ShowFlyCoin(Payload& payload) {
     const engine::Vec3 end = FlyCoinTarget(payload);
     const auto start = payload.at(1).As<engine::Vec3>();
     const int count = payload.at(2).As<int>();
-    // The coin burst starts here once the coin effect exists:
-    // GainCoinCtrl::ShowFlyEffect(0, start, end, count, "Icon_gold").
-    (void)end;
-    (void)start;
-    (void)count;
+    GainCoinCtrl::Instance()->ShowFlyEffect(0, start, end, count, "Icon_gold");
 }
 
 void BattleWindow::OnDoubleRVClick() {

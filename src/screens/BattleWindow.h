@@ -12,6 +12,8 @@
 
 namespace winery {
 
+class ADUpPanel;
+
 class BattleWindow : public BaseWindowWrapper<BattleWindow> {
 public:
     // Whole-number digits the cash text shows before it switches to a unit suffix.
@@ -23,6 +25,8 @@ public:
     engine::Text* txtMoney = nullptr;
     // The object "Root/AD_Up" that carries the ad-boost panel.
     engine::GameObject* adUpPanelRoot = nullptr;
+    // The ad-boost panel on adUpPanelRoot.
+    ADUpPanel* adUpPanel = nullptr;
     engine::Button* btnDoubleRV = nullptr;
 
     void InitCtrl() override;

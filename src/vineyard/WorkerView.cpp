@@ -20,6 +20,8 @@
 #include "progression/TutorialMgr.h"
 #include "vineyard/FollowBezierCtrl.h"
 #include "vineyard/GrapeField.h"
+#include "vineyard/TruckCtrl.h"
+#include "vineyard/TruckView.h"
 
 namespace winery {
 
@@ -212,11 +214,12 @@ void WorkerView::GatherEnd() {
 
 void WorkerView::LoadingEnd() {
     curTime = 0;
-    // What the truck could not take stays in the basket; the truck is handed the load and
-    // sent off here once trucks exist (TruckView::AddGrape, then NextState).
-    const int leftover = 0;
+    // What the truck could not take stays in the basket; the truck leaves after one load.
+    int leftover = 0;
+    if (targetTruck) targetTruck->AddGrape(m_curWorkerGrapeCount, leftover);
     SetCurWorkerGrapeCount(leftover);
     ShowGrape();
+    if (targetTruck) targetTruck->NextState();
     SetAnim("Gather", false);
     if (m_slider) m_slider->SetActive(false);
     m_state = WorkerState::Idle;
@@ -248,11 +251,12 @@ void WorkerView::CheckTargetGrape() {
 }
 
 TruckView* WorkerView::GetCanLoadTruck() const {
-    return nullptr;
+    TruckCtrl* trucks = TruckCtrl::Existing();
+    return trucks ? trucks->GetCanLoadTruck(transform().Position()) : nullptr;
 }
 
 engine::GameObject* WorkerView::TargetTruckBox() const {
-    return nullptr;
+    return targetTruck ? targetTruck->truckBox : nullptr;
 }
 
 bool WorkerView::CheckLoadTruck() {
@@ -261,7 +265,6 @@ bool WorkerView::CheckLoadTruck() {
         return false;
     targetTruck = GetCanLoadTruck();
     if (!targetTruck) return false;
-    // Reached only once trucks exist: set out to the truck's box.
     if (m_agent) m_agent->isStopped = false;
     if (const engine::GameObject* box = TargetTruckBox()) {
         targetPos = box->transform().Position();
@@ -291,7 +294,8 @@ void WorkerView::Move(WorkerState nextState) {
             case WorkerState::Loading:
                 SetAnim("Run", false);
                 SetAnim("Gather", true);
-                // The truck's grape pile rises over the loading time here once trucks exist.
+                // The truck's grape pile rises while the grapes fly.
+                if (targetTruck) targetTruck->SetGrapeAnim(m_curWorkerGrapeCount, loadTime);
                 break;
             default:
                 break;

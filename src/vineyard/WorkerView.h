@@ -2,9 +2,7 @@
 // to them and picks them until its basket is full, then walks to a free queue slot and
 // waits for a truck. It shows its basket, a work bar and, while tapped, a speed trail.
 // GrapeField creates and refreshes the workers; the camera's tap calls ClickSpeedUp.
-//
-// Trucks are not part of the game yet: a waiting worker finds no truck, so the ToTruck and
-// Loading states are not reached until the truck controller answers GetCanLoadTruck.
+// A waiting worker takes the nearest truck waiting to be loaded from TruckCtrl.
 #pragma once
 
 #include <string>

@@ -29,9 +29,10 @@ TEST(VineyardEndToEndTest, PickedGrapesAndRegrowingVinesSurviveARestart) {
     EXPECT_EQ(field["vines"]["Growing"], 3);
     EXPECT_EQ(field["vines"]["Harvestable"], 9);
     ASSERT_EQ(field["workers"].size(), 3u);
+    // The one truck waiting at the vineyard takes the first full basket; the others wait.
     for (const auto& w : field["workers"]) {
         EXPECT_EQ(w["basket"], 4);
-        EXPECT_EQ(w["state"], "WaitTruck");
+        EXPECT_EQ(w["state"], w["index"] == 0 ? "Loading" : "WaitTruck");
     }
     EXPECT_EQ(field["queue"], nlohmann::json({0, 1, 2, -1}));
 
@@ -47,7 +48,9 @@ TEST(VineyardEndToEndTest, PickedGrapesAndRegrowingVinesSurviveARestart) {
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0]["vines"]["Growing"], 3);
     for (const auto& w : states[0]["workers"]) EXPECT_EQ(w["basket"], 4);
-    EXPECT_EQ(states[1]["vines"]["Harvestable"], 12);
+    // Every vine has ripened again (a worker back from the truck may be picking one).
+    EXPECT_EQ(states[1]["vines"]["Growing"], 0);
+    EXPECT_EQ(states[1]["vines"]["Harvestable"].get<int>() + states[1]["vines"]["Harvesting"].get<int>(), 12);
 }
 
 }  // namespace

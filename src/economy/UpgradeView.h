@@ -1,0 +1,53 @@
+// One row of an upgrade window: binds the row object's icon, level, description, buy
+// button, price, progress bar and stars, and shows a stat on them. The grape, machine and
+// office rows derive from it and add their stat; the upgrade windows build and refresh them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+class Button;
+}  // namespace engine
+
+namespace winery {
+
+// What a row's description shows of its stat's value.
+enum class UpgradeDescArg { Whole = 0, Percent, None };
+
+class UpgradeView {
+public:
+    static constexpr const char* CAN_BUY_COLOR = "#0090FF";
+    static constexpr const char* CANNOT_BUY_COLOR = "#BFBFBF";
+
+    virtual ~UpgradeView();
+
+    // Binds the children of `row` and listens to the buy button.
+    virtual void Init(engine::GameObject* row);
+    // The buy button was clicked; the row classes buy their stat.
+    virtual void OnUpgradeClick() {}
+    // Shows the row's stat; the row classes fill it in.
+    virtual void Refresh() {}
+    // Shows min(stars, max) stars and fills one per max/shown levels reached.
+    virtual void ShowStar(int lv, int max);
+
+    engine::GameObject* go = nullptr;
+    engine::Image* imgIcon = nullptr;
+    engine::Text* txtLv = nullptr;
+    engine::Text* txtDesc = nullptr;
+    engine::Button* btnUpgrade = nullptr;
+    engine::Image* imgUpgradeBtn = nullptr;
+    engine::Text* txtCost = nullptr;
+    engine::Image* imgFill = nullptr;
+    std::vector<engine::GameObject*> starList;
+
+protected:
+    // Writes one stat's level, description, button colour, price, bar and stars.
+    void ShowStat(int lv, int max, bool canBuy, bool atMax, const std::string& desc, UpgradeDescArg arg, double value,
+                  double cost);
+};
+
+}  // namespace winery

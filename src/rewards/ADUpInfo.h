@@ -1,0 +1,36 @@
+// One ad boost's offer cycle (machine, trucks or forklifts): waits 30 s of play, offers
+// itself on the HUD until taken or declined, and runs for 90 s once a video is watched.
+// ADUpMgr owns one per ADUpType and advances them; the panel and the boost window read them.
+#pragma once
+
+#include "core/EnumNames.h"
+#include "winery/ADUpType.h"
+
+namespace winery {
+
+enum class ADUpState { Ready = 0, Show = 1, InUse = 2 };
+
+class ADUpInfo {
+public:
+    explicit ADUpInfo(ADUpType _type) : type(_type) {}
+
+    ADUpType type;
+    float curTime = 0;
+    float showTime = 30;
+    float useTime = 90;
+    ADUpState state = ADUpState::Ready;
+
+    // One frame of the offer cycle.
+    void m_Update();
+    // Takes (`use`) or declines the offer; both restart the counting.
+    void Use(bool use);
+    // Share of the current wait or boost that has passed; 0 while offered.
+    float GetTimeProgress() const;
+    // Whole seconds of boost left (useTime × (1 − progress)).
+    int GetUseTimeSpan() const;
+};
+
+}  // namespace winery
+
+WINERY_ENUM_NAMES(winery::ADUpState, {winery::ADUpState::Ready, "Ready"}, {winery::ADUpState::Show, "Show"},
+                  {winery::ADUpState::InUse, "InUse"});

@@ -1,0 +1,51 @@
+// Banked double revenue: each rewarded video adds two minutes to an end moment on the real
+// clock (at most thirty minutes ahead of now), saved at once, so the bank runs out while
+// the game is closed too. Sales read InUse through RewardQueries; Launch initialises it and
+// re-checks it every battle frame; DoubleRVWindow banks time after a video.
+//
+// A clock set back makes the stored end moment lie further ahead than thirty minutes; the
+// progress is clamped to 1 and the next video caps the bank at thirty minutes again. That
+// growth is bounded by the player's own clock change and is left as it is.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/Singleton.h"
+
+namespace winery {
+
+class DoubleRVMgr : public Singleton<DoubleRVMgr> {
+public:
+    static constexpr std::string_view DOUBLE_RV_TIME_KEY = "DoubleRvTime";
+
+    bool inUse = false;
+    std::int64_t perAddTime = 120;
+    std::int64_t maxRvTime = 1800;
+    float curTime = 0;
+    float refreshTime = 1;
+    std::int64_t curTimeStamp = 0;
+
+    // Reads the saved end moment, derives inUse and answers the sales' double-revenue query.
+    void Init();
+    // Per battle frame: once a second has passed, re-checks whether the bank has run out.
+    void m_Update();
+    // Share of the thirty-minute maximum still banked, 0 to 1.
+    float GetTimeProgress();
+    // Banks one video's worth of time; called after a rewarded video.
+    void AddTime();
+    // inUse = whether any time is banked.
+    void CheckTime();
+    // The end moment in Unix seconds; 0 when never used.
+    std::int64_t doubleRvTime() const { return m_doubleRvTime; }
+    // Sets the end moment and saves it as decimal text.
+    void SetdoubleRvTime(std::int64_t value);
+    void Clear() {}
+    void InitMsg() {}
+    void ClearMsg() {}
+
+private:
+    std::int64_t m_doubleRvTime = 0;
+};
+
+}  // namespace winery

@@ -1,0 +1,77 @@
+#include "rewards/FlyRewardWindow.h"
+
+#include "core/AcNumMgr.h"
+#include "core/Send.h"
+#include "core/Util.h"
+#include "economy/CurrencyType.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "rewards/ADUpMgr.h"
+#include "rewards/AdManager.h"
+
+namespace winery {
+
+ENGINE_REGISTER_COMPONENT(FlyRewardWindow);
+
+void FlyRewardWindow::OpenWindow(FlyRewardType _type, double _reward) {
+    (void)_reward;
+    curRewardType = _type;
+    reward = ADUpMgr::Instance().CountFlyReward();
+    const bool coin = curRewardType == FlyRewardType::Coin;
+    if (txtReward) txtReward->gameObject()->SetActive(coin);
+    if (btnCollect) btnCollect->gameObject()->SetActive(coin);
+    if (coin) {
+        if (txtTitle) txtTitle->SetText("Free Cash");
+        if (txtReward) txtReward->SetText(AcNumMgr::ACNum(reward, false, 3));
+        adType = ADType::FlyCoin;
+    }
+    WindowMgr::Instance().OpenWindow<FlyRewardWindow>();
+}
+
+void FlyRewardWindow::InitCtrl() {
+    bg = Util::GetChildControl<engine::GameObject>(this, "Root/bg");
+    btnClose = Util::GetChildControl<engine::Button>(this, "Root/bg/Btn_closed");
+    txtTitle = Util::GetChildControl<engine::Text>(this, "Root/bg/Title");
+    imgIcon = Util::GetChildControl<engine::Image>(this, "Root/bg/BG/imgIcon");
+    txtReward = Util::GetChildControl<engine::Text>(this, "Root/bg/txtCount");
+    btnCollect = Util::GetChildControl<engine::Button>(this, "Root/bg/Btn_ADS");
+}
+
+void FlyRewardWindow::OnPreOpen() {
+    m_popIn.Kill();
+    if (bg) Util::SetScale(bg->transform(), 0);
+}
+
+void FlyRewardWindow::OnOpen() {
+    if (bg) m_popIn = engine::Tweens::Scale(bg->transform(), 1.0f, 0.3f);
+}
+
+void FlyRewardWindow::InitMsg() {
+    if (btnClose) btnClose->AddListener(engine::ClickCallback(this, &FlyRewardWindow::OnCloseClick));
+    if (btnCollect) btnCollect->AddListener(engine::ClickCallback(this, &FlyRewardWindow::OnAdClick));
+}
+
+void FlyRewardWindow::ClearMsg() {
+    if (btnClose) btnClose->RemoveListener(engine::ClickCallback(this, &FlyRewardWindow::OnCloseClick));
+    if (btnCollect) btnCollect->RemoveListener(engine::ClickCallback(this, &FlyRewardWindow::OnAdClick));
+}
+
+void FlyRewardWindow::OnCloseClick() {
+    ADUpMgr::Instance().CollectFlyReward(false);
+    WindowMgr::Instance().CloseWindow<FlyRewardWindow>();
+}
+
+void FlyRewardWindow::OnAdClick() {
+    AdManager::Instance().ShowRewardAD(adType, [this] { SuccessAD(); });
+}
+
+void FlyRewardWindow::SuccessAD() {
+    // Only a live offer pays and sends coins; a reward that arrives after the offer ended
+    // (declined, or paid once already) only closes the window.
+    if (curRewardType == FlyRewardType::Coin && ADUpMgr::Instance().showFly) {
+        ADUpMgr::Instance().CollectFlyReward(true);
+        Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, transform().Position(), 20});
+    }
+    WindowMgr::Instance().CloseWindow<FlyRewardWindow>();
+}
+
+}  // namespace winery

@@ -1,0 +1,180 @@
+#include "vineyard/TruckCtrl.h"
+
+#include <algorithm>
+
+#include "core/ObjectPool.h"
+#include "core/Send.h"
+#include "core/Util.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/path/SplinePath.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "rewards/HelicopterProxy.h"
+#include "vineyard/TruckSpline.h"
+#include "vineyard/TruckView.h"
+#include "winery/OfficeGroup.h"
+#include "winery/OfficeMgr.h"
+
+namespace winery {
+
+ENGINE_REGISTER_COMPONENT(TruckCtrl);
+
+namespace {
+// Distance kept between the trucks placed along the loading path when play starts.
+constexpr float TRUCK_GAP = 0.6f;
+}  // namespace
+
+void TruckCtrl::Init() {
+    const std::pair<const char*, TruckPathType> paths[] = {{"LoadingSpline", TruckPathType::Loading},
+                                                           {"TransportSpline", TruckPathType::Transport},
+                                                           {"ExitSpline", TruckPathType::Exit}};
+    for (const auto& [name, type] : paths) {
+        engine::GameObject* go = Util::GetChildControl<engine::GameObject>(this, name);
+        if (!go || !go->GetComponent<engine::SplinePath>()) continue;
+        splineDic[type] = Util::AddMissingComponent<TruckSpline>(go);
+    }
+    curGroup = OfficeMgr::Instance()->GetOfficeGroup(0);
+    psUpgrade = Util::GetChildControl<engine::ParticleSystem>(this, "Effect_Office");
+    if (engine::GameObject* go = Util::GetChildControl<engine::GameObject>(this, "Helicopter")) {
+        helicopter = Util::AddMissingComponent<HelicopterProxy>(go);
+        helicopter->Init();
+    }
+    InitMsg();
+}
+
+void TruckCtrl::InitMsg() {
+    Send::RegisterMsg(SendType::TruckUpgrade, BroadcastCallBack(this, &TruckCtrl::TruckRefresh));
+    Send::RegisterMsg(SendType::TruckUpgradeEffect, BroadcastCallBack(this, &TruckCtrl::TruckUpgradeEffect));
+    Send::RegisterMsg(SendType::ShowAircraft, BroadcastCallBack(this, &TruckCtrl::ShowAircraft));
+    Send::RegisterMsg(SendType::HideAircraft, BroadcastCallBack(this, &TruckCtrl::HideAircraft));
+}
+
+void TruckCtrl::ClearMsg() {
+    Send::UnregisterMsg(SendType::TruckUpgrade, BroadcastCallBack(this, &TruckCtrl::TruckRefresh));
+    Send::UnregisterMsg(SendType::TruckUpgradeEffect, BroadcastCallBack(this, &TruckCtrl::TruckUpgradeEffect));
+    Send::UnregisterMsg(SendType::ShowAircraft, BroadcastCallBack(this, &TruckCtrl::ShowAircraft));
+    Send::UnregisterMsg(SendType::HideAircraft, BroadcastCallBack(this, &TruckCtrl::HideAircraft));
+}
+
+void TruckCtrl::Clear() {
+    ClearMsg();
+}
+
+void TruckCtrl::OnDestroy() {
+    // The bus outlives the scene; a handler must not point at a destroyed controller.
+    if (Send::HasInstance()) ClearMsg();
+}
+
+void TruckCtrl::StartBattle() {
+    RefreshTruck(true);
+}
+
+void TruckCtrl::TruckRefresh(Payload& payload) {
+    (void)payload;
+    RefreshTruck(false);
+}
+
+void TruckCtrl::TruckUpgradeEffect(Payload& payload) {
+    (void)payload;
+    if (psUpgrade) psUpgrade->Play();
+}
+
+void TruckCtrl::ShowAircraft(Payload& payload) {
+    (void)payload;
+    if (helicopter) helicopter->Show();
+}
+
+void TruckCtrl::HideAircraft(Payload& payload) {
+    (void)payload;
+    if (helicopter) helicopter->Hide();
+}
+
+void TruckCtrl::RefreshTruck(bool init) {
+    if (!curGroup) return;
+    for (std::size_t i = 0; i < curGroup->infoList.size(); ++i) {
+        TruckView* view = nullptr;
+        if (i < viewList.size()) {
+            view = viewList[i];
+        } else {
+            engine::GameObject* go = ObjectPool::Instance().Get("Truck", "Truck", false);
+            if (!go) return;
+            view = Util::AddMissingComponent<TruckView>(go);
+            viewList.push_back(view);
+            view->SetData(curGroup->infoList[i].get());
+            if (init) SetTruckDis(view);
+        }
+        view->Refresh();
+    }
+}
+
+void TruckCtrl::SetTruckDis(TruckView* view) {
+    TruckSpline* spline = GetSpline(TruckPathType::Loading);
+    if (!spline) return;
+    const float d = spline->totalLength - static_cast<float>(viewList.size() - 1) * TRUCK_GAP;
+    float progress = 0;
+    SetPathPoint(spline, d, progress);
+    view->SetSpawn(curPoint, d, progress);
+}
+
+TruckSpline* TruckCtrl::GetSpline(TruckPathType _type) const {
+    const auto it = splineDic.find(_type);
+    return it == splineDic.end() ? nullptr : it->second;
+}
+
+void TruckCtrl::SetPathPoint(TruckSpline* spline, float distance, float& progress) {
+    progress = 0;
+    if (!spline) return;
+    spline->SetFollower(distance, progress);
+    if (!spline->follower) return;
+    const engine::Transform& t = spline->follower->transform();
+    curPoint.pos = t.Position();
+    curPoint.euler = t.EulerAngles();
+}
+
+PointData TruckCtrl::GetTruckPoint(TruckState state, float distance, float& progress) {
+    TruckSpline* spline = nullptr;
+    switch (state) {
+        case TruckState::InGrape:
+        case TruckState::WaitLoading:
+        case TruckState::Loading:
+        case TruckState::OutGrape:
+            spline = GetSpline(TruckPathType::Loading);
+            break;
+        case TruckState::Transport:
+            spline = GetSpline(TruckPathType::Transport);
+            break;
+        case TruckState::ToGrape:
+            spline = GetSpline(TruckPathType::Exit);
+            break;
+        case TruckState::Unloading:
+            break;
+    }
+    SetPathPoint(spline, distance, progress);
+    return curPoint;
+}
+
+void TruckCtrl::AddWaitLoadTruck(TruckView* view, bool add) {
+    const auto it = std::find(waitList.begin(), waitList.end(), view);
+    if (add && it == waitList.end()) {
+        waitList.push_back(view);
+        Send::SendMsg(SendType::CanLoadGrape);
+    } else if (!add && it != waitList.end()) {
+        waitList.erase(it);
+    }
+}
+
+TruckView* TruckCtrl::GetCanLoadTruck(engine::Vec3 pos) {
+    TruckView* best = nullptr;
+    float bestDistance = 0;
+    for (TruckView* view : viewList) {
+        if (view->State() != TruckState::WaitLoading) continue;
+        const float d = engine::Distance(view->transform().Position(), pos);
+        if (!best || d < bestDistance) {
+            best = view;
+            bestDistance = d;
+        }
+    }
+    if (best) best->NextState();
+    return best;
+}
+
+}  // namespace winery

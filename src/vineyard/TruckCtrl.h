@@ -1,0 +1,78 @@
+// The truck road and its fleet: the three paths (loading, transport, exit), one truck view
+// per truck model of office group 0, the list of trucks waiting to be loaded, and the
+// office-upgrade effect and reward helicopter standing by the road. BattleMgr makes and
+// initialises it at start-up and starts it when play begins; workers ask it for a truck.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "core/Payload.h"
+#include "core/PointData.h"
+#include "core/Singleton.h"
+#include "vineyard/TruckState.h"
+
+namespace engine {
+class ParticleSystem;
+}  // namespace engine
+
+namespace winery {
+
+class HelicopterProxy;
+class OfficeGroup;
+class TruckSpline;
+class TruckView;
+
+class TruckCtrl : public SingletonComponent<TruckCtrl> {
+public:
+    // Finds the three paths, the office group 0, the upgrade effect and the helicopter, and
+    // registers the handlers.
+    void Init();
+    // Registers the truck-upgrade, upgrade-effect and aircraft handlers.
+    void InitMsg();
+    // Unregisters them.
+    void ClearMsg();
+    void Clear();
+    // Play starts: makes and places a view for every truck model.
+    void StartBattle();
+
+    // An office level-up or a truck boost change: views for new models, speeds refreshed.
+    void TruckRefresh(Payload& payload);
+    // An office upgrade was bought: plays the effect.
+    void TruckUpgradeEffect(Payload& payload);
+    // The reward aircraft is due: the helicopter flies in.
+    void ShowAircraft(Payload& payload);
+    // The reward aircraft was taken or declined: the helicopter leaves.
+    void HideAircraft(Payload& payload);
+
+    // Matches one view to each truck model, in order; `init` places new views along the
+    // loading path.
+    void RefreshTruck(bool init);
+    // Places `view` on the loading path 0.6 behind the view made before it.
+    void SetTruckDis(TruckView* view);
+    // The path registered for `_type`, or nullptr.
+    TruckSpline* GetSpline(TruckPathType _type) const;
+    // Samples `spline` at `distance` into curPoint; `progress` gets the share (0 when there
+    // is no path, curPoint then keeps its last values).
+    void SetPathPoint(TruckSpline* spline, float distance, float& progress);
+    // The point at `distance` along the path a truck in `state` drives on.
+    PointData GetTruckPoint(TruckState state, float distance, float& progress);
+    // Adds (`add`) or removes `view` from the waiting list; a newly waiting truck sends
+    // CanLoadGrape.
+    void AddWaitLoadTruck(TruckView* view, bool add);
+    // The waiting truck nearest to `pos`, moved on to Loading at once; nullptr when none waits.
+    TruckView* GetCanLoadTruck(engine::Vec3 pos);
+
+    std::vector<TruckView*> viewList;
+    OfficeGroup* curGroup = nullptr;
+    std::vector<TruckView*> waitList;
+    std::map<TruckPathType, TruckSpline*> splineDic;
+    engine::ParticleSystem* psUpgrade = nullptr;
+    HelicopterProxy* helicopter = nullptr;
+    PointData curPoint{};
+
+protected:
+    void OnDestroy() override;
+};
+
+}  // namespace winery

@@ -1,0 +1,211 @@
+#include "vineyard/TruckView.h"
+
+#include <algorithm>
+
+#include "core/Send.h"
+#include "core/Util.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Reflector.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/widgets/Graphic.h"
+#include "progression/TutorialMgr.h"
+#include "vineyard/TruckCtrl.h"
+#include "winery/OfficeGroup.h"
+#include "winery/TruckInfo.h"
+
+namespace winery {
+
+ENGINE_REGISTER_COMPONENT(TruckView);
+
+void TruckView::Reflect(engine::Reflector& r) {
+    r.Field("rayLength", rayLength);
+    r.Field("grapeMaxFullY", grapeMaxFullY);
+    r.Field("grapeMinFullY", grapeMinFullY);
+    r.Field("maxSpeedUpTime", maxSpeedUpTime);
+}
+
+void TruckView::Awake() {
+    carSlider = Util::GetChildControl<engine::GameObject>(this, "car_slider");
+    if (carSlider) carSlider->SetActive(false);
+    imgFill = Util::GetChildControl<engine::Image>(this, "car_slider/Canvas/imgFill");
+    truckBox = Util::GetChildControl<engine::GameObject>(this, "Truck/Truck_box");
+    grapeTr = Util::GetChildControl<engine::GameObject>(this, "Truck/Truck_box/Grape");
+    trails = Util::GetChildControl<engine::GameObject>(this, "Trails");
+    if (trails) trails->SetActive(false);
+    rayMask = engine::Physics::LayerMask({"Truck"});
+}
+
+void TruckView::SetData(TruckInfo* _info) {
+    truckInfo = _info;
+}
+
+void TruckView::SetSpawn(const PointData& _point, float _dis, float _progress) {
+    curPoint = _point;
+    curDis = _dis;
+    progress = _progress;
+    ApplyPoint();
+}
+
+void TruckView::ApplyPoint() {
+    transform().SetPosition(curPoint.pos);
+    transform().SetEulerAngles(curPoint.euler);
+}
+
+int TruckView::CurGrapeCount() const {
+    return truckInfo ? truckInfo->CurTruckGrapeCount() : 0;
+}
+
+int TruckView::MaxCount() const {
+    return truckInfo ? truckInfo->maxCount : 0;
+}
+
+void TruckView::Refresh() {
+    const bool boosted = clickSpeedUp || (truckInfo && truckInfo->group && truckInfo->group->truckSpeedUp);
+    const float factor = boosted ? 2.0f : 1.0f;
+    speed = factor * (truckInfo ? truckInfo->speed : 0.5f);
+    ShowGrape();
+    if (trails && trails->ActiveSelf() != boosted) trails->SetActive(boosted);
+}
+
+void TruckView::ClickSpeedUp() {
+    if (!clickSpeedUp) {
+        clickSpeedUp = true;
+        Refresh();
+    }
+    curSpeedUpTime = 0;
+}
+
+void TruckView::Update() {
+    if (TutorialMgr::CantMove(true)) return;
+    switch (m_state) {
+        case TruckState::OutGrape:
+        case TruckState::Transport:
+        case TruckState::ToGrape:
+            if (CheckRay()) return;
+            Move(true);
+            break;
+        case TruckState::InGrape:
+            if (CheckRay()) {
+                // Stuck behind another truck well inside the vineyard: be loaded here.
+                if (progress >= 0.25f) NextState();
+                return;
+            }
+            Move(false);
+            break;
+        case TruckState::WaitLoading:
+        case TruckState::Loading:
+        case TruckState::Unloading:
+            break;
+    }
+    if (clickSpeedUp) {
+        curSpeedUpTime += engine::Time::DeltaTime();
+        if (curSpeedUpTime >= maxSpeedUpTime) {
+            curSpeedUpTime = 0;
+            clickSpeedUp = false;
+            Refresh();
+        }
+    }
+}
+
+void TruckView::Move(bool resetDis) {
+    curDis += engine::Time::DeltaTime() * speed;
+    if (TruckCtrl* ctrl = TruckCtrl::Existing())
+        curPoint = ctrl->GetTruckPoint(m_state, curDis, progress);
+    else
+        progress = 0;
+    ApplyPoint();
+    if (progress >= 1) {
+        NextState();
+        if (resetDis) curDis = 0;
+    }
+}
+
+void TruckView::NextState() {
+    TruckCtrl* ctrl = TruckCtrl::Existing();
+    switch (m_state) {
+        case TruckState::InGrape:
+            m_state = TruckState::WaitLoading;
+            if (ctrl) ctrl->AddWaitLoadTruck(this, true);
+            break;
+        case TruckState::WaitLoading:
+            m_state = TruckState::Loading;
+            break;
+        case TruckState::Loading:
+            m_state = TruckState::OutGrape;
+            if (ctrl) ctrl->AddWaitLoadTruck(this, false);
+            break;
+        case TruckState::OutGrape:
+            m_state = TruckState::Transport;
+            break;
+        case TruckState::Transport:
+            m_state = TruckState::Unloading;
+            Send::SendMsg(SendType::CanUnloadGrape, Payload{this});
+            break;
+        case TruckState::Unloading:
+            m_state = TruckState::ToGrape;
+            break;
+        case TruckState::ToGrape:
+            m_state = TruckState::InGrape;
+            break;
+    }
+}
+
+bool TruckView::CheckRay() {
+    const engine::Transform& t = transform();
+    return engine::Physics::Raycast(t.Position(), t.Forward(), rayLength, rayMask).has_value();
+}
+
+void TruckView::ShowBox(bool show) {
+    if (truckBox) truckBox->SetActive(show);
+}
+
+float TruckView::PileHeight(float f) const {
+    return engine::Lerp(grapeMinFullY, grapeMaxFullY, std::clamp(f, 0.0f, 1.0f));
+}
+
+void TruckView::ShowGrape() {
+    if (!grapeTr) return;
+    const int max = MaxCount();
+    const float f = max > 0 ? static_cast<float>(CurGrapeCount()) / static_cast<float>(max) : 0.0f;
+    // A pile still rising from an earlier load must not overwrite the height set here.
+    engine::Tweens::KillAll(grapeTr);
+    grapeTr->SetActive(f > 0);
+    engine::Vec3 p = grapeTr->transform().LocalPosition();
+    p.y = PileHeight(f);
+    grapeTr->transform().SetLocalPosition(p);
+}
+
+void TruckView::SetGrapeAnim(int count, float time) {
+    if (!grapeTr) return;
+    const int max = MaxCount();
+    const float f = max > 0 ? static_cast<float>(count + CurGrapeCount()) / static_cast<float>(max) : 0.0f;
+    grapeTr->SetActive(f > 0);
+    engine::Vec3 p = grapeTr->transform().LocalPosition();
+    p.y = PileHeight(f);
+    engine::Tweens::LocalMove(grapeTr->transform(), p, time);
+}
+
+void TruckView::AddGrape(int count, int& outCount) {
+    outCount = 0;
+    if (!truckInfo) {
+        outCount = count;
+        return;
+    }
+    const int space = std::max(0, truckInfo->maxCount - truckInfo->CurTruckGrapeCount());
+    if (space < count) {
+        truckInfo->SetCurTruckGrapeCount(truckInfo->CurTruckGrapeCount() + space);
+        outCount = count - space;
+    } else {
+        truckInfo->SetCurTruckGrapeCount(truckInfo->CurTruckGrapeCount() + count);
+    }
+    ShowGrape();
+}
+
+void TruckView::ClearGrape() {
+    if (truckInfo) truckInfo->SetCurTruckGrapeCount(0);
+    ShowGrape();
+}
+
+}  // namespace winery

@@ -1,0 +1,88 @@
+// One truck on the road: a per-frame state machine that drives the loading path into the
+// vineyard, waits for a worker, is loaded, drives to the winery, waits there to be
+// unloaded and drives back. It shows its grape pile and, while boosted, a speed trail.
+// TruckCtrl creates and places the views; workers load them, the winery unloads them.
+#pragma once
+
+#include "core/PointData.h"
+#include "engine/scene/Component.h"
+#include "vineyard/TruckState.h"
+
+namespace engine {
+class Image;
+}  // namespace engine
+
+namespace winery {
+
+class TruckInfo;
+
+class TruckView : public engine::Component {
+public:
+    // Shows the truck model `_info` (its load, capacity and speed).
+    void SetData(TruckInfo* _info);
+    // Places the truck at `_point`, `_dis` along the loading path at share `_progress`.
+    void SetSpawn(const PointData& _point, float _dis, float _progress);
+    // Recomputes the effective speed (doubled by the office's truck boost or a tap, never
+    // both), the pile and the trail.
+    void Refresh();
+    // Drives on along the current path; at its end passes to the next state, starting the
+    // next path from 0 when `resetDis`.
+    void Move(bool resetDis);
+    // Passes to the next state of the cycle, with its side effect (waiting list, unloading
+    // message).
+    void NextState();
+    // Whether another truck stands within rayLength ahead.
+    bool CheckRay();
+    // Shows or hides the loading box (the winery hides it while unloading).
+    void ShowBox(bool show);
+    // Shows the grape pile at the height of the load.
+    void ShowGrape();
+    // Loads up to the free room of `count` grapes; `outCount` gets what did not fit.
+    void AddGrape(int count, int& outCount);
+    // Empties the load.
+    void ClearGrape();
+    // Raises the pile to the height of load + `count` over `time` seconds.
+    void SetGrapeAnim(int count, float time);
+    // Tap boost: doubles the speed for a second; each tap restarts the second.
+    void ClickSpeedUp();
+
+    // The current state.
+    TruckState State() const { return m_state; }
+    // The grapes on board (0 without a model).
+    int CurGrapeCount() const;
+    // The capacity of the model (0 without a model).
+    int MaxCount() const;
+
+    void Reflect(engine::Reflector& r) override;
+
+    engine::GameObject* carSlider = nullptr;
+    engine::Image* imgFill = nullptr;
+    engine::GameObject* truckBox = nullptr;
+    float curDis = 0;
+    float progress = 0;
+    PointData curPoint{};
+    TruckInfo* truckInfo = nullptr;
+    float speed = 0.5f;
+    float rayLength = 0.5f;
+    unsigned rayMask = 0;
+    engine::GameObject* grapeTr = nullptr;
+    float grapeMaxFullY = 0.4f;
+    float grapeMinFullY = 0;
+    engine::GameObject* trails = nullptr;
+    bool clickSpeedUp = false;
+    float curSpeedUpTime = 0;
+    float maxSpeedUpTime = 1;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    // Pile height for a share f of the capacity (f clamped to [0, 1]).
+    float PileHeight(float f) const;
+    void ApplyPoint();
+
+    TruckState m_state = TruckState::InGrape;
+};
+
+}  // namespace winery

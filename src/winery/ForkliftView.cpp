@@ -1,0 +1,262 @@
+#include "winery/ForkliftView.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "core/AcNumMgr.h"
+#include "core/CoDelegator.h"
+#include "core/StaticReset.h"
+#include "core/ToolMgr.h"
+#include "core/Util.h"
+#include "engine/anim/Animator.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Reflector.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/widgets/Graphic.h"
+#include "progression/TutorialMgr.h"
+#include "winery/MachineGroup.h"
+#include "winery/MachineGroupView.h"
+#include "winery/StationView.h"
+#include "winery/TrainCtrl.h"
+
+namespace winery {
+
+ENGINE_REGISTER_COMPONENT(ForkliftView);
+
+namespace {
+// The game camera, looked up at most once a second (finding it walks the whole scene).
+struct CameraCache {
+    std::int64_t searchedFrame = -1;
+    engine::WeakRef<engine::Camera> camera;
+};
+CameraCache g_camera;
+const bool g_cameraReset = RegisterStaticReset([] { g_camera = {}; });
+
+const engine::Camera* GameCamera() {
+    if (const engine::Camera* cam = g_camera.camera.Get(); cam && cam->IsActiveAndEnabled()) return cam;
+    const std::int64_t frame = engine::Time::FrameCount();
+    if (g_camera.searchedFrame < 0 || frame - g_camera.searchedFrame >= 60 || frame < g_camera.searchedFrame) {
+        g_camera.searchedFrame = frame;
+        g_camera.camera = engine::Camera::Main();
+    }
+    return g_camera.camera.Get();
+}
+
+void FaceCamera(engine::GameObject* go) {
+    if (!go) return;
+    if (const engine::Camera* cam = GameCamera()) go->transform().SetRotation(cam->transform().Rotation());
+}
+
+engine::Routine HideGainLater(engine::WeakRef<ForkliftView> view) {
+    co_await engine::WaitSeconds{1.0f};
+    if (ForkliftView* v = view.Get())
+        if (v->gainTr) v->gainTr->SetActive(false);
+}
+}  // namespace
+
+void ForkliftView::Reflect(engine::Reflector& r) {
+    r.Field("idleTime", idleTime);
+    r.Field("loadingTime", loadingTime);
+    r.Field("unloadingTime", unloadingTime);
+    r.Field("speed", speed);
+    r.Field("maxSpeedUpTime", maxSpeedUpTime);
+}
+
+void ForkliftView::Init(MachineGroupView* group, int _index) {
+    (void)g_cameraReset;
+    groupView = group;
+    index = _index;
+    m_agent = gameObject()->GetComponent<engine::NavAgent>();
+    m_anim = Util::GetChildControl<engine::Animator>(this, "Car/Dummy001");
+    boxList.clear();
+    if (engine::Transform* fork = Util::GetChildControl<engine::Transform>(this, "Car/Dummy001/Dummy002"))
+        for (engine::Transform* child : fork->Children()) boxList.push_back(child->gameObject());
+    carSlider = Util::GetChildControl<engine::GameObject>(this, "car_slider");
+    if (carSlider) carSlider->SetActive(false);
+    imgFill = Util::GetChildControl<engine::Image>(this, "car_slider/Canvas/imgFill");
+    psCash = Util::GetChildControl<engine::ParticleSystem>(this, "Effect_Cash");
+    gainTr = Util::GetChildControl<engine::GameObject>(this, "coinCount");
+    if (gainTr) gainTr->SetActive(false);
+    txtGain = Util::GetChildControl<engine::Text>(this, "coinCount/Text (TMP)");
+    trails = Util::GetChildControl<engine::GameObject>(this, "Trails");
+    if (trails) trails->SetActive(false);
+    Refresh();
+    ShowBox();
+}
+
+void ForkliftView::Refresh() {
+    const MachineGroup* g = groupView ? groupView->m_group : nullptr;
+    if (!g) return;
+    const bool boosted = g->forkliftSpeedUp || clickSpeedUp;
+    const MachineData* sp = g->GetData(MachineDataType::ForkliftSpeed);
+    const float bonus = sp ? static_cast<float>(sp->GetValue()) : 0.0f;
+    if (m_agent) m_agent->speed = (boosted ? 2.0f : 1.0f) * (bonus + 1.0f) * speed;
+    const MachineData* cap = g->GetData(MachineDataType::ForkliftCapacity);
+    capacity = cap ? static_cast<int>(cap->GetValue()) : capacity;
+    if (trails && trails->ActiveSelf() != boosted) trails->SetActive(boosted);
+}
+
+void ForkliftView::ShowBox() {
+    for (std::size_t i = 0; i < boxList.size(); ++i)
+        if (boxList[i]) boxList[i]->SetActive(static_cast<int>(i) < curCount);
+}
+
+void ForkliftView::SetSpawn(engine::Vec3 pos) {
+    spawnPos = pos;
+    transform().SetPosition(pos);
+    if (m_agent) m_agent->Warp(pos);
+}
+
+void ForkliftView::HeadForStation(StationView* station) {
+    targetStation = station;
+    station->inUse = true;
+    curTime = 0;
+    const engine::Vec3 own = transform().Position();
+    targetPos = station->go ? station->go->transform().Position() : own;
+    targetPos.y = own.y;
+    if (m_agent) m_agent->SetDestination(targetPos + engine::Vec3{0, 0, -0.75f});
+    m_state = ForkliftState::ToStation;
+}
+
+void ForkliftView::NextState() {
+    switch (m_state) {
+        case ForkliftState::Idle:
+            if (targetStation) HeadForStation(targetStation);
+            break;
+        case ForkliftState::ToStation:
+            m_state = ForkliftState::Loading;
+            break;
+        case ForkliftState::Loading: {
+            curTime = 0;
+            TrainCarriageView* carriage = nullptr;
+            const engine::Vec3 pos = TrainCtrl::Instance()->GetTrainCarriagePos(carriage);
+            carriageView = carriage;
+            if (carriageView) carriageView->Use(true);
+            targetPos = pos;
+            targetPos.y = transform().Position().y;
+            if (m_agent) m_agent->SetDestination(targetPos + engine::Vec3{0, 0, 0.5f});
+            if (carSlider) carSlider->SetActive(false);
+            m_state = ForkliftState::ToTrain;
+            if (m_anim) m_anim->SetBool("Up", true);
+            curCount = 0;
+            if (targetStation) {
+                targetStation->inUse = false;
+                targetStation->ReduceWine(capacity, curCount);
+            }
+            targetStation = nullptr;
+            ShowBox();
+            break;
+        }
+        case ForkliftState::ToTrain:
+            m_state = ForkliftState::Unloading;
+            break;
+        case ForkliftState::Unloading: {
+            curTime = 0;
+            if (carSlider) carSlider->SetActive(false);
+            if (m_anim) m_anim->SetBool("Up", false);
+            if (psCash) psCash->Play();
+            if (carriageView) carriageView->Use(false);
+            carriageView = nullptr;
+            double gain = 0;
+            if (groupView && groupView->m_group) groupView->m_group->Gain(curCount, gain);
+            curCount = 0;
+            if (txtGain) txtGain->SetText(AcNumMgr::ACNum(gain, false, 3));
+            if (gainTr) {
+                gainTr->SetActive(true);
+                FaceCamera(gainTr);
+            }
+            CoDelegator::StopCoroutineEx(coDelay);
+            coDelay = CoDelegator::Coroutine(HideGainLater(engine::WeakRef<ForkliftView>(this)));
+            ShowBox();
+            if (StationView* next = groupView ? groupView->FindForkliftTarget() : nullptr) {
+                HeadForStation(next);
+            } else {
+                targetPos = spawnPos;
+                if (m_agent) m_agent->SetDestination(spawnPos + engine::Vec3{0.5f, 0, 0});
+                m_state = ForkliftState::ToSpawn;
+            }
+            TutorialMgr::NextBaseTutorial(BaseTutorialState::Forklift);
+            break;
+        }
+        case ForkliftState::ToSpawn:
+            m_state = ForkliftState::Idle;
+            break;
+    }
+}
+
+void ForkliftView::Move() {
+    if (!m_agent) {
+        NextState();
+        return;
+    }
+    if (engine::Distance(m_agent->NextPosition(), m_agent->Destination()) >= FLT_MIN) return;
+    const float yaw =
+        ToolMgr::SignedAngleBetween(engine::Vec3::Forward(), targetPos - transform().Position(), engine::Vec3::Up());
+    engine::Tweens::KillAll(gameObject());
+    engine::Tweens::Rotate(transform(), {0, yaw, 0}, 0.5f);
+    NextState();
+}
+
+void ForkliftView::ShowProgress(float progress) {
+    if (carSlider && !carSlider->ActiveSelf()) carSlider->SetActive(true);
+    FaceCamera(carSlider);
+    if (imgFill) imgFill->fillAmount = std::clamp(progress, 0.0f, 1.0f);
+}
+
+void ForkliftView::ClickSpeedUp() {
+    if (!clickSpeedUp) {
+        clickSpeedUp = true;
+        Refresh();
+    }
+    curSpeedUpTime = 0;
+}
+
+void ForkliftView::Update() {
+    if (!groupView) return;
+    const float dt = engine::Time::DeltaTime();
+    switch (m_state) {
+        case ForkliftState::Idle:
+            curTime += dt;
+            if (curTime >= idleTime) {
+                curTime = 0;
+                targetStation = groupView->FindForkliftTarget();
+                if (targetStation) {
+                    targetStation->inUse = true;
+                    NextState();
+                }
+            }
+            break;
+        case ForkliftState::Loading:
+        case ForkliftState::Unloading: {
+            const float total = m_state == ForkliftState::Loading ? loadingTime : unloadingTime;
+            curTime += dt;
+            ShowProgress(total > 0 ? curTime / total : 1.0f);
+            if (curTime >= total) {
+                curTime = 0;
+                NextState();
+            }
+            break;
+        }
+        case ForkliftState::ToStation:
+        case ForkliftState::ToTrain:
+        case ForkliftState::ToSpawn:
+            Move();
+            break;
+    }
+    if (gainTr && gainTr->ActiveSelf()) FaceCamera(gainTr);
+    if (clickSpeedUp) {
+        curSpeedUpTime += dt;
+        if (curSpeedUpTime >= maxSpeedUpTime) {
+            curSpeedUpTime = 0;
+            clickSpeedUp = false;
+            Refresh();
+        }
+    }
+}
+
+}  // namespace winery

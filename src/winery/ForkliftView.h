@@ -1,0 +1,97 @@
+// One forklift of the winery: a per-frame state machine that picks a station with barrels,
+// drives there, loads for 5 s, drives to a free train carriage, unloads for 5 s and sells
+// the barrels, then heads for the next station or back to its parking place. The machine
+// group view creates and refreshes the forklifts; the camera's tap calls ClickSpeedUp.
+#pragma once
+
+#include "core/EnumNames.h"
+#include "engine/math/Math.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class Image;
+class NavAgent;
+class ParticleSystem;
+class Text;
+}  // namespace engine
+
+namespace winery {
+
+enum class ForkliftState { Idle = 0, ToStation = 1, Loading = 2, ToTrain = 3, Unloading = 4, ToSpawn = 5 };
+
+class MachineGroupView;
+class StationView;
+class TrainCarriageView;
+
+class ForkliftView : public engine::Component {
+public:
+    // Binds the owner, the index and the parts; hides the label and trail; refreshes.
+    void Init(MachineGroupView* group, int _index);
+    // Re-reads the speed (stat, ad boost or tap) and the capacity.
+    void Refresh();
+    // Barrel model i on the fork is shown exactly when i < curCount.
+    void ShowBox();
+    // Parks at `pos`.
+    void SetSpawn(engine::Vec3 pos);
+    // Leaves the current state for the next one.
+    void NextState();
+    // In a travelling state: on arrival turns to the target and moves on.
+    void Move();
+    // Shows the loading bar at `progress`.
+    void ShowProgress(float progress);
+    // Tap boost: double speed for a second after the last tap.
+    void ClickSpeedUp();
+
+    // The current state.
+    ForkliftState State() const { return m_state; }
+    // The owner (nullptr before Init).
+    MachineGroupView* GroupView() const { return groupView; }
+
+    void Reflect(engine::Reflector& r) override;
+
+    MachineGroupView* groupView = nullptr;
+    int index = 0;
+    engine::NavAgent* m_agent = nullptr;
+    engine::Animator* m_anim = nullptr;
+    float curTime = 0;
+    float idleTime = 2;
+    float loadingTime = 5;
+    float unloadingTime = 5;
+    float speed = 0.5f;
+    std::vector<engine::GameObject*> boxList;
+    StationView* targetStation = nullptr;
+    engine::GameObject* carSlider = nullptr;
+    engine::Image* imgFill = nullptr;
+    engine::Vec3 targetPos{};
+    engine::ParticleSystem* psCash = nullptr;
+    int capacity = 4;
+    int curCount = 0;
+    TrainCarriageView* carriageView = nullptr;
+    engine::GameObject* gainTr = nullptr;
+    engine::Text* txtGain = nullptr;
+    engine::RoutineHandle coDelay;
+    engine::Vec3 spawnPos{};
+    engine::GameObject* trails = nullptr;
+    bool clickSpeedUp = false;
+    float curSpeedUpTime = 0;
+    float maxSpeedUpTime = 1;
+
+protected:
+    void Update() override;
+
+private:
+    // Reserves `station` and sets out for it.
+    void HeadForStation(StationView* station);
+
+    ForkliftState m_state = ForkliftState::Idle;
+};
+
+}  // namespace winery
+
+WINERY_ENUM_NAMES(winery::ForkliftState, {winery::ForkliftState::Idle, "Idle"},
+                  {winery::ForkliftState::ToStation, "ToStation"}, {winery::ForkliftState::Loading, "Loading"},
+                  {winery::ForkliftState::ToTrain, "ToTrain"}, {winery::ForkliftState::Unloading, "Unloading"},
+                  {winery::ForkliftState::ToSpawn, "ToSpawn"});

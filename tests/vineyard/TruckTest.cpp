@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "core/LocalSave.h"
+#include "engine/time/Time.h"
+#include "vineyard/TruckWorld.h"
+#include "winery/OfficeGroup.h"
+
+namespace winery {
+namespace {
+
+class TruckTest : public test::TruckWorld {
+protected:
+    // Records CanLoadGrape as it is sent.
+    void CountLoadCalls() {
+        Send::RegisterMsg(SendType::CanLoadGrape,
+                          BroadcastCallBack(this, "CountLoad", [this](Payload&) { ++loadCalls; }));
+    }
+    int loadCalls = 0;
+};
+
+TEST_F(TruckTest, TrucksStartQueuedBackFromTheEndOfTheLoadingPath) {
+    StartWithOfficeLevel("TruckCount", 3);
+    ASSERT_EQ(Ctrl()->viewList.size(), 3u);
+    ASSERT_FLOAT_EQ(LoadingLength(), 5.0f);
+    const float expected[] = {5.0f, 4.4f, 3.8f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(Truck(i)->curDis, expected[i], 1e-4f) << i;
+        EXPECT_EQ(Truck(i)->State(), TruckState::InGrape) << i;
+    }
+    // The trucks stand where the road says, one behind the other.
+    EXPECT_NEAR(Truck(0)->transform().Position().x, -4.5f, 1e-3f);
+    EXPECT_NEAR(Truck(1)->transform().Position().x, -5.1f, 1e-3f);
+    CountLoadCalls();
+    Step();
+    EXPECT_EQ(Truck(0)->State(), TruckState::WaitLoading);
+    // The trucks behind are blocked by the one ahead at once and are loadable where they stand.
+    EXPECT_EQ(Truck(1)->State(), TruckState::WaitLoading);
+    EXPECT_EQ(Truck(2)->State(), TruckState::WaitLoading);
+    EXPECT_NEAR(Truck(2)->curDis, 3.8f, 1e-4f);
+    EXPECT_EQ(loadCalls, 3);
+    EXPECT_EQ(Ctrl()->waitList, (std::vector<TruckView*>{Truck(0), Truck(1), Truck(2)}));
+}
+
+TEST_F(TruckTest, MoreTrucksThanFitStartBeforeThePathAndWaitForTheirDistanceToCountUp) {
+    StartWithOfficeLevel("TruckCount", 10);
+    TruckView* last = Truck(9);
+    EXPECT_NEAR(last->curDis, 5.0f - 9 * 0.6f, 1e-4f);
+    EXPECT_NEAR(last->transform().Position().x, -9.5f, 1e-3f);
+}
+
+// A truck blocked by another close ahead is loaded where it stands once it is a quarter of
+// the way in; closer to the entrance it just waits.
+TEST_F(TruckTest, BlockedTruckBecomesLoadableOnlyFromAQuarterOfTheLoadingPath) {
+    struct Case {
+        float behind;
+        TruckState expected;
+    } const cases[] = {{1.5f, TruckState::WaitLoading}, {1.0f, TruckState::InGrape}};
+    for (const Case& c : cases) {
+        StartWithOfficeLevel("TruckCount", 2);
+        float progress = 0;
+        Ctrl()->SetPathPoint(Ctrl()->GetSpline(TruckPathType::Loading), c.behind + 0.4f, progress);
+        Truck(0)->SetSpawn(Ctrl()->curPoint, c.behind + 0.4f, progress);
+        Ctrl()->SetPathPoint(Ctrl()->GetSpline(TruckPathType::Loading), c.behind, progress);
+        Truck(1)->SetSpawn(Ctrl()->curPoint, c.behind, progress);
+        ASSERT_TRUE(Truck(1)->CheckRay());
+        ASSERT_FALSE(Truck(0)->CheckRay());
+        Step();
+        EXPECT_EQ(Truck(1)->State(), c.expected) << c.behind;
+        EXPECT_FLOAT_EQ(Truck(1)->curDis, c.behind) << "a blocked truck does not move";
+        EXPECT_EQ(Truck(0)->State(), TruckState::InGrape);
+        EXPECT_GT(Truck(0)->curDis, c.behind + 0.4f);
+    }
+}
+
+TEST_F(TruckTest, WorkerLoadsTruckWhichDrivesToTheWineryWaitsToBeUnloadedAndComesBack) {
+    TruckView* truck = Truck(0);
+    unloader->autoUnload = false;
+    ASSERT_TRUE(StepUntil([&] { return truck->State() == TruckState::Loading; }, 120)) << "no worker came";
+    // The worker runs to the truck's box and tips its basket in.
+    ASSERT_TRUE(StepUntil([&] { return truck->State() != TruckState::Loading; }, 60));
+    // Loaded at the end of the loading path, it passes straight on to the transport path.
+    EXPECT_EQ(truck->State(), TruckState::Transport);
+    const int load = truck->CurGrapeCount();
+    EXPECT_GT(load, 0);
+    EXPECT_EQ(LocalSave::GetInt("0_0_CurTruckGrape", -1), load);
+    EXPECT_TRUE(Ctrl()->waitList.empty());
+    ASSERT_TRUE(StepUntil([&] { return truck->State() == TruckState::Unloading; }, 120));
+    ASSERT_EQ(unloader->arrived, std::vector<TruckView*>{truck});
+    EXPECT_EQ(unloader->loads.at(0), load);
+    EXPECT_NEAR(engine::Distance(truck->transform().Position(), {2.5f, 0, -4.5f}), 0.0f, 1e-3f);
+    // Nobody unloads it: it stays.
+    Step(300);
+    EXPECT_EQ(truck->State(), TruckState::Unloading);
+    EXPECT_EQ(truck->CurGrapeCount(), load);
+    unloader->autoUnload = true;
+    unloader->unloadTime = 0;
+    Step();
+    EXPECT_EQ(truck->State(), TruckState::ToGrape);
+    EXPECT_EQ(truck->CurGrapeCount(), 0);
+    ASSERT_TRUE(StepUntil([&] { return truck->State() == TruckState::InGrape; }, 120));
+    EXPECT_NEAR(truck->transform().Position().x, -9.5f, 0.05f);
+    EXPECT_NEAR(truck->transform().Position().z, -14.0f, 0.05f);
+    // Round again: the next loading ends with another worker's basket.
+    EXPECT_TRUE(StepUntil(
+        [&] { return truck->State() == TruckState::WaitLoading || truck->State() == TruckState::Loading; }, 60));
+}
+
+TEST_F(TruckTest, WorkerGetsTheNearestWaitingTruck) {
+    StartWithOfficeLevel("TruckCount", 2);
+    Step(120);
+    ASSERT_EQ(Truck(0)->State(), TruckState::WaitLoading);
+    ASSERT_EQ(Truck(1)->State(), TruckState::WaitLoading);
+    const engine::Vec3 nearSecond = Truck(1)->transform().Position() + engine::Vec3{-0.1f, 0, 0.5f};
+    EXPECT_EQ(Ctrl()->GetCanLoadTruck(nearSecond), Truck(1));
+    EXPECT_EQ(Truck(1)->State(), TruckState::Loading);
+    EXPECT_EQ(Ctrl()->GetCanLoadTruck(nearSecond), Truck(0));
+    EXPECT_EQ(Ctrl()->GetCanLoadTruck(nearSecond), nullptr);
+}
+
+TEST_F(TruckTest, TruckTakesWhatFitsAndHandsBackTheRest) {
+    struct Case {
+        int holding, basket, load, back;
+    } const cases[] = {{8, 4, 11, 1}, {0, 4, 4, 0}, {11, 2, 11, 2}};
+    TruckView* truck = Truck(0);
+    ASSERT_EQ(truck->MaxCount(), 11);
+    for (const Case& c : cases) {
+        truck->truckInfo->SetCurTruckGrapeCount(c.holding);
+        int back = -1;
+        truck->AddGrape(c.basket, back);
+        EXPECT_EQ(truck->CurGrapeCount(), c.load) << c.holding << "+" << c.basket;
+        EXPECT_EQ(back, c.back) << c.holding << "+" << c.basket;
+        EXPECT_EQ(LocalSave::GetInt("0_0_CurTruckGrape", -1), c.load);
+    }
+}
+
+TEST_F(TruckTest, PileShowsTheLoadShare) {
+    TruckView* truck = Truck(0);
+    ASSERT_NE(truck->grapeTr, nullptr);
+    truck->ClearGrape();
+    EXPECT_FALSE(truck->grapeTr->ActiveSelf());
+    int back = 0;
+    truck->AddGrape(11, back);
+    EXPECT_TRUE(truck->grapeTr->ActiveSelf());
+    EXPECT_FLOAT_EQ(truck->grapeTr->transform().LocalPosition().y, 0.4f);
+    truck->ClearGrape();
+    truck->SetGrapeAnim(11, 1.0f);
+    EXPECT_TRUE(truck->grapeTr->ActiveSelf());
+    Step(70);
+    EXPECT_NEAR(truck->grapeTr->transform().LocalPosition().y, 0.4f, 1e-4f);
+}
+
+TEST_F(TruckTest, CapacityIsReadWhenTheTruckIsMade) {
+    TruckView* first = Truck(0);
+    Office()->GetData(OfficeDataType::TruckCapacity)->LvUp(true);
+    EXPECT_EQ(first->MaxCount(), 11);
+    Office()->GetData(OfficeDataType::TruckCount)->LvUp(true);
+    ASSERT_EQ(Ctrl()->viewList.size(), 2u) << "an office upgrade adds the view of a new truck";
+    EXPECT_EQ(Truck(1)->MaxCount(), 12);
+    // A truck added during play gets no place: it starts at the entrance on its first move.
+    EXPECT_FLOAT_EQ(Truck(1)->curDis, 0.0f);
+    Restart();
+    EXPECT_EQ(Truck(0)->MaxCount(), 12);
+}
+
+TEST_F(TruckTest, RestartKeepsLoadsButStartsEveryTruckAgainOnTheLoadingPath) {
+    StartWithOfficeLevel("TruckCount", 2);
+    int back = 0;
+    Truck(0)->AddGrape(7, back);
+    Truck(1)->AddGrape(3, back);
+    Truck(0)->NextState();
+    Truck(0)->NextState();
+    Truck(0)->NextState();
+    ASSERT_EQ(Truck(0)->State(), TruckState::OutGrape);
+    Step(200);
+    Restart();
+    EXPECT_EQ(Truck(0)->CurGrapeCount(), 7);
+    EXPECT_EQ(Truck(1)->CurGrapeCount(), 3);
+    EXPECT_EQ(Truck(0)->State(), TruckState::InGrape);
+    EXPECT_NEAR(Truck(0)->curDis, 5.0f, 1e-4f);
+    EXPECT_NEAR(Truck(1)->curDis, 4.4f, 1e-4f);
+    EXPECT_TRUE(Truck(0)->grapeTr->ActiveSelf());
+}
+
+TEST_F(TruckTest, TapDoublesSpeedForASecondRestartedByEveryTapAndDoesNotStackWithTheBoost) {
+    TruckView* truck = Truck(0);
+    const float base = 0.5f * 1.05f;
+    EXPECT_FLOAT_EQ(truck->speed, base);
+    truck->ClickSpeedUp();
+    EXPECT_FLOAT_EQ(truck->speed, 2 * base);
+    EXPECT_TRUE(truck->trails->ActiveSelf());
+    Advance(0.5);
+    truck->ClickSpeedUp();
+    Advance(0.9);
+    EXPECT_FLOAT_EQ(truck->speed, 2 * base) << "the second tap restarted the second";
+    Advance(0.2);
+    EXPECT_FLOAT_EQ(truck->speed, base);
+    EXPECT_FALSE(truck->trails->ActiveSelf());
+
+    Office()->ADUpUse(ADUpType::TruckUp, true);
+    EXPECT_FLOAT_EQ(truck->speed, 2 * base);
+    truck->ClickSpeedUp();
+    EXPECT_FLOAT_EQ(truck->speed, 2 * base);
+    Advance(1.2);
+    EXPECT_FLOAT_EQ(truck->speed, 2 * base) << "the truck boost still runs";
+    EXPECT_TRUE(truck->trails->ActiveSelf());
+    Office()->ADUpUse(ADUpType::TruckUp, false);
+    EXPECT_FLOAT_EQ(truck->speed, base);
+}
+
+TEST_F(TruckTest, TapBoostDrivesTwiceAsFar) {
+    TruckView* truck = Truck(0);
+    truck->NextState();
+    truck->NextState();
+    truck->NextState();  // OutGrape at the end of the loading path
+    Step();              // on to the transport path
+    ASSERT_EQ(truck->State(), TruckState::Transport);
+    const float start = truck->curDis;
+    Step(30);
+    const float plain = truck->curDis - start;
+    truck->ClickSpeedUp();
+    const float boosted0 = truck->curDis;
+    Step(30);
+    EXPECT_NEAR(truck->curDis - boosted0, 2 * plain, 1e-3f);
+}
+
+}  // namespace
+}  // namespace winery

@@ -1,0 +1,153 @@
+#include "winery/ForkliftView.h"
+
+#include <gtest/gtest.h>
+
+#include "economy/CurrencyMgr.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/widgets/Graphic.h"
+#include "winery/MachineGroup.h"
+#include "winery/RewardQueries.h"
+#include "winery/StationInfo.h"
+#include "winery/WineryViewsWorld.h"
+
+namespace winery {
+namespace {
+
+class ForkliftViewTest : public test::WineryViewsWorld {
+protected:
+    // `count` barrels that have arrived at station 0 (model and view).
+    void FillStation(int count) {
+        Station(0)->SetCurWineCount(count);
+        StationViewAt(0)->curCount = count;
+        StationViewAt(0)->Refresh();
+    }
+    ForkliftView* Forklift(int i) { return view->forkliftList.at(static_cast<std::size_t>(i)); }
+    bool WaitFor(ForkliftView* f, ForkliftState s, double seconds = 60) {
+        return StepUntil([&] { return f->State() == s; }, seconds);
+    }
+    static engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0, v.z}; }
+};
+
+// The whole trip: fetch, reserve a carriage, 5 s of unloading, the sale, and straight on to
+// the barrels that are left.
+TEST_F(ForkliftViewTest, AForkliftCarriesBarrelsToAFreeCarriageAndSellsThem) {
+    struct Case {
+        bool doubleRevenue;
+        double expectedGain;
+        const char* shown;
+    };
+    for (const Case c : {Case{false, 60, "60"}, Case{true, 120, "120"}}) {
+        SCOPED_TRACE(c.doubleRevenue);
+        RewardQueries::SetDoubleRevenueQuery([c] { return c.doubleRevenue; });
+        ForkliftView* f = Forklift(0);
+        ASSERT_TRUE(WaitFor(f, ForkliftState::Idle));
+        FillStation(10);
+        ASSERT_TRUE(WaitFor(f, ForkliftState::ToStation, 2.1));
+        EXPECT_TRUE(StationViewAt(0)->inUse);
+        ASSERT_TRUE(WaitFor(f, ForkliftState::Loading));
+        const engine::Vec3 loadingAt = Flat(f->transform().Position());
+        const engine::Vec3 station = Flat(StationViewAt(0)->go->transform().Position());
+        EXPECT_LT(engine::Distance(loadingAt, station + engine::Vec3{0, 0, -0.75f}), 1e-3f);
+
+        // Loading lasts 5 s whatever the speed stat.
+        EXPECT_FALSE(StepUntil([&] { return f->State() != ForkliftState::Loading; }, 4.95));
+        ASSERT_TRUE(WaitFor(f, ForkliftState::ToTrain, 0.1));
+        EXPECT_EQ(f->capacity, 6);
+        EXPECT_EQ(f->curCount, 6);
+        EXPECT_EQ(StationViewAt(0)->curCount, 4);
+        EXPECT_EQ(Station(0)->CurWineCount(), 4);
+        EXPECT_FALSE(StationViewAt(0)->inUse);
+        ASSERT_EQ(f->carriageView, train->carriageList[0].get());
+        EXPECT_TRUE(train->carriageList[0]->inUse);
+        EXPECT_TRUE(f->boxList[5]->ActiveSelf());
+        EXPECT_FALSE(f->boxList[6]->ActiveSelf());
+
+        const double cash = CurrencyMgr::Instance().Gold();
+        ASSERT_TRUE(WaitFor(f, ForkliftState::Unloading));
+        const engine::Vec3 carriage = Flat(train->carriageList[0]->go->transform().Position());
+        EXPECT_LT(engine::Distance(Flat(f->transform().Position()), carriage + engine::Vec3{0, 0, 0.5f}), 1e-3f);
+        EXPECT_FALSE(StepUntil([&] { return f->State() != ForkliftState::Unloading; }, 4.95));
+        EXPECT_EQ(CurrencyMgr::Instance().Gold(), cash);
+        ASSERT_TRUE(StepUntil([&] { return f->State() != ForkliftState::Unloading; }, 0.1));
+        EXPECT_EQ(CurrencyMgr::Instance().Gold(), cash + c.expectedGain);
+        EXPECT_FALSE(train->carriageList[0]->inUse);
+        EXPECT_EQ(f->curCount, 0);
+        EXPECT_TRUE(f->gainTr->ActiveSelf());
+        EXPECT_EQ(f->txtGain->GetText(), c.shown);
+        // The four left are fetched at once, without a trip back to the parking place.
+        EXPECT_EQ(f->State(), ForkliftState::ToStation);
+        Advance(1.1);
+        EXPECT_FALSE(f->gainTr->ActiveSelf());
+        // Take the rest away and let the forklift go home for the next case.
+        ASSERT_TRUE(WaitFor(f, ForkliftState::ToSpawn, 90));
+        EXPECT_EQ(Station(0)->CurWineCount(), 0);
+    }
+}
+
+TEST_F(ForkliftViewTest, WithEveryCarriageReservedTheForkliftUnloadsAtTheTrainAndStillSells) {
+    for (auto& c : train->carriageList) c->Use(true);
+    ForkliftView* f = Forklift(0);
+    FillStation(2);
+    ASSERT_TRUE(WaitFor(f, ForkliftState::ToTrain));
+    EXPECT_EQ(f->carriageView, nullptr);
+    const double cash = CurrencyMgr::Instance().Gold();
+    ASSERT_TRUE(WaitFor(f, ForkliftState::Unloading));
+    EXPECT_LT(
+        engine::Distance(Flat(f->transform().Position()), Flat(train->trainDefaultPos) + engine::Vec3{0, 0, 0.5f}),
+        1e-3f);
+    ASSERT_TRUE(WaitFor(f, ForkliftState::ToSpawn, 5.1));
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), cash + 20);
+    for (auto& c : train->carriageList) EXPECT_TRUE(c->inUse);  // nobody else's reservation is undone
+}
+
+TEST_F(ForkliftViewTest, TwoForkliftsShareOneStationOneAtATimeAndTakeDifferentCarriages) {
+    MachineData* count = Machine()->GetData(MachineDataType::ForkliftCount);
+    count->LvUp(true);
+    ASSERT_EQ(view->forkliftList.size(), 2u);
+    // Parking places 1 unit apart along z, the first 1 unit before the point.
+    const engine::Vec3 point = view->forkliftPoint->transform().Position();
+    EXPECT_LT(engine::Distance(Forklift(0)->spawnPos, point + engine::Vec3{0, 0, -1}), 1e-4f);
+    EXPECT_LT(engine::Distance(Forklift(1)->spawnPos, point), 1e-4f);
+
+    FillStation(3);
+    ASSERT_TRUE(StepUntil(
+        [&] { return Forklift(0)->State() != ForkliftState::Idle || Forklift(1)->State() != ForkliftState::Idle; },
+        2.1));
+    Advance(4.5);  // the other one searched again and found the station reserved
+    const int busy = (Forklift(0)->State() != ForkliftState::Idle) + (Forklift(1)->State() != ForkliftState::Idle);
+    EXPECT_EQ(busy, 1);
+
+    // A carriage is reserved from the end of loading to the end of unloading.
+    TrainCarriageView* first = nullptr;
+    train->GetTrainCarriagePos(first);
+    first->Use(true);
+    TrainCarriageView* next = nullptr;
+    train->GetTrainCarriagePos(next);
+    EXPECT_EQ(next, train->carriageList[1].get());
+    first->Use(false);
+    train->GetTrainCarriagePos(next);
+    EXPECT_EQ(next, first);
+}
+
+TEST_F(ForkliftViewTest, TapsKeepTheSpeedDoubledUntilASecondAfterTheLastTap) {
+    ForkliftView* f = Forklift(0);
+    auto* agent = f->gameObject()->GetComponent<engine::NavAgent>();
+    const float base = agent->speed;
+    EXPECT_FLOAT_EQ(base, 1.05f * 0.5f);
+    for (int i = 0; i < 4; ++i) {
+        f->ClickSpeedUp();
+        Advance(0.5);
+        EXPECT_FLOAT_EQ(agent->speed, 2 * base);
+        EXPECT_TRUE(f->trails->ActiveSelf());
+    }
+    Advance(0.55);
+    EXPECT_FLOAT_EQ(agent->speed, base);
+    EXPECT_FALSE(f->trails->ActiveSelf());
+    // The ad boost and a tap do not stack.
+    Machine()->ADUpUse(ADUpType::ForkliftUp, true);
+    f->ClickSpeedUp();
+    EXPECT_FLOAT_EQ(agent->speed, 2 * base);
+}
+
+}  // namespace
+}  // namespace winery
