@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -47,8 +48,19 @@ void BuildGameCamera() {
     go->AddComponent<CameraCtrl>();
 }
 
+// The estate's grass under the vineyard, the road, the winery and the train.
+void BuildGround() {
+    engine::GameObject* go = engine::GameObject::Create("Ground");
+    go->transform().SetPosition({0.0f, -0.02f, -6.0f});
+    go->transform().SetLocalScale({4.0f, 1.0f, 4.0f});  // the plane is 10 x 10 units
+    auto* mesh = go->AddComponent<engine::MeshRenderer>();
+    mesh->shape = engine::PrimitiveShape::Plane;
+    mesh->color = engine::Color{0.56f, 0.74f, 0.38f};
+}
+
 void BuildGameScene() {
     BuildGameCamera();
+    BuildGround();
     engine::GameObject::Create("Launch")->AddComponent<Launch>();
     engine::GameObject::Create("Tarv")->AddComponent<Tarv>();
     UIRootTwoD::Create("UIRoot");
