@@ -15,6 +15,7 @@
 #include "engine/storage/FaultVfs.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/SqliteStore.h"
+#include "support/Unprivileged.h"
 
 namespace engine {
 namespace {
@@ -182,28 +183,14 @@ TEST_F(StoreFaultTest, AReadOnlySaveFileRunsInMemoryWithItsValues) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(dir, fs::perms::all);  // the folder stays writable
     // Permissions do not bind root, so the store is opened by an unprivileged child.
-    int result[2];
-    ASSERT_EQ(::pipe(result), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(result[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const std::string report = winery::test::RunUnprivileged([&] {
         LogCapture childLog;
         auto store = Storage::Open(path);
         store->SetString("Gold", "43");
-        const std::string report = store->Location() + "|" + store->GetString("Gold", "") + "|" +
-                                   std::to_string(childLog.Texts(LogLevel::Error).size());
-        (void)!::write(result[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(result[1]);
-    char buf[512] = {};
-    const ssize_t n = ::read(result[0], buf, sizeof buf - 1);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_GT(n, 0) << "child exit " << status;
-    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), ":memory:|43|1");
+        return store->Location() + "|" + store->GetString("Gold", "") + "|" +
+               std::to_string(childLog.Texts(LogLevel::Error).size());
+    });
+    EXPECT_EQ(report, ":memory:|43|1");
     EXPECT_EQ(SqliteStore::ReadOnlyCopy(path)->GetString("Gold", ""), "42");
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "support/Unprivileged.h"
 
 namespace engine {
 namespace {
@@ -111,29 +112,14 @@ TEST_F(SqliteStoreTest, AnUnwritableFolderFallsBackToMemoryWithTheSavedValues) {
                              fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     // Permissions do not bind root, so the store is opened by an unprivileged child.
-    int result[2];
-    ASSERT_EQ(::pipe(result), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(result[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const std::string report = winery::test::RunUnprivileged([&] {
         LogCapture childLog;
         auto store = Storage::Open(path);
         store->SetInt("more", 1);
-        const std::string report = store->Location() + "|" + store->GetString("Gold", "") + "|" +
-                                   std::to_string(childLog.Texts(LogLevel::Error).size()) + "|" +
-                                   std::to_string(store->GetInt("more", 0));
-        (void)!::write(result[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(result[1]);
-    char buf[512] = {};
-    const ssize_t n = ::read(result[0], buf, sizeof buf - 1);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_GT(n, 0) << "child exit " << status;
-    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), ":memory:|42|1|1");
+        return store->Location() + "|" + store->GetString("Gold", "") + "|" +
+               std::to_string(childLog.Texts(LogLevel::Error).size()) + "|" + std::to_string(store->GetInt("more", 0));
+    });
+    EXPECT_EQ(report, ":memory:|42|1|1");
 }
 
 TEST_F(SqliteStoreTest, AFileThatCannotBeOpenedFallsBackToMemory) {
