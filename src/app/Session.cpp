@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "core/Launch.h"
@@ -34,11 +35,25 @@ engine::LogLevel StderrLevel(const std::string& name) {
 
 // The game camera looks down at 45 degrees with a yaw of 35 degrees (the pan turns with it);
 // its child "Camera" draws the effects over the world once the controller switches it on.
+//
+// Start view: the portrait view at the widest zoom covers about 5 by 13 units of ground,
+// less than the estate (the vineyard alone is nearly a screen wide and the press house
+// stands 13 units up the screen from it), so no pose shows the whole chain. The game opens
+// where play begins: the vineyard's vines and queue, the trucks' loading road, the office
+// and the helicopter pad, with the road north leading up the right edge; the press house
+// and the train are one drag up. The camera stands at START_LOOK + the look offset the
+// controller derives (8 units across the ground, 8 up), inside the pan limits, so the
+// first drag does not snap it; the limits reach every part of the estate.
 void BuildGameCamera() {
+    constexpr engine::Vec3 START_LOOK{-4.2f, 0.0f, -10.4f};
+    constexpr float PITCH = 45.0f, YAW = 35.0f, HEIGHT = 8.0f;
+    const float reach = HEIGHT / std::tan(PITCH * engine::DEG2RAD);
+    const engine::Vec3 start{START_LOOK.x - reach * std::sin(YAW * engine::DEG2RAD), HEIGHT,
+                             START_LOOK.z - reach * std::cos(YAW * engine::DEG2RAD)};
     engine::GameObject* go = engine::GameObject::Create("GameCamera");
     go->SetTag("MainCamera");
-    go->transform().SetPosition({-3.6f, 8.0f, -11.5f});
-    go->transform().SetEulerAngles({45.0f, 35.0f, 0.0f});
+    go->transform().SetPosition(start);
+    go->transform().SetEulerAngles({PITCH, YAW, 0.0f});
     go->AddComponent<engine::Camera>()->orthographicSize = CameraCtrl::CAMERA_MAX_ORTHSIZE;
     engine::Camera* effect = engine::GameObject::Create("Camera", &go->transform())->AddComponent<engine::Camera>();
     effect->clearFlags = engine::CameraClearFlags::Depth;

@@ -154,58 +154,79 @@ float Font::LineWidth(const std::vector<RichChar>& text, float fontSize) const {
     return w * fontSize / m_bakeSize;
 }
 
-std::vector<UiQuad> Font::Layout(const std::vector<RichChar>& text, float x0, float y0, float x1, float y1,
-                                 const TextLayoutOptions& options) const {
-    std::vector<UiQuad> quads;
-    if (!Loaded() || text.empty()) return quads;
+std::vector<Font::Line> Font::BreakLines(const std::vector<RichChar>& text, float maxWidth,
+                                         const TextLayoutOptions& options) const {
     const float s = options.fontSize / m_bakeSize;
-    const float maxWidth = x1 - x0;
-
     // Break into lines at newlines and, when wrapping, before the word that would overflow.
-    std::vector<std::vector<RichChar>> lines(1);
+    std::vector<Line> lines(1);
     float lineWidth = 0;
     std::size_t lastSpace = SIZE_MAX;  // index in the current line
-    for (const RichChar& c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const RichChar& c = text[i];
         if (c.code == '\n') {
-            lines.emplace_back();
+            lines.push_back({{}, {}, i + 1});
             lineWidth = 0;
             lastSpace = SIZE_MAX;
             continue;
         }
         const Glyph* g = Find(c.code);
         const float adv = g ? g->advance * s : 0;
-        auto& line = lines.back();
-        if (options.wrap && lineWidth + adv > maxWidth && !line.empty() && c.code != ' ') {
-            std::vector<RichChar> carry;
+        Line& line = lines.back();
+        if (options.wrap && lineWidth + adv > maxWidth && !line.chars.empty() && c.code != ' ') {
+            Line carry{{}, {}, i};
             if (lastSpace != SIZE_MAX) {
-                carry.assign(line.begin() + static_cast<std::ptrdiff_t>(lastSpace) + 1, line.end());
-                line.resize(lastSpace);
+                const auto cut = static_cast<std::ptrdiff_t>(lastSpace);
+                carry.chars.assign(line.chars.begin() + cut + 1, line.chars.end());
+                carry.index.assign(line.index.begin() + cut + 1, line.index.end());
+                carry.start = line.index[lastSpace] + 1;
+                line.chars.resize(lastSpace);
+                line.index.resize(lastSpace);
             }
             lines.push_back(std::move(carry));
-            lineWidth = LineWidth(lines.back(), options.fontSize);
+            lineWidth = LineWidth(lines.back().chars, options.fontSize);
             lastSpace = SIZE_MAX;
         }
-        if (c.code == ' ') lastSpace = lines.back().size();
-        lines.back().push_back(c);
+        if (c.code == ' ') lastSpace = lines.back().chars.size();
+        lines.back().chars.push_back(c);
+        lines.back().index.push_back(i);
         lineWidth += adv;
     }
+    return lines;
+}
 
-    const float lineHeight = (m_ascent - m_descent + m_lineGap) * s * options.lineSpacing;
-    const float blockHeight = lineHeight * static_cast<float>(lines.size());
-    const int a = static_cast<int>(options.alignment);
-    const int column = a % 3, row = a / 3;
-    float top = y0;
-    if (row == 1) top = (y0 + y1 - blockHeight) * 0.5f;
-    if (row == 2) top = y1 - blockHeight;
+float Font::LineHeight(const TextLayoutOptions& options) const {
+    return (m_ascent - m_descent + m_lineGap) * (options.fontSize / m_bakeSize) * options.lineSpacing;
+}
 
+float Font::BlockTop(std::size_t lineCount, float y0, float y1, const TextLayoutOptions& options) const {
+    const float blockHeight = LineHeight(options) * static_cast<float>(lineCount);
+    const int row = static_cast<int>(options.alignment) / 3;
+    if (row == 1) return (y0 + y1 - blockHeight) * 0.5f;
+    if (row == 2) return y1 - blockHeight;
+    return y0;
+}
+
+float Font::LineStart(const Line& line, float x0, float x1, const TextLayoutOptions& options) const {
+    const float w = LineWidth(line.chars, options.fontSize);
+    const int column = static_cast<int>(options.alignment) % 3;
+    if (column == 1) return (x0 + x1 - w) * 0.5f;
+    if (column == 2) return x1 - w;
+    return x0;
+}
+
+std::vector<UiQuad> Font::Layout(const std::vector<RichChar>& text, float x0, float y0, float x1, float y1,
+                                 const TextLayoutOptions& options) const {
+    std::vector<UiQuad> quads;
+    if (!Loaded() || text.empty()) return quads;
+    const float s = options.fontSize / m_bakeSize;
+    const std::vector<Line> lines = BreakLines(text, x1 - x0, options);
+    const float lineHeight = LineHeight(options);
+    const float top = BlockTop(lines.size(), y0, y1, options);
     for (std::size_t li = 0; li < lines.size(); ++li) {
-        const auto& line = lines[li];
-        const float w = LineWidth(line, options.fontSize);
-        float pen = x0;
-        if (column == 1) pen = (x0 + x1 - w) * 0.5f;
-        if (column == 2) pen = x1 - w;
+        const Line& line = lines[li];
+        float pen = LineStart(line, x0, x1, options);
         const float baseline = top + lineHeight * static_cast<float>(li) + m_ascent * s;
-        for (const RichChar& c : line) {
+        for (const RichChar& c : line.chars) {
             const Glyph* g = Find(c.code);
             if (!g) continue;
             if (g->x1 > g->x0) {
@@ -226,6 +247,24 @@ std::vector<UiQuad> Font::Layout(const std::vector<RichChar>& text, float x0, fl
         }
     }
     return quads;
+}
+
+Font::CaretPlace Font::CaretAt(const std::vector<RichChar>& text, std::size_t index, float x0, float y0, float x1,
+                               float y1, const TextLayoutOptions& options) const {
+    if (!Loaded()) return {x0, y0, y0};
+    const float s = options.fontSize / m_bakeSize;
+    const std::vector<Line> lines = BreakLines(text, x1 - x0, options);
+    // The caret sits on the last line that starts at or before it (after a wrap it leads
+    // the next line rather than trailing the broken one).
+    std::size_t li = 0;
+    for (std::size_t k = 1; k < lines.size(); ++k)
+        if (lines[k].start <= index) li = k;
+    const Line& line = lines[li];
+    float pen = LineStart(line, x0, x1, options);
+    for (std::size_t j = 0; j < line.chars.size() && line.index[j] < index; ++j)
+        if (const Glyph* g = Find(line.chars[j].code)) pen += g->advance * s;
+    const float top = BlockTop(lines.size(), y0, y1, options) + LineHeight(options) * static_cast<float>(li);
+    return {pen, top, top + (m_ascent - m_descent) * s};
 }
 
 }  // namespace engine

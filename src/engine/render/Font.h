@@ -45,6 +45,13 @@ public:
     // Glyph quads of `text` laid out in the rectangle (pixels, top-left origin).
     std::vector<UiQuad> Layout(const std::vector<RichChar>& text, float x0, float y0, float x1, float y1,
                                const TextLayoutOptions& options) const;
+    // Where a caret before character `index` of `text` stands when the text is laid out in
+    // the rectangle: its x and the top and bottom of its line (pixels, top-left origin).
+    struct CaretPlace {
+        float x = 0, top = 0, bottom = 0;
+    };
+    CaretPlace CaretAt(const std::vector<RichChar>& text, std::size_t index, float x0, float y0, float x1, float y1,
+                       const TextLayoutOptions& options) const;
     // Width in pixels of one line of `text` at `fontSize`.
     float LineWidth(const std::vector<RichChar>& text, float fontSize) const;
     // The atlas as white RGBA with coverage in alpha.
@@ -57,7 +64,19 @@ private:
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
         float advance = 0;
     };
+    // One laid-out line: its characters, their indices in the text, and the index where
+    // the line begins (a line broken at a space begins after it).
+    struct Line {
+        std::vector<RichChar> chars;
+        std::vector<std::size_t> index;
+        std::size_t start = 0;
+    };
     const Glyph* Find(char32_t code) const;
+    std::vector<Line> BreakLines(const std::vector<RichChar>& text, float maxWidth,
+                                 const TextLayoutOptions& options) const;
+    float LineHeight(const TextLayoutOptions& options) const;
+    float BlockTop(std::size_t lineCount, float y0, float y1, const TextLayoutOptions& options) const;
+    float LineStart(const Line& line, float x0, float x1, const TextLayoutOptions& options) const;
 
     std::vector<Glyph> m_glyphs;  // sorted by code
     Bitmap m_atlas;

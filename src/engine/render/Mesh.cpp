@@ -7,7 +7,11 @@ namespace engine {
 
 namespace {
 constexpr int SEGMENTS = 24;
-constexpr int RINGS = 12;
+// Spheres are the estate's most numerous shape (vine leaves, grapes, heads) and small on
+// screen: with smooth normals 8 rings × 12 segments still look round and need a third of
+// the vertices of 12 × 24, which software renderers (and small phone GPUs) feel.
+constexpr int SPHERE_RINGS = 8;
+constexpr int SPHERE_SEGMENTS = 12;
 
 // Every triangle (a, b, c) is wound so that Cross(b - a, c - a) points out of the shape; the
 // renderer's face culling relies on it.
@@ -66,14 +70,14 @@ Mesh Cylinder(float radius, float bottom, float top) {
 Mesh Sphere(float radius) {
     Mesh m;
     auto point = [&](int ring, int seg) {
-        const float theta = PI * ring / RINGS;  // from the top pole
-        const float phi = 2 * PI * seg / SEGMENTS;
+        const float theta = PI * ring / SPHERE_RINGS;  // from the top pole
+        const float phi = 2 * PI * seg / SPHERE_SEGMENTS;
         return Vec3{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
     };
-    for (int r = 0; r < RINGS; ++r)
-        for (int s = 0; s < SEGMENTS; ++s) {
+    for (int r = 0; r < SPHERE_RINGS; ++r)
+        for (int s = 0; s < SPHERE_SEGMENTS; ++s) {
             const Vec3 a = point(r, s), b = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
-            if (r != RINGS - 1) Tri(m, a * radius, c * radius, d * radius, a, c, d);
+            if (r != SPHERE_RINGS - 1) Tri(m, a * radius, c * radius, d * radius, a, c, d);
             if (r != 0) Tri(m, a * radius, b * radius, c * radius, a, b, c);
         }
     return m;

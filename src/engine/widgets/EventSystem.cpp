@@ -80,8 +80,10 @@ void Dispatch(GameObject* handler, PointerEventKind kind, const PointerEventData
     if (kind == PointerEventKind::PointerClick)
         for (Button* b : buttons)
             if (alive && b->IsAlive()) b->Click();
-    if (kind == PointerEventKind::PointerDown && field && field->IsAlive() && field->IsActiveAndEnabled())
+    if (kind == PointerEventKind::PointerDown && field && field->IsAlive() && field->IsActiveAndEnabled()) {
         S().focused = field;
+        field->RestartCaretBlink();
+    }
 }
 
 PointerEventData Data(int id, const Pointer& p, Vec2 position, GameObject* current) {
@@ -202,6 +204,7 @@ InputField* EventSystem::Focused() {
 }
 void EventSystem::SetFocus(InputField* field) {
     S().focused = field;
+    if (field) field->RestartCaretBlink();
 }
 
 bool EventSystem::IsPointerOverWidget(int pointerId) {

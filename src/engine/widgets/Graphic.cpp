@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflector.h"
@@ -42,12 +43,29 @@ void Image::SetFillAmount(float amount) {
     fillAmount = Clamp01(amount);
 }
 
+SpriteBorder Image::Border() const {
+    // Negative edges mean nothing; they count as none.
+    const auto edge = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+    if (border.size() == 1) {
+        const float e = edge(border[0]);
+        return {e, e, e, e};
+    }
+    if (border.size() == 4) return {edge(border[0]), edge(border[1]), edge(border[2]), edge(border[3])};
+    return {};
+}
+
 void Image::Reflect(Reflector& r) {
     Graphic::Reflect(r);
     r.Field("sprite", sprite);
     r.Field("filled", filled);
     r.Field("fillAmount", fillAmount);
     r.Field("fillOrigin", fillOrigin);
+    r.Field("border", border);
+    if (border.size() != 0 && border.size() != 1 && border.size() != 4) {
+        Log::Warning("Image border needs 1 or 4 values, got " + std::to_string(border.size()) +
+                     "; the sprite is stretched whole");
+        border.clear();
+    }
 }
 
 void Text::SetText(std::string text) {

@@ -7,6 +7,11 @@
 // - Sprites are named by resource path ("Atlas/UI/Icon_gold"); `spriteAsset` is the
 //   loaded asset when whoever set the sprite had it (otherwise the renderer loads by path).
 // - Fill is horizontal: the left (fillOrigin 0) or right (1) `fillAmount` of the rect.
+// - Nine-slice: `border` gives the sprite's unstretched edges in sprite pixels, as
+//   [all sides] or [left, bottom, right, top]; an empty list (or all zeros) stretches the
+//   whole sprite. One sprite pixel is one canvas unit, so corners keep their drawn size on
+//   any rect; a rect smaller than its two borders shrinks both alike. A filled image draws
+//   its slices into the filled part of the rect (a bar keeps its rounded ends).
 // - Colour spans: "<color=#RRGGBB>" or "#RRGGBBAA" opens a span, "</color>" closes the
 //   innermost; spans nest. A tag that does not parse, or a "</color>" with no open span,
 //   is kept as literal text; spans still open at the end close there.
@@ -32,6 +37,13 @@ public:
     void Reflect(Reflector& r) override;
 };
 
+// The unstretched edges of a sliced sprite, in sprite pixels.
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool Empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+    bool operator==(const SpriteBorder&) const = default;
+};
+
 class Image : public Graphic {
 public:
     // Resource path of the sprite; empty draws a plain coloured rect.
@@ -43,6 +55,8 @@ public:
     bool filled = false;
     float fillAmount = 1.0f;
     int fillOrigin = 0;  // 0: fills from the left, 1: from the right
+    // Nine-slice edges in sprite pixels: [all] or [left, bottom, right, top] (see above).
+    std::vector<float> border;
 
     // Sets the sprite by resource path (asset and natural size unknown).
     void SetSprite(std::string path);
@@ -52,6 +66,8 @@ public:
     void SetNativeSize();
     // Clamps to [0, 1]; non-finite values are refused.
     void SetFillAmount(float amount);
+    // The nine-slice edges `border` names; empty for any other count of values.
+    SpriteBorder Border() const;
 
     void Reflect(Reflector& r) override;
 };

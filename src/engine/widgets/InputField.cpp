@@ -1,8 +1,11 @@
 #include "engine/widgets/InputField.h"
 
+#include <cmath>
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflector.h"
+#include "engine/time/Time.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Graphic.h"
 
@@ -56,10 +59,26 @@ void InputField::SetCaretPosition(int byteOffset) {
     std::size_t i = byteOffset < 0 ? 0 : std::min(static_cast<std::size_t>(byteOffset), m_text.size());
     while (i > 0 && i < m_text.size() && IsContinuation(static_cast<unsigned char>(m_text[i]))) --i;
     m_caret = i;
+    RestartCaretBlink();
 }
 
 bool InputField::IsFocused() const {
     return EventSystem::Focused() == this;
+}
+
+bool InputField::CaretVisible() const {
+    if (!IsFocused() || !IsActiveAndEnabled()) return false;
+    if (!(caretBlinkRate > 0) || !std::isfinite(caretBlinkRate)) return true;
+    const double cycles = (Time::UnscaledTime() - m_blinkStart) * caretBlinkRate;
+    return cycles - std::floor(cycles) < 0.5;
+}
+
+void InputField::RestartCaretBlink() {
+    m_blinkStart = Time::UnscaledTime();
+}
+
+Text* InputField::Label() const {
+    return gameObject() ? gameObject()->GetComponentInChildren<Text>(true) : nullptr;
 }
 
 void InputField::Insert(std::string_view utf8) {
@@ -95,6 +114,7 @@ void InputField::DeleteForward() {
 void InputField::MoveCaret(int characters) {
     for (; characters > 0; --characters) m_caret = NextBoundary(m_text, m_caret);
     for (; characters < 0; ++characters) m_caret = PrevBoundary(m_text, m_caret);
+    RestartCaretBlink();
 }
 
 void InputField::Submit() {
@@ -104,6 +124,7 @@ void InputField::Submit() {
 }
 
 void InputField::Changed() {
+    RestartCaretBlink();
     Show();
     const std::vector<TextCallback> calls = onValueChanged;
     const std::string text = m_text;
@@ -111,9 +132,11 @@ void InputField::Changed() {
 }
 
 void InputField::Show() {
-    if (!gameObject()) return;
-    if (Text* label = gameObject()->GetComponentInChildren<Text>(true))
-        label->SetText(m_text.empty() ? placeholder : m_text);
+    Text* label = Label();
+    if (!label) return;
+    if (m_labelAlpha < 0) m_labelAlpha = label->color.a;
+    label->SetText(m_text.empty() ? placeholder : m_text);
+    label->color.a = m_text.empty() ? m_labelAlpha * PLACEHOLDER_ALPHA : m_labelAlpha;
 }
 
 void InputField::Reflect(Reflector& r) {
@@ -121,6 +144,7 @@ void InputField::Reflect(Reflector& r) {
     m_caret = m_text.size();
     r.Field("placeholder", placeholder);
     r.Field("characterLimit", characterLimit);
+    r.Field("caretBlinkRate", caretBlinkRate);
 }
 
 }  // namespace engine
