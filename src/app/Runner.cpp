@@ -103,6 +103,7 @@ json LogCmd(Runner&, const json& cmd) {
 json Events(Runner&, const json&) {
     json a = Ok();
     a["events"] = sdk::Analytics::Events();
+    a["dropped"] = sdk::Analytics::DroppedCount();
     return a;
 }
 }  // namespace

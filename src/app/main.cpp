@@ -1,5 +1,6 @@
 // Entry point of winery: the window player by default, the headless runner with
-// --headless (rendering offscreen as well with --render).
+// --headless (rendering offscreen as well with --render), the economy simulator with
+// `winery sim ...`.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/Session.h"
+#include "app/sim/Simulator.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/App.h"
 #include "engine/platform/SdlAudioDevice.h"
@@ -106,6 +108,8 @@ int RunHeadless(const winery::app::Options& opts, const char* executable) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "sim")
+        return winery::app::sim::RunSimCommand({args.begin() + 1, args.end()}, argv[0]);
     std::string error;
     const auto options = winery::app::ParseOptions(args, error);
     if (!options) {

@@ -16,7 +16,8 @@ struct FileCloser {
     }
 };
 struct AnalyticsState {
-    std::vector<nlohmann::json> events;
+    std::deque<nlohmann::json> events;
+    std::size_t dropped = 0;
     std::unique_ptr<std::FILE, FileCloser> file;
     std::string path;
     bool failed = false;
@@ -38,6 +39,10 @@ void Record(nlohmann::json event) {
         }
     }
     s.events.push_back(std::move(event));
+    if (s.events.size() > Analytics::MEMORY_CAP) {
+        s.events.pop_front();
+        ++s.dropped;
+    }
 }
 }  // namespace
 
@@ -62,7 +67,9 @@ void Analytics::CustomEvent(const std::string& name, const nlohmann::json& prope
     Record({{"kind", "custom"}, {"name", name}, {"properties", properties.is_null() ? nlohmann::json::object() : properties}});
 }
 
-const std::vector<nlohmann::json>& Analytics::Events() { return State().events; }
+const std::deque<nlohmann::json>& Analytics::Events() { return State().events; }
+
+std::size_t Analytics::DroppedCount() { return State().dropped; }
 
 void Analytics::Reset() { State() = AnalyticsState{}; }
 

@@ -1,10 +1,13 @@
 // The local analytics sink: design events (one text id), ad events (action, ad type,
 // network, placement) and custom events (name and properties), each appended as one JSON
-// line to analytics.jsonl beside the save and kept in memory for the automation protocol.
+// line to analytics.jsonl beside the save. The most recent events are also kept in memory
+// for the automation protocol; the cap keeps a day-long session's memory flat (the file
+// keeps everything).
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,8 +21,13 @@ public:
     static void AdEvent(const std::string& action, const std::string& adType, const std::string& network,
                         const std::string& placement);
     static void CustomEvent(const std::string& name, const nlohmann::json& properties);
-    // Every event of this run, oldest first.
-    static const std::vector<nlohmann::json>& Events();
+    // How many events memory keeps; older ones are dropped from memory (not from the file).
+    static constexpr std::size_t MEMORY_CAP = 4096;
+
+    // The most recent events of this run (at most MEMORY_CAP), oldest first.
+    static const std::deque<nlohmann::json>& Events();
+    // Events of this run dropped from memory by the cap.
+    static std::size_t DroppedCount();
     // Forgets the events and closes the file (tests).
     static void Reset();
 };

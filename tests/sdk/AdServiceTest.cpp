@@ -92,6 +92,23 @@ TEST_F(AdServiceTest, AnalyticsEventsAreKeptAndAppendedAsJsonLines) {
     EXPECT_TRUE(lines[2]["properties"].is_object());
 }
 
+// A day of play sends tens of thousands of events: memory keeps the newest, the file all.
+TEST_F(AdServiceTest, AnalyticsMemoryKeepsTheNewestEventsAndTheFileKeepsAll) {
+    winery::test::TempDir dir;
+    const std::string file = dir.File("analytics.jsonl");
+    Analytics::Open(file);
+    const std::size_t total = Analytics::MEMORY_CAP + 5;
+    for (std::size_t i = 0; i < total; ++i) Analytics::DesignEvent("e" + std::to_string(i));
+    ASSERT_EQ(Analytics::Events().size(), Analytics::MEMORY_CAP);
+    EXPECT_EQ(Analytics::DroppedCount(), 5u);
+    EXPECT_EQ(Analytics::Events().front()["id"], "e5");
+    EXPECT_EQ(Analytics::Events().back()["id"], "e" + std::to_string(total - 1));
+    std::ifstream in(file);
+    std::size_t lines = 0;
+    for (std::string l; std::getline(in, l);) ++lines;
+    EXPECT_EQ(lines, total);
+}
+
 TEST_F(AdServiceTest, BundleSettingsLoadFromResourcesAndRejectWrongKinds) {
     const auto settings = BundleSettings::Load();
     ASSERT_TRUE(settings);

@@ -39,7 +39,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The base has no per-frame step; the first call marks the component so that the scene
+    // stops visiting it (a large share of a frame is otherwise spent on components without one).
+    virtual void Update() { m_noUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool focus) { (void)focus; }
@@ -55,6 +57,7 @@ private:
     bool m_started = false;
     bool m_enableCalled = false;  // OnEnable ran and OnDisable has not since
     bool m_destroyQueued = false;
+    bool m_noUpdate = false;  // its type does not override Update
 };
 
 }  // namespace engine

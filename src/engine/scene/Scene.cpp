@@ -102,7 +102,7 @@ void Scene::RunUpdates() {
     const std::size_t n = m_components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = m_components[i];
-        if (!c || !c->m_started || c->m_destroyQueued || c->m_gameObject->m_destroyQueued) continue;
+        if (!c || c->m_noUpdate || !c->m_started || c->m_destroyQueued || c->m_gameObject->m_destroyQueued) continue;
         if (!c->IsActiveAndEnabled()) continue;
         c->Update();
     }

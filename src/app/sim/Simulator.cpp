@@ -1,0 +1,500 @@
+#include "app/sim/Simulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include "app/Options.h"
+#include "app/Runner.h"
+#include "app/Session.h"
+#include "app/StateReport.h"
+#include "core/GameStateMgr.h"
+#include "core/ObjectPool.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/GrapeData.h"
+#include "economy/MachineData.h"
+#include "economy/OfficeData.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/time/Time.h"
+#include "progression/TutorialMgr.h"
+#include "rewards/ADUpInfo.h"
+#include "rewards/ADUpMgr.h"
+#include "rewards/DoubleRVMgr.h"
+#include "screens/CameraCtrl.h"
+#include "sdk/Analytics.h"
+#include "ui/WindowMgr.h"
+#include "vineyard/GrapeField.h"
+#include "vineyard/GrapeMgr.h"
+#include "vineyard/TruckCtrl.h"
+#include "vineyard/TruckView.h"
+#include "vineyard/WorkerView.h"
+#include "winery/ForkliftView.h"
+#include "winery/MachineCtrl.h"
+#include "winery/MachineGroup.h"
+#include "winery/MachineGroupView.h"
+#include "winery/MachineMgr.h"
+#include "winery/OfficeGroup.h"
+#include "winery/OfficeMgr.h"
+
+namespace winery::app::sim {
+
+using nlohmann::json;
+
+namespace {
+
+// 2026-01-01 00:00:00 UTC.
+constexpr double SIM_CLOCK_START = 1767225600.0;
+constexpr double DECIDE_EVERY = 1.0;
+// Play before the "after warm-up" census: ten minutes, or half a shorter run.
+constexpr double WARM_UP = 600.0;
+// Longest the bot waits for a window to finish closing before it gives up on it.
+constexpr int MAX_CLOSE_FRAMES_SECONDS = 3;
+constexpr const char* HUD = "Win_BattleWindow/Root/";
+constexpr int MAX_PAN_DRAGS = 6;
+
+struct StatNow {
+    bool exists = false;
+    int lv = 0;
+    double cost = 0;
+    bool max = true;
+};
+
+template <class Data>
+StatNow Read(const Data* d) {
+    if (!d) return {};
+    return {true, d->Lv(), d->GetCost(), d->IsMax()};
+}
+
+StatNow ReadStat(Stat s) {
+    const int i = static_cast<int>(s);
+    if (i <= static_cast<int>(Stat::WorkerCapacity)) {
+        const GrapeMgr* mgr = GrapeMgr::Existing();
+        const GrapeField* f = mgr ? mgr->GetGrapeField(0) : nullptr;
+        return f ? Read(f->GetData(static_cast<GrapeDataType>(i))) : StatNow{};
+    }
+    if (i <= static_cast<int>(Stat::ForkliftCapacity)) {
+        const MachineGroup* g = MachineMgr::HasInstance() ? MachineMgr::Instance().GetMachineGroup(0) : nullptr;
+        return g ? Read(g->GetData(static_cast<MachineDataType>(i - static_cast<int>(Stat::MachineLv)))) : StatNow{};
+    }
+    const OfficeMgr* mgr = OfficeMgr::Existing();
+    const OfficeGroup* g = mgr ? mgr->GetOfficeGroup(0) : nullptr;
+    return g ? Read(g->GetData(static_cast<OfficeDataType>(i - static_cast<int>(Stat::WinePrice)))) : StatNow{};
+}
+
+std::string WindowName(Stat s) {
+    return std::string(OwnerName(s)) + "UpgradeWindow";
+}
+
+engine::Collider* FindTaggedCollider(engine::Transform* t, std::string_view tag) {
+    engine::GameObject* g = t->gameObject();
+    if (!g->ActiveInHierarchy()) return nullptr;
+    if (g->CompareTag(tag))
+        if (auto* c = g->GetComponent<engine::Collider>(); c && c->IsActiveAndEnabled()) return c;
+    for (engine::Transform* c : t->Children())
+        if (engine::Collider* found = FindTaggedCollider(c, tag)) return found;
+    return nullptr;
+}
+
+const std::vector<ForkliftView*>* Forklifts() {
+    const MachineCtrl* ctrl = MachineCtrl::Existing();
+    if (!ctrl || ctrl->viewList.empty() || !ctrl->viewList.front()) return nullptr;
+    return &ctrl->viewList.front()->forkliftList;
+}
+
+long ProcStatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    return 0;
+}
+
+}  // namespace
+
+long PeakRssKb() {
+    return ProcStatusKb("VmHWM");
+}
+long CurrentRssKb() {
+    return ProcStatusKb("VmRSS");
+}
+
+Simulator::Simulator(const SimOptions& options, const std::string& executablePath) : m_options(options) {
+    Options o;
+    o.headless = true;
+    o.store = options.store;
+    o.resources = options.resources;
+    o.seed = options.seed;
+    o.fps = options.fps;
+    o.clock = SIM_CLOCK_START;
+    o.ads = "instant";
+    o.logLevel = options.logLevel;
+    m_session = std::make_unique<Session>(o, executablePath);
+    m_runner = std::make_unique<Runner>(*m_session);
+    // A finished tutorial, unless the store says otherwise; the start-up sequence reads it
+    // after its tables have loaded, frames after this.
+    engine::KeyValueStore& store = engine::Storage::Current();
+    if (!options.playTutorial && !store.HasKey("TutorialID")) store.SetInt("TutorialID", 2);
+    m_startFrame = engine::Time::FrameCount() - 1;
+    m_nextAway = options.away > 0 ? options.awayEvery : std::numeric_limits<double>::infinity();
+    m_lastSampleCash = CurrencyMgr::Instance().Gold();
+    TakeSample();
+    m_nextSample = options.sampleEvery;
+    TakeCensus("start");
+}
+
+Simulator::~Simulator() {
+    m_runner.reset();
+    m_session.reset();
+}
+
+double Simulator::PlayTime() const {
+    return static_cast<double>(engine::Time::FrameCount() - m_startFrame) / m_options.fps;
+}
+
+Levels Simulator::CurrentLevels() const {
+    Levels l{};
+    for (int i = 0; i < STAT_COUNT; ++i) l[i] = ReadStat(static_cast<Stat>(i)).lv;
+    return l;
+}
+
+void Simulator::TakeCensus(const std::string& when) {
+    Census c;
+    c.when = when;
+    c.time = PlayTime();
+    c.objects = engine::Scene::Active().ObjectCount();
+    c.components = engine::Scene::Active().ComponentCount();
+    if (ObjectPool::HasInstance()) {
+        for (const auto& [name, list] : ObjectPool::Instance().poolDic) c.pooledIdle += list.size();
+        c.templates = ObjectPool::Instance().GODic.size();
+    }
+    c.analyticsEvents = sdk::Analytics::Events().size();
+    c.rssKb = CurrentRssKb();
+    m_census.push_back(c);
+}
+
+bool Simulator::RunUntil(double seconds) {
+    const double warmUp = std::min(WARM_UP, m_options.hours * 3600.0 / 2);
+    while (m_error.empty()) {
+        const double t = PlayTime();
+        if (t + 1e-9 >= seconds) break;
+        const bool inPlay = GameStateMgr::Instance().curState == GameState::Battle;
+        if (inPlay && t + 1e-9 >= m_nextDecision) {
+            Decide();
+            // A decision may take frames of its own (windows closing, the camera panning).
+            m_nextDecision = PlayTime() + DECIDE_EVERY;
+        }
+        if (inPlay && t + 1e-9 >= m_nextAway) {
+            StepAway();
+            m_nextAway += m_options.awayEvery;
+        }
+        if (m_census.size() == 1 && t >= warmUp) TakeCensus("after warm-up");
+        StepFrame();
+    }
+    return m_error.empty();
+}
+
+// Every frame the simulator runs itself goes through here, so samples keep their times
+// whatever the bot is doing.
+void Simulator::StepFrame() {
+    m_session->StepFrames(1);
+    Observe();
+    if (m_error.empty() && PlayTime() + 1e-9 >= m_nextSample) {
+        TakeSample();
+        m_nextSample += m_options.sampleEvery;
+    }
+}
+
+// A forklift's load is sold when it leaves its unloading state.
+void Simulator::Observe() {
+    const auto* list = Forklifts();
+    if (!list) return;
+    if (m_forkliftLoad.size() < list->size()) m_forkliftLoad.resize(list->size(), 0);
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const ForkliftView* f = (*list)[i];
+        if (f && f->State() == ForkliftState::Unloading) {
+            m_forkliftLoad[i] = f->curCount;
+        } else if (m_forkliftLoad[i] > 0) {
+            m_barrels += m_forkliftLoad[i];
+            m_forkliftLoad[i] = 0;
+        }
+    }
+}
+
+void Simulator::TakeSample() {
+    Sample s;
+    s.time = PlayTime();
+    s.cash = m_cashReader ? m_cashReader() : CurrencyMgr::Instance().Gold();
+    const double interval = m_samples.empty() ? 0.0 : s.time - m_samples.back().time;
+    s.income = interval > 0 ? (s.cash - m_lastSampleCash + m_spentSinceSample) / interval : 0.0;
+    m_lastSampleCash = s.cash;
+    m_spentSinceSample = 0;
+    if (MachineMgr::HasInstance())
+        if (const MachineGroup* g = MachineMgr::Instance().GetMachineGroup(0)) s.secondIncome = g->GetSecondIncome();
+    for (const auto& [name, value] :
+         {std::pair{"cash", s.cash}, {"income", s.income}, {"second income", s.secondIncome}})
+        if (!std::isfinite(value)) {
+            std::ostringstream msg;
+            msg << name << " is " << value << " at play time " << s.time << " s";
+            m_error = msg.str();
+            return;
+        }
+    s.levels = CurrentLevels();
+    s.barrels = m_barrels;
+    if (const TruckCtrl* trucks = TruckCtrl::Existing())
+        for (const TruckView* t : trucks->viewList)
+            if (t && t->State() != TruckState::WaitLoading) ++s.trucksBusy;
+    if (const GrapeMgr* mgr = GrapeMgr::Existing())
+        if (const GrapeField* f = mgr->GetGrapeField(0))
+            for (const WorkerView* w : f->workersList)
+                if (w && w->State() != WorkerState::Idle && w->State() != WorkerState::WaitTruck) ++s.workersBusy;
+    if (const auto* list = Forklifts())
+        for (const ForkliftView* f : *list)
+            if (f && f->State() != ForkliftState::Idle) ++s.forkliftsBusy;
+    m_samples.push_back(s);
+}
+
+void Simulator::Decide() {
+    if (TutorialMgr::InBaseTutorial()) {
+        PlayTutorial();
+        return;
+    }
+    if (m_pressing) Press(false);
+    CollectOffline();
+    // Windows left open by a tap that hit something else (the helicopter lands by the office)
+    // would stop every later tap on the scene; the landed helicopter's offer is taken below.
+    for (const char* name : {"GrapeUpgradeWindow", "MachineUpgradeWindow", "OfficeUpgradeWindow", "ADUpWindow",
+                             "DoubleRVWindow", "FlyRewardWindow"})
+        if (!m_options.ads || std::string_view(name) != "FlyRewardWindow") CloseWindow(name);
+    if (m_options.ads) TakeOffers();
+    if (m_options.strategy != Strategy::None) Shop();
+}
+
+bool Simulator::Click(const std::string& path) {
+    return m_runner->Handle({{"cmd", "click"}, {"path", path}}).value("ok", false);
+}
+
+void Simulator::Frames(int n) {
+    for (int i = 0; i < n; ++i) StepFrame();
+}
+
+void Simulator::CollectOffline() {
+    if (!WindowMgr::Instance().IsOpen("OfflineWindow")) return;
+    if (m_options.ads && Click("Win_OfflineWindow/Root/bg/Btn_ADS")) {
+        ++m_adsWatched;
+        Frames(1);  // the reward arrives on the next frame
+    }
+    CloseWindow("OfflineWindow");
+}
+
+void Simulator::TakeOffers() {
+    if (!ADUpMgr::HasInstance()) return;
+    for (const auto& info : ADUpMgr::Instance().infoList) {
+        if (info->state != ADUpState::Show) continue;
+        if (!Click(std::string(HUD) + "AD_Up/Content/" + std::string(EnumName(info->type)))) continue;
+        if (Click("Win_ADUpWindow/Root/bg/Btn_ADS")) ++m_adsWatched;
+        Frames(1);
+        CloseWindow("ADUpWindow");
+    }
+    if (ADUpMgr::Instance().showFly && Click(std::string(HUD) + "AD_Up/Aircraft")) {
+        if (Click("Win_FlyRewardWindow/Root/bg/Btn_ADS")) ++m_adsWatched;
+        Frames(1);
+        CloseWindow("FlyRewardWindow");
+    }
+    if (DoubleRVMgr::HasInstance() && !DoubleRVMgr::Instance().inUse && Click(std::string(HUD) + "btnDoubleRV")) {
+        if (Click("Win_DoubleRVWindow/Root/bg/Btn_ADS")) ++m_adsWatched;
+        Frames(1);
+        CloseWindow("DoubleRVWindow");
+    }
+}
+
+void Simulator::Shop() {
+    const double cash = CurrencyMgr::Instance().Gold();
+    if (m_options.strategy == Strategy::Greedy) {
+        // Owner by owner, every affordable upgrade while the window is open.
+        for (Stat first : {Stat::WorkerCount, Stat::MachineLv, Stat::WinePrice}) {
+            for (int i = static_cast<int>(first); i < STAT_COUNT && OwnerName(static_cast<Stat>(i)) == OwnerName(first);
+                 ++i) {
+                const StatNow s = ReadStat(static_cast<Stat>(i));
+                if (s.exists && !s.max && CurrencyMgr::Instance().Gold() >= s.cost) {
+                    Buy(static_cast<Stat>(i), true);
+                    break;
+                }
+            }
+        }
+        return;
+    }
+    const Levels levels = CurrentLevels();
+    const double income = EstimateIncome(levels);
+    std::optional<Stat> best;
+    double bestScore = std::numeric_limits<double>::infinity(), bestCost = 0;
+    for (int i = 0; i < STAT_COUNT; ++i) {
+        const StatNow s = ReadStat(static_cast<Stat>(i));
+        if (!s.exists || s.max) continue;
+        double score = s.cost;
+        if (m_options.strategy == Strategy::Payback) {
+            Levels next = levels;
+            ++next[i];
+            const double gain = EstimateIncome(next) - income;
+            score = gain > 0 ? s.cost / gain : std::numeric_limits<double>::infinity();
+        }
+        // Ties (and stages the estimate sees no gain in) go to the cheaper upgrade.
+        if (!best || score < bestScore || (score == bestScore && s.cost < bestCost)) {
+            best = static_cast<Stat>(i);
+            bestScore = score;
+            bestCost = s.cost;
+        }
+    }
+    if (best && cash >= bestCost) Buy(*best, false);
+}
+
+// Where the game camera sees the centre of the first active collider tagged `tag`.
+std::optional<engine::Vec2> SeenAt(const std::string& tag) {
+    const CameraCtrl* ctrl = CameraCtrl::Existing();
+    const engine::Camera* camera = ctrl && ctrl->m_camera ? ctrl->m_camera : engine::Camera::Main();
+    if (!camera) return std::nullopt;
+    const engine::Collider* collider = nullptr;
+    for (engine::Transform* root : engine::Scene::Active().Roots())
+        if ((collider = FindTaggedCollider(root, tag))) break;
+    if (!collider) return std::nullopt;
+    const engine::Vec3 p = camera->WorldToScreenPoint(collider->transform().TransformPoint(collider->center));
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.z <= 0) return std::nullopt;
+    return engine::Vec2{p.x, p.y};
+}
+
+// Pans the camera with drags, as a player would, until the object tagged `tag` is seen well
+// inside the screen (the camera glides to the press when it breaks down, for one).
+bool Simulator::BringIntoView(const std::string& tag) {
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+    const engine::Vec2 centre{w * 0.5f, h * 0.5f};
+    for (int attempt = 0; attempt <= MAX_PAN_DRAGS; ++attempt) {
+        for (int i = 0; i < 2 * m_options.fps && CameraCtrl::Existing() && CameraCtrl::Existing()->tweener.IsActive();
+             ++i)
+            StepFrame();
+        const auto p = SeenAt(tag);
+        if (!p) return false;
+        const bool onScreen = p->x >= 0 && p->x < w && p->y >= 0 && p->y < h;
+        if (p->x > w * 0.15f && p->x < w * 0.85f && p->y > h * 0.2f && p->y < h * 0.8f) return true;
+        // The camera may refuse to pan (while the tutorial leads it); a point on screen will do.
+        if (attempt == MAX_PAN_DRAGS) return onScreen;
+        // The scene follows the finger, so the finger moves from the object's side of the
+        // centre towards the other: the object comes towards the centre.
+        engine::Vec2 v = centre - *p;
+        const float limit = std::min(w, h) * 0.4f;
+        if (v.Length() > limit) v = v * (limit / v.Length());
+        const engine::Vec2 from = centre - v * 0.5f, to = centre + v * 0.5f;
+        m_runner->Handle({{"cmd", "drag"}, {"from", {from.x, from.y}}, {"to", {to.x, to.y}}, {"steps", 8}});
+        Frames(m_options.fps);  // the camera eases after the finger
+    }
+    return false;
+}
+
+bool Simulator::OpenWindow(Stat stat) {
+    const std::string name = WindowName(stat);
+    if (WindowMgr::Instance().IsOpen(name)) return true;
+    if (!BringIntoView(std::string(OwnerName(stat)))) return false;
+    const json a = m_runner->Handle({{"cmd", "tapObject"}, {"tag", std::string(OwnerName(stat))}});
+    return a.value("ok", false) && WindowMgr::Instance().IsOpen(name);
+}
+
+void Simulator::CloseWindow(const std::string& name) {
+    if (!WindowMgr::Instance().IsOpen(name)) return;
+    Click("Win_" + name + "/Root/bg/Btn_closed");
+    // The next tap on the scene must not land on a window (or its mask) that is still closing.
+    for (int i = 0; i < MAX_CLOSE_FRAMES_SECONDS * m_options.fps && WindowMgr::Instance().IsOpen(name); ++i)
+        StepFrame();
+    StepFrame();
+}
+
+// Opens the owner's window, presses the stat's buy button (with `thenMore`, every affordable
+// row of that window in order, as long as cash lasts) and closes the window.
+bool Simulator::Buy(Stat stat, bool thenMore) {
+    if (!OpenWindow(stat)) return false;
+    bool bought = false;
+    int first = static_cast<int>(stat);
+    while (thenMore && first > 0 && OwnerName(static_cast<Stat>(first - 1)) == OwnerName(stat)) --first;
+    for (bool again = true; again;) {
+        again = false;
+        for (int i = first; i < STAT_COUNT && OwnerName(static_cast<Stat>(i)) == OwnerName(stat); ++i) {
+            const Stat s = static_cast<Stat>(i);
+            const StatNow before = ReadStat(s);
+            if (!before.exists || before.max || CurrencyMgr::Instance().Gold() < before.cost) {
+                if (!thenMore) break;
+                continue;
+            }
+            const double cashBefore = CurrencyMgr::Instance().Gold();
+            Click("Win_" + WindowName(s) + "/Root/bg/Box/list/" + std::string(StatName(s)) + "/Btn_upgrade");
+            const StatNow after = ReadStat(s);
+            if (after.lv > before.lv) {
+                const double cashAfter = CurrencyMgr::Instance().Gold();
+                m_spentSinceSample += cashBefore - cashAfter;
+                m_purchases.push_back({PlayTime(), s, after.lv, before.cost, cashAfter});
+                bought = true;
+                again = thenMore;
+            }
+            if (!thenMore) break;
+        }
+    }
+    CloseWindow(WindowName(stat));
+    return bought;
+}
+
+void Simulator::Press(bool down) {
+    if (down)
+        m_runner->Handle({{"cmd", "press"}, {"path", "Win_GuideWindow/Root/Btn_AddSpeed"}, {"down", true}});
+    else
+        m_runner->Handle({{"cmd", "press"}, {"down", false}});
+    m_pressing = down;
+}
+
+// Does what the guide asks, once a second: closes a hint with a tap, takes the free upgrade
+// of an upgrade step (open the window, press the buy button, close), and holds the speed-up
+// button while the guide offers it.
+void Simulator::PlayTutorial() {
+    const json t = BuildStateReport()["tutorial"];
+    if (!t.is_object()) return;
+    const int hint = t["hint"].is_number() ? t["hint"].get<int>() : -1;
+    const bool speedButton = t.value("speedButton", false);
+    if (m_pressing && (hint >= 0 || !speedButton)) Press(false);
+    if (hint >= 0) {
+        const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+        m_runner->Handle({{"cmd", "tap"}, {"x", w * 0.5f}, {"y", h * 0.5f}});
+        return;
+    }
+    const std::string step = t.value("step", "");
+    const std::optional<Stat> free = step == "UpgradeGrape"     ? std::optional(Stat::WorkerSpeed)
+                                     : step == "UpgradeMachine" ? std::optional(Stat::StationCapacity)
+                                     : step == "UpgradeOffice"  ? std::optional(Stat::WinePrice)
+                                                                : std::nullopt;
+    if (free && t.value("finger", false)) {
+        if (!OpenWindow(*free)) return;
+        const StatNow before = ReadStat(*free);
+        const double cashBefore = CurrencyMgr::Instance().Gold();
+        Click("Win_" + WindowName(*free) + "/Root/bg/Box/list/" + std::string(StatName(*free)) + "/Btn_upgrade");
+        if (ReadStat(*free).lv > before.lv)
+            m_purchases.push_back({PlayTime(), *free, before.lv + 1, cashBefore - CurrencyMgr::Instance().Gold(),
+                                   CurrencyMgr::Instance().Gold()});
+        CloseWindow(WindowName(*free));
+        return;
+    }
+    if (speedButton && !m_pressing) Press(true);
+}
+
+void Simulator::StepAway() {
+    m_runner->Handle({{"cmd", "focus"}, {"value", false}});
+    m_runner->Handle({{"cmd", "clock"}, {"shift", m_options.away}});
+    m_runner->Handle({{"cmd", "focus"}, {"value", true}});
+    ++m_awayCount;
+    StepFrame();
+    CollectOffline();
+}
+
+}  // namespace winery::app::sim

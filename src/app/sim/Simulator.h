@@ -1,0 +1,149 @@
+// `winery sim`: the real game run headless on the manual clock, faster than real time, with a
+// player bot that acts only through the game's own controls (the runner's tapObject and
+// click commands: upgrade windows and their buy buttons, the boost, helicopter, double
+// revenue and offline offers), recording a timeline, the purchases and object counts.
+// main.cpp calls RunSimCommand; tests drive a Simulator step by step.
+//
+// Decisions written down here:
+// - Play time is the frames run so far divided by the frame rate, from the session's
+//   start (the 3-second loading screen included); steps away add clock time, not play time.
+// - The step is 20 frames per second by default. The game's timers add the frame delta and
+//   the movers advance by speed x delta, and every stage of the chain takes seconds, so a
+//   50 ms step keeps the behaviour. Measured over one hour of payback play with ads (seed 1):
+//   60 fps sold 3481 barrels and bought its last upgrade at 2190 s, 20 fps 3448 barrels and
+//   2201 s (MachineLv 2 at 589 s against 587 s, final cash within 5%), 10 fps 3273 barrels
+//   and 2269 s. 60 fps runs at about a third of the speed of 20 fps and misses 2,000x.
+// - The tutorial is skipped by storing it as finished (TutorialID 2) unless the store holds
+//   a tutorial id already; --tutorial play lets the bot do what the guide asks instead.
+// - The clock starts at a fixed moment (2026-01-01 00:00 UTC) so that two runs with one seed
+//   give the same bytes; the seed goes to the game's one random generator.
+// - The bot looks once per second of play. With --ads all it takes every boost offer and
+//   every landed helicopter with their videos (the local ad service grants at once), banks
+//   one double-revenue video whenever none is running, and doubles offline earnings with a
+//   video; with --ads none it never touches an offer and collects offline earnings once.
+// - Income per second in the timeline is the cash earned over the sample interval (the
+//   change of the balance plus what the bot spent in it) divided by the interval; it
+//   includes helicopter and offline rewards. `second_income` is the game's own figure.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/sim/IncomeModel.h"
+#include "app/sim/SimOptions.h"
+
+namespace winery::app {
+class Runner;
+class Session;
+}  // namespace winery::app
+
+namespace winery::app::sim {
+
+struct Sample {
+    double time = 0;
+    double cash = 0;
+    double income = 0;
+    double secondIncome = 0;
+    Levels levels{};
+    long long barrels = 0;
+    int trucksBusy = 0;
+    int workersBusy = 0;
+    int forkliftsBusy = 0;
+};
+
+struct Purchase {
+    double time = 0;
+    Stat stat = Stat::WorkerCount;
+    int level = 0;
+    double cost = 0;
+    double cashAfter = 0;
+};
+
+// Object and memory counts at one moment of the run.
+struct Census {
+    std::string when;
+    double time = 0;
+    std::size_t objects = 0;
+    std::size_t components = 0;
+    std::size_t pooledIdle = 0;       // instances waiting in the object pool
+    std::size_t templates = 0;        // templates the pool has loaded
+    std::size_t analyticsEvents = 0;  // events the analytics service keeps in memory
+    long rssKb = 0;
+};
+
+class Simulator {
+public:
+    // Boots the game (store, clock, seed and ads from `options`) and runs it into play.
+    Simulator(const SimOptions& options, const std::string& executablePath);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Plays until `seconds` of play time; false when the run stopped on a fault (Error()).
+    bool RunUntil(double seconds);
+    double PlayTime() const;
+    const std::string& Error() const { return m_error; }
+    const std::vector<Sample>& Samples() const { return m_samples; }
+    const std::vector<Purchase>& Purchases() const { return m_purchases; }
+    const std::vector<Census>& Censuses() const { return m_census; }
+    int AwayCount() const { return m_awayCount; }
+    int AdsWatched() const { return m_adsWatched; }
+    // The thirteen stat levels now.
+    Levels CurrentLevels() const;
+    // Replaces where samples read the cash balance (the game's own balance by default); the
+    // guard against a balance that is not a finite number is tested through it.
+    void SetCashReader(std::function<double()> reader) { m_cashReader = std::move(reader); }
+    // Takes a census now, named `when`.
+    void TakeCensus(const std::string& when);
+
+private:
+    void StepFrame();
+    void Observe();
+    void TakeSample();
+    void Decide();
+    void CollectOffline();
+    void TakeOffers();
+    void Shop();
+    bool Buy(Stat stat, bool thenMore);
+    bool OpenWindow(Stat stat);
+    void CloseWindow(const std::string& name);
+    bool BringIntoView(const std::string& tag);
+    bool Click(const std::string& path);
+    void Frames(int n);
+    void StepAway();
+    void PlayTutorial();
+    void Press(bool down);
+
+    SimOptions m_options;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<Runner> m_runner;
+    long long m_startFrame = 0;
+    double m_nextSample = 0;
+    double m_nextDecision = 0;
+    double m_nextAway = 0;
+    double m_lastSampleCash = 0;
+    double m_spentSinceSample = 0;
+    long long m_barrels = 0;
+    std::vector<int> m_forkliftLoad;
+    std::vector<Sample> m_samples;
+    std::vector<Purchase> m_purchases;
+    std::vector<Census> m_census;
+    std::string m_error;
+    int m_awayCount = 0;
+    int m_adsWatched = 0;
+    bool m_pressing = false;  // the tutorial's speed-up button is held down
+    std::function<double()> m_cashReader;
+};
+
+// Peak and current resident memory of this process in KiB (VmHWM, VmRSS).
+long PeakRssKb();
+long CurrentRssKb();
+
+// `winery sim ARGS`: parses, runs, writes the report; the process exit code (2 on bad options,
+// 1 when the run failed).
+int RunSimCommand(const std::vector<std::string>& args, const std::string& executablePath);
+
+}  // namespace winery::app::sim
