@@ -1,0 +1,435 @@
+#!/usr/bin/env python3
+"""Runs the performance suite against one Release build folder and writes bench/RESULTS.md.
+
+Called by scripts/bench (which builds the folder first). Standard library only. Parts:
+Google Benchmark programs (medians over repetitions), the headless start-up timed end to
+end over N runs, the simulator's speed and peak memory, and the window player's peak
+memory under Xvfb. A part that cannot run here is reported as "not available".
+"""
+
+import argparse
+import datetime
+import json
+import os
+import platform
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
+
+
+def log(msg):
+    print(f"[bench] {msg}", file=sys.stderr, flush=True)
+
+
+def median(values):
+    return statistics.median(values) if values else None
+
+
+def percentile(values, p):
+    if not values:
+        return None
+    v = sorted(values)
+    return v[min(len(v) - 1, int(p * (len(v) - 1) + 0.5))]
+
+
+# ---- Google Benchmark programs ----
+
+def run_gbench(exe, reps, extra=(), env=None, wrap=()):
+    """Runs one benchmark program; returns {name: {"real_ms": [...], "counters": {k: [...]}, "label": str}}."""
+    with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as f:
+        out = f.name
+    cmd = list(wrap) + [exe, f"--benchmark_repetitions={reps}", f"--benchmark_out={out}",
+                        "--benchmark_out_format=json", *extra]
+    log(" ".join(cmd))
+    try:
+        proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env,
+                              timeout=600)
+    except subprocess.TimeoutExpired:
+        log(f"{exe} did not finish in 10 minutes")
+        os.unlink(out)
+        return {}
+    try:
+        with open(out) as fh:
+            data = json.load(fh)
+    except (OSError, ValueError):
+        log(f"{exe} wrote no results (exit {proc.returncode}): {proc.stderr[-500:]}")
+        return {}
+    finally:
+        os.unlink(out)
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    skip = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
+            "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit", "label",
+            "error_occurred", "error_message", "aggregate_name", "aggregate_unit"}
+    results = {}
+    for b in data.get("benchmarks", []):
+        if b.get("run_type") != "iteration":
+            continue
+        r = results.setdefault(b["run_name"], {"real_ms": [], "counters": {}, "label": "", "error": ""})
+        if b.get("error_occurred"):
+            r["error"] = b.get("error_message", "error")
+            continue
+        r["real_ms"].append(b["real_time"] * scale[b.get("time_unit", "ns")])
+        r["label"] = b.get("label", r["label"])
+        for k, v in b.items():
+            if k not in skip and isinstance(v, (int, float)):
+                r["counters"].setdefault(k, []).append(v)
+    return results
+
+
+def find(results, prefix):
+    """The result whose run name is `prefix` or starts with `prefix/` (fixed iterations add a suffix)."""
+    for name, r in results.items():
+        if name == prefix or name.startswith(prefix + "/"):
+            return r
+    return None
+
+
+def counter(r, name):
+    return median(r["counters"].get(name, [])) if r else None
+
+
+# ---- End-to-end runs of the winery binary ----
+
+class Headless:
+    """One `winery --headless` process spoken to line by line."""
+
+    def __init__(self, exe, args):
+        self.proc = subprocess.Popen([exe, "--headless", *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
+
+    def ask(self, cmd):
+        self.proc.stdin.write(json.dumps(cmd) + "\n")
+        self.proc.stdin.flush()
+        line = self.proc.stdout.readline()
+        if not line:
+            raise RuntimeError("winery --headless ended early")
+        return json.loads(line)
+
+    def close(self):
+        try:
+            self.ask({"cmd": "quit"})
+        except (RuntimeError, BrokenPipeError, ValueError):
+            pass
+        self.proc.stdin.close()
+        self.proc.wait(timeout=30)
+
+
+def startup_once(exe, store):
+    """Milliseconds from process start to the first frame (loading screen open) and to init."""
+    t0 = time.perf_counter()
+    h = Headless(exe, ["--store", store, "--log-level", "off"])
+    try:
+        # The session has run its first frame before it answers anything.
+        first = h.ask({"cmd": "state"})
+        t_first = time.perf_counter()
+        if first.get("gameState") != "Loading" and not first.get("init"):
+            raise RuntimeError(f"first frame is not the loading screen: {first.get('gameState')}")
+        state = first
+        frames = 0
+        while not state.get("init"):
+            if frames > 600:
+                raise RuntimeError("init not reached in 600 frames")
+            h.ask({"cmd": "frames", "n": 1})
+            frames += 1
+            state = h.ask({"cmd": "state"})
+        t_init = time.perf_counter()
+    finally:
+        h.close()
+    return (t_first - t0) * 1e3, (t_init - t0) * 1e3, frames
+
+
+def startup_series(exe, workdir, kind, runs, notes):
+    """Start-up times over `runs` runs: a fresh save file each time, one save file used again, or no file."""
+    firsts, inits, frames = [], [], []
+    again = os.path.join(workdir, "again.db")
+    if kind == "existing":
+        try:
+            startup_once(exe, again)  # makes the file the later runs open
+        except (RuntimeError, OSError, ValueError) as e:
+            notes.append(f"start-up run (making the save file) failed: {e}")
+            return firsts, inits, frames
+    for i in range(runs):
+        store = {"fresh": os.path.join(workdir, f"fresh-{i}.db"), "existing": again, "memory": ":memory:"}[kind]
+        try:
+            a, b, n = startup_once(exe, store)
+        except (RuntimeError, OSError, ValueError) as e:
+            notes.append(f"start-up run ({kind} save) failed: {e} (store {store})")
+            break
+        firsts.append(a)
+        inits.append(b)
+        frames.append(n)
+    return firsts, inits, frames
+
+
+def time_v(cmd, env=None, timeout=1800):
+    """Runs `cmd` under /usr/bin/time -v; returns (exit code, wall seconds, peak RSS in MiB)."""
+    with tempfile.NamedTemporaryFile(suffix=".txt", delete=False) as f:
+        out = f.name
+    t0 = time.perf_counter()
+    try:
+        proc = subprocess.run(["/usr/bin/time", "-v", "-o", out, *cmd], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, text=True, env=env, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.unlink(out)
+        return -1, time.perf_counter() - t0, None, f"timed out after {timeout} s"
+    wall = time.perf_counter() - t0
+    rss = None
+    with open(out) as fh:
+        m = re.search(r"Maximum resident set size \(kbytes\): (\d+)", fh.read())
+        if m:
+            rss = int(m.group(1)) / 1024.0
+    os.unlink(out)
+    return proc.returncode, wall, rss, proc.stderr
+
+
+def sim_missing(code, err):
+    """True when the binary has no `sim` command (it takes "sim" for an unknown option)."""
+    return code != 0 and "unknown option sim" in err
+
+
+# ---- The machine ----
+
+def machine(build):
+    info = {}
+    cpu = ""
+    try:
+        with open("/proc/cpuinfo") as fh:
+            m = re.search(r"model name\s*:\s*(.+)", fh.read())
+            cpu = m.group(1).strip() if m else platform.processor()
+    except OSError:
+        cpu = platform.processor()
+    info["CPU"] = cpu
+    info["Cores"] = str(os.cpu_count())
+    try:
+        with open("/proc/meminfo") as fh:
+            kb = int(re.search(r"MemTotal:\s*(\d+)", fh.read()).group(1))
+            info["RAM"] = f"{kb / 1024 / 1024:.1f} GiB"
+    except (OSError, AttributeError):
+        info["RAM"] = "?"
+    os_name = platform.platform()
+    try:
+        with open("/etc/os-release") as fh:
+            m = re.search(r'PRETTY_NAME="(.+)"', fh.read())
+            if m:
+                os_name = f"{m.group(1)} (kernel {platform.release()})"
+    except OSError:
+        pass
+    info["OS"] = os_name
+    compiler = "?"
+    try:
+        with open(os.path.join(build, "CMakeCache.txt")) as fh:
+            m = re.search(r"CMAKE_CXX_COMPILER:\w+=(.+)", fh.read())
+            if m:
+                compiler = subprocess.run([m.group(1).strip(), "--version"], stdout=subprocess.PIPE,
+                                          text=True).stdout.splitlines()[0]
+    except (OSError, IndexError):
+        pass
+    info["Compiler"] = compiler + ", Release (-O3)"
+    try:
+        load = os.getloadavg()
+        info["Load at start"] = f"{load[0]:.1f} (1 min), {load[1]:.1f} (5 min)"
+    except OSError:
+        pass
+    return info
+
+
+# ---- The report ----
+
+def fmt(v, unit, digits=None):
+    if v is None:
+        return "not available"
+    if digits is None:
+        digits = 0 if abs(v) >= 100 else 1 if abs(v) >= 10 else 2 if abs(v) >= 1 else 3
+    return f"{v:,.{digits}f} {unit}".strip()
+
+
+def verdict(value, target, higher_is_better=False):
+    if value is None or target is None:
+        return "—" if target is None else "not measured"
+    ok = value >= target if higher_is_better else value < target
+    return "pass" if ok else "**FAIL**"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--reps", type=int, default=5)
+    ap.add_argument("--startup-runs", type=int, default=21)
+    ap.add_argument("--quick", action="store_true", help="fewer repetitions and no long runs (a smoke check)")
+    args = ap.parse_args()
+    build = os.path.abspath(args.build)
+    exe = os.path.join(build, "winery")
+    reps = 2 if args.quick else args.reps
+    started = time.perf_counter()
+    info = machine(build)
+    rows = []  # (measure, median, p95, target text, result)
+    pieces = []  # (program, benchmark, median, extra)
+    notes = []
+    work = tempfile.mkdtemp(prefix="winery-bench-")
+    env = dict(os.environ)
+    env["XDG_DATA_HOME"] = work  # nothing the suite runs touches the player's own save
+
+    try:
+        # 1. Logic frame of the whole game.
+        game = run_gbench(os.path.join(build, "GameBench"), reps)
+        for name, label, target_us in (
+                ("BM_GameLogicFrame_Default", "Logic frame, default game scene (SQLite save)", 50),
+                ("BM_GameLogicFrame_DefaultMemoryStore", "Logic frame, default game scene (memory store)", 50),
+                ("BM_GameLogicFrame_Stress", "Logic frame, stress scene (SQLite save)", 1000),
+                ("BM_GameLogicFrame_StressMemoryStore", "Logic frame, stress scene (memory store)", 1000)):
+            r = find(game, name)
+            med = median(r["real_ms"]) * 1e3 if r and r["real_ms"] else None
+            p95 = counter(r, "p95_us")
+            if r and r["counters"]:
+                label += (f" (counted: workers {counter(r, 'workers'):.0f}, trucks {counter(r, 'trucks'):.0f}, "
+                          f"forklifts {counter(r, 'forklifts'):.0f})")
+            if r and r.get("error"):
+                notes.append(f"{name}: {r['error']}")
+            rows.append((label, fmt(med, "µs"), fmt(p95, "µs"), f"< {target_us:,} µs",
+                         verdict(med, target_us)))
+
+        # 2. Start-up, end to end.
+        runs = 5 if args.quick else args.startup_runs
+        for kind, what, target in (("fresh", "first start, fresh save file", 50),
+                                   ("existing", "returning start, existing save file", None),
+                                   ("memory", "`--store :memory:`, no file", None)):
+            log(f"start-up: {runs} runs of winery --headless ({kind} save)")
+            firsts, inits, frames = startup_series(exe, work, kind, runs, notes)
+            rows.append((f"Start-up to the first frame (loading screen open), {what}",
+                         fmt(median(firsts), "ms"), fmt(percentile(firsts, 0.95), "ms"), "—", "—"))
+            rows.append((f"Start-up to `init` (`state` answers \"init\":true), {what}",
+                         fmt(median(inits), "ms"), fmt(percentile(inits, 0.95), "ms"),
+                         "< 50 ms" if target else "—", verdict(median(inits), target) if target else "—"))
+        if frames:
+            notes.append(f"Start-up: `winery --headless` timed from process start, median of {runs} runs; `init` "
+                         f"comes {median(frames):.0f} frame(s) after the first. The times include the protocol "
+                         "round trips (one `state` snapshot a frame) and, for a fresh save, creating the SQLite "
+                         "file (its syncs wait for the disk).")
+
+        # 3. Store write.
+        core = run_gbench(os.path.join(build, "CoreBench"), reps)
+        r = find(core, "BM_StoreWrite")
+        rows.append(("Save-store write (SQLite, WAL, one transaction)",
+                     fmt(median(r["real_ms"]) * 1e3 if r else None, "µs"), "", "—", "—"))
+
+        # 4. Rendered frame under Xvfb.
+        gl = "not available"
+        if shutil.which("xvfb-run"):
+            render = run_gbench(os.path.join(build, "RenderBench"), max(3, reps // 2 + 1), wrap=XVFB, env=env)
+        else:
+            render = {}
+            notes.append("xvfb-run is not installed: no rendered-frame figures")
+        for name, label in (("BM_RenderedFrame/GameDefault", "default game scene"),
+                            ("BM_RenderedFrame/GameStress", "stress scene")):
+            r = find(render, name)
+            if r and r["label"]:
+                gl = r["label"]
+            if r and r.get("error"):
+                notes.append(f"{name}: {r['error']}")
+            rows.append((f"Rendered frame 540×960 (logic + draw + swap), {label}",
+                         fmt(counter(r, "frame_p50_ms"), "ms"), fmt(counter(r, "frame_p95_ms"), "ms"),
+                         "p95 < 16.7 ms", verdict(counter(r, "frame_p95_ms"), 16.7)))
+            rows.append((f"… of which game logic, {label}", fmt(counter(r, "logic_p50_ms"), "ms"),
+                         fmt(counter(r, "logic_p95_ms"), "ms"), "< 1 ms", verdict(counter(r, "logic_p50_ms"), 1.0)))
+            if r and r["counters"]:
+                notes.append(f"Rendered {label}: {counter(r, 'meshes'):.0f} meshes ({counter(r, 'spheres'):.0f} "
+                             f"spheres, {counter(r, 'vertices'):,.0f} vertices), {counter(r, 'quads'):.0f} UI quads "
+                             f"covering {counter(r, 'ui_screens'):.2f} screens a frame; logic is {counter(r, 'logic_share_pct'):.1f}% of the frame time, "
+                             f"building and submitting the draw {counter(r, 'draw_p50_ms'):.1f} ms and the swap "
+                             f"(waiting for the software rasteriser) {counter(r, 'swap_p50_ms'):.1f} ms (medians).")
+        info["GL renderer (Xvfb)"] = gl
+
+        # 5 and 6. Simulator speed and memory.
+        out1 = os.path.join(work, "sim1")
+        code, wall, rss1, err = time_v([exe, "sim", "--hours", "1", "--seed", "1", "--out", out1], env=env,
+                                       timeout=300)
+        if not sim_missing(code, err):
+            speed = 3600.0 / wall if code == 0 and wall > 0 else None
+            if code != 0:
+                notes.append(f"`winery sim --hours 1` failed ({code}): {err.strip()[-300:]}")
+            rows.append(("Simulator: `winery sim --hours 1 --seed 1`, play-seconds per wall-second",
+                         fmt(speed, "×", 0), "", "≥ 2,000×", verdict(speed, 2000, True)))
+            rows.append(("… its wall time", fmt(wall if code == 0 else None, "s"), "", "—", "—"))
+            if args.quick:
+                rows.append(("Peak memory, `winery sim --hours 24`", "skipped (--quick)", "", "—", "—"))
+            else:
+                out24 = os.path.join(work, "sim24")
+                code, wall24, rss24, err = time_v([exe, "sim", "--hours", "24", "--seed", "1", "--out", out24],
+                                                  env=env, timeout=300)
+                if code != 0:
+                    notes.append(f"`winery sim --hours 24` failed ({code}): {err.strip()[-300:]}")
+                    rss24 = None
+                rows.append(("Peak memory (max RSS), `winery sim --hours 24 --seed 1`", fmt(rss24, "MiB"), "",
+                             "—", "—"))
+                rows.append(("… its wall time", fmt(wall24 if code == 0 else None, "s"), "", "—", "—"))
+        else:
+            rows.append(("Simulator: `winery sim --hours 1 --seed 1`, play-seconds per wall-second",
+                         "not available", "", "≥ 2,000×", "not measured"))
+            rows.append(("Peak memory, `winery sim --hours 24`", "not available", "", "—", "—"))
+            notes.append("`winery sim` is not in this build (it answers \"unknown option sim\").")
+
+        # 6. Window player's peak memory.
+        quit_after = "5" if args.quick else "30"
+        if shutil.which("xvfb-run"):
+            shot = os.path.join(work, "x.png")
+            code, wall, rss, err = time_v(XVFB + [exe, "--store", os.path.join(work, "window.db"),
+                                                  "--screenshot", shot, "--quit-after", quit_after], env=env)
+            if code != 0 or not os.path.exists(shot):
+                notes.append(f"window run failed ({code}): {err.strip()[-300:]}")
+                rss = None
+            rows.append((f"Peak memory (max RSS), window player under Xvfb, `--quit-after {quit_after}`",
+                         fmt(rss, "MiB"), "", "—", "—"))
+
+        # The pieces.
+        if not args.quick:
+            for prog in ("VineyardBench", "ChainBench", "WineryBench", "WineryViewsBench", "HudBench", "UiBench",
+                         "MotionBench", "AcNumBench", "TablesBench", "TemplateBench", "CoreBench"):
+                path = os.path.join(build, prog)
+                if not os.path.exists(path):
+                    continue
+                results = core if prog == "CoreBench" else run_gbench(path, 3)
+                for name, r in results.items():
+                    if not r["real_ms"]:
+                        continue
+                    pieces.append((prog, name, median(r["real_ms"])))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    elapsed = time.perf_counter() - started
+    try:
+        load = os.getloadavg()
+        info["Load at end"] = f"{load[0]:.1f} (1 min), {load[1]:.1f} (5 min)"
+    except OSError:
+        pass
+    lines = ["# Benchmark results", "",
+             "Written by `scripts/bench` (do not edit by hand; run the script again). Medians over "
+             f"{reps} Google Benchmark repetitions unless said otherwise; p95 is the 95th percentile of the "
+             "single frames (or runs) behind each figure, as a median over the repetitions.", "",
+             f"Date: {datetime.datetime.now(datetime.timezone.utc).strftime('%Y-%m-%d %H:%M UTC')}; "
+             f"suite time {elapsed / 60:.1f} min{' (--quick)' if args.quick else ''}.", "",
+             "## Machine", "", "| | |", "| --- | --- |"]
+    cell = lambda text: str(text).replace("|", "\\|")
+    lines += [f"| {k} | {cell(v)} |" for k, v in info.items()]
+    lines += ["", "## Figures", "", "| Measure | Median | p95 | Target | Result |", "| --- | --- | --- | --- | --- |"]
+    lines += [f"| {cell(m)} | {a} | {b} | {t} | {v} |" for m, a, b, t, v in rows]
+    if notes:
+        lines += ["", "Notes:", ""] + [f"- {n}" for n in notes]
+    if pieces:
+        lines += ["", "## Pieces", "", "Median time of one iteration of the piece benchmarks (no targets).", "",
+                  "| Program | Benchmark | Median |", "| --- | --- | --- |"]
+        lines += [f"| {p} | `{n}` | {fmt(ms * 1e3, 'µs') if ms < 1 else fmt(ms, 'ms')} |" for p, n, ms in pieces]
+    with open(args.out, "w") as fh:
+        fh.write("\n".join(lines) + "\n")
+    log(f"wrote {args.out} in {elapsed:.0f} s")
+    print("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
