@@ -26,6 +26,11 @@ public:
     int maxLv = 0;
 
 protected:
+    // Mends a level read from a damaged or edited save: below 1 reads as 1, ten times the
+    // table's maximum or more reads as the maximum. The stored value is left as it is until
+    // the next level-up rewrites it.
+    void MendLv(int maxLevel);
+
     int m_lv = 0;
 };
 

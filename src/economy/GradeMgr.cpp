@@ -1,14 +1,31 @@
 #include "economy/GradeMgr.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+
 #include "core/LocalSave.h"
 #include "core/Send.h"
+#include "engine/log/Log.h"
 
 namespace winery {
 
 void GradeMgr::Init() {
-    m_curGrade = LocalSave::GetInt(GRADE, 1);
+    const int stored = LocalSave::GetInt(GRADE, 1);
+    // Only a damaged or edited save holds a grade below 1 or one whose goal overflows.
+    m_curGrade = std::clamp(stored, 1, MAX_GRADE);
+    if (m_curGrade != stored)
+        engine::Log::Warning("Stored grade " + std::to_string(stored) + " is out of range; reading " +
+                             std::to_string(m_curGrade));
     MaxExpCalculation();
     m_curExp = 0;
+}
+
+void GradeMgr::MaxExpCalculation() {
+    // Widened and saturated, so that no grade a caller writes wraps the goal negative.
+    const std::int64_t goal = static_cast<std::int64_t>(m_curGrade) * GradeMaxExp + DefaultMaxExp;
+    m_maxExp = static_cast<int>(std::clamp<std::int64_t>(goal, INT_MIN, INT_MAX));
 }
 
 void GradeMgr::SetCurGrade(int grade) {

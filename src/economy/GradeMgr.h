@@ -14,6 +14,8 @@ public:
     static constexpr int DefaultMaxExp = 100;
     static constexpr int GradeMaxExp = 100;
     static constexpr std::string_view GRADE = "Grade";
+    // The highest grade whose experience goal still fits an int.
+    static constexpr int MAX_GRADE = (2147483647 - DefaultMaxExp) / GradeMaxExp - 1;
 
     void Init();
     void Clear() {}
@@ -25,7 +27,8 @@ public:
     // Sets the experience, gaining one grade when it reaches the goal; sends ExpChange.
     void SetCurExp(int exp);
     int MaxExp() const { return m_maxExp; }
-    void MaxExpCalculation() { m_maxExp = m_curGrade * GradeMaxExp + DefaultMaxExp; }
+    // Recomputes the experience goal of the current grade (saturated at the int maximum).
+    void MaxExpCalculation();
     // Adds the int amount in payload[0] to the experience.
     void OnExpAdd(Payload& payload);
 

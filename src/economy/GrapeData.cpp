@@ -34,6 +34,7 @@ void GrapeData::Init(const std::string& _key, int defaultLv) {
 void GrapeData::SetRef(const RefGrape* row, GrapeField* owner) {
     refGrape = row;
     m_field = owner;
+    if (row) MendLv(row->MaxLv);
     CountCost();
 }
 

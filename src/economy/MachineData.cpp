@@ -40,6 +40,7 @@ void MachineData::Init(const std::string& _key, int defaultLv) {
 void MachineData::SetRef(const RefMachine* row, MachineGroup* owner) {
     refMachine = row;
     m_group = owner;
+    if (row) MendLv(row->MaxLv);
     CountCost();
 }
 

@@ -36,6 +36,7 @@ void OfficeData::Init(const std::string& _key, int defaultLv) {
 void OfficeData::SetRef(const RefOffice* row, OfficeGroup* owner) {
     refOffice = row;
     m_group = owner;
+    if (row) MendLv(row->MaxLv);
     CountCost();
 }
 

@@ -1,5 +1,6 @@
 #include "progression/SignMgr.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 
@@ -56,7 +57,7 @@ void SignInfo::Refresh() {
     const int n = mgr.SignDay();
     if (refSign.Day <= n)
         signState = SignState::Signed;
-    else if (refSign.Day == n + 1 && mgr.dayInterval > 0)
+    else if (static_cast<long long>(refSign.Day) == n + 1LL && mgr.dayInterval > 0)
         signState = SignState::CanSign;
     else
         signState = SignState::SignLock;
@@ -68,7 +69,8 @@ void SignMgr::Init() {
 }
 
 int SignMgr::SignDay() const {
-    return LocalSave::GetInt(TaskType::SignInDay, 0);
+    // Days claimed never go below zero; a damaged save's negative count would lock every day.
+    return std::max(0, LocalSave::GetInt(TaskType::SignInDay, 0));
 }
 
 void SignMgr::SetSignDay(int value) {

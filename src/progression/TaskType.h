@@ -9,7 +9,6 @@ enum class TaskType { Nothing = 0, SignInDay = 1, GradeNum = 2, BestScore = 3, G
 
 }  // namespace winery
 
-WINERY_ENUM_NAMES(winery::TaskType, {winery::TaskType::Nothing, "Nothing"},
-                  {winery::TaskType::SignInDay, "SignInDay"}, {winery::TaskType::GradeNum, "GradeNum"},
-                  {winery::TaskType::BestScore, "BestScore"}, {winery::TaskType::GameTimes, "GameTimes"},
-                  {winery::TaskType::ReliveTimes, "ReliveTimes"});
+WINERY_ENUM_NAMES(winery::TaskType, {winery::TaskType::Nothing, "Nothing"}, {winery::TaskType::SignInDay, "SignInDay"},
+                  {winery::TaskType::GradeNum, "GradeNum"}, {winery::TaskType::BestScore, "BestScore"},
+                  {winery::TaskType::GameTimes, "GameTimes"}, {winery::TaskType::ReliveTimes, "ReliveTimes"});

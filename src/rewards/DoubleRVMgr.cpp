@@ -13,6 +13,12 @@ namespace winery {
 
 void DoubleRVMgr::Init() {
     m_doubleRvTime = ParseInt64(LocalSave::GetString(DOUBLE_RV_TIME_KEY, "0")).value_or(0);
+    // A stored end moment before 1970 or more than maxRvTime ahead comes from a damaged save
+    // (or a clock set back while the game was closed); left as read, AddTime's sum could
+    // overflow, so it is brought into the range the game itself writes.
+    const std::int64_t now = TimeMgr::GetTimeStamp(true);
+    if (m_doubleRvTime < 0) m_doubleRvTime = 0;
+    if (now >= 0 && m_doubleRvTime > now && m_doubleRvTime - now > maxRvTime) SetdoubleRvTime(now + maxRvTime);
     inUse = GetTimeProgress() > 0;
     RewardQueries::SetDoubleRevenueQuery([] { return DoubleRVMgr::HasInstance() && DoubleRVMgr::Instance().inUse; });
 }

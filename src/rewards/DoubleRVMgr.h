@@ -3,9 +3,10 @@
 // the game is closed too. Sales read InUse through RewardQueries; Launch initialises it and
 // re-checks it every battle frame; DoubleRVWindow banks time after a video.
 //
-// A clock set back makes the stored end moment lie further ahead than thirty minutes; the
+// A clock set back while the game runs makes the stored end moment lie further ahead; the
 // progress is clamped to 1 and the next video caps the bank at thirty minutes again. That
-// growth is bounded by the player's own clock change and is left as it is.
+// growth is bounded by the player's own clock change and is left as it is. At start-up an
+// end moment more than thirty minutes ahead (or before 1970) is brought back into range.
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,9 @@ namespace winery {
 
 void OfflineMgr::Init() {
     m_offlineDate = ParseInt64(LocalSave::GetString(OFFLINE_DATE_KEY, "0")).value_or(0);
+    // A stamp before 1970 can only come from a damaged save: read as never stamped, so it
+    // pays nothing (and the time away below cannot overflow).
+    if (m_offlineDate < 0) m_offlineDate = 0;
     hasInit = true;
 }
 

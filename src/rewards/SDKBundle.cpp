@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 #include "core/LocalSave.h"
 #include "core/StaticReset.h"
@@ -10,7 +11,11 @@
 namespace winery {
 
 namespace {
-void Count(const char* key) { LocalSave::SetInt(key, LocalSave::GetInt(key, 0) + 1); }
+// Saturates: a counter a damaged save left at the int maximum stays there.
+void Count(const char* key) {
+    const int n = LocalSave::GetInt(key, 0);
+    LocalSave::SetInt(key, n < INT_MAX ? n + 1 : n);
+}
 
 nlohmann::json Properties(const nlohmann::json& p) { return p.is_object() ? p : nlohmann::json::object(); }
 }  // namespace

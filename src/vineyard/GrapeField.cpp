@@ -33,8 +33,9 @@ void GrapeInfo::SetNextHarvestTime(std::int64_t value) {
 }
 
 std::int64_t GrapeInfo::CheckOffsetTime() {
-    const std::int64_t remaining = m_NextHarvestTime - TimeMgr::GetTimeStamp(true);
-    if (remaining > 0) return remaining;
+    const std::int64_t now = TimeMgr::GetTimeStamp(true);
+    // Compared before subtracting: a damaged save may hold any 64-bit value.
+    if (m_NextHarvestTime > now) return m_NextHarvestTime - now;
     SetNextHarvestTime(0);
     return 0;
 }

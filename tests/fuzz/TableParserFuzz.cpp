@@ -31,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     D2TableMgr::LoadByTable(RefSign::cacheMap, parsed);
     D2TableMgr::LoadByTable(RefTask::cacheMap, parsed);
     D2TableMgr::LoadByTable(RefUnits::cacheMap, parsed);
+    // Nothing is kept from one input to the next: memory kept across inputs makes libFuzzer
+    // run a full leak scan after each one, which costs more than the input itself.
     ResetAllStatics();
+    engine::Log::ClearRecent();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "economy/CurrencyMgr.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "rewards/AdManager.h"
 #include "rewards/FxCoinProxy.h"
 #include "rewards/OfflineMgr.h"
@@ -27,7 +28,6 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* TIME_TEXT = "Win_OfflineWindow/Root/bg/Outline/Text";
-constexpr const char* COUNT_TEXT = "Win_OfflineWindow/Root/bg/Gold/Text";
 
 class OfflineTest : public test::RewardsWorld {
 protected:
@@ -157,6 +157,9 @@ TEST_F(OfflineTest, NoIncomeShowsNoWindow) {
 TEST(OfflineEndToEndTest, RestartAfterTwoMinutesOffersTheEarnings) {
     test::TempDir dir;
     const std::string store = dir.File("save.db");
+    // A returning player past the tutorial, during which no stamp is written.
+    engine::Storage::Open(store)->SetInt("TutorialID", 2);
+    engine::Storage::Open(dir.File("probe.db"))->SetInt("TutorialID", 2);
     const auto first = test::RunWinery({"--store", store, "--ads", "instant", "--clock", "2000000"},
                                        {R"({"cmd":"advance","seconds":5})", R"({"cmd":"quit"})"});
     ASSERT_EQ(first.exitCode, 0) << first.stderrText;
