@@ -1,6 +1,7 @@
 #include "vineyard/TruckCtrl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/ObjectPool.h"
 #include "core/Send.h"
@@ -21,6 +22,9 @@ ENGINE_REGISTER_COMPONENT(TruckCtrl);
 namespace {
 // Distance kept between the trucks placed along the loading path when play starts.
 constexpr float TRUCK_GAP = 0.6f;
+// How far ahead along the road a truck seen by the look-ahead may stand and still be the
+// one to queue behind: the ray (0.5) plus a truck, stretched for the tightest bend.
+constexpr float QUEUE_REACH = 2.0f;
 }  // namespace
 
 void TruckCtrl::Init() {
@@ -160,6 +164,46 @@ void TruckCtrl::AddWaitLoadTruck(TruckView* view, bool add) {
     } else if (!add && it != waitList.end()) {
         waitList.erase(it);
     }
+}
+
+float TruckCtrl::RoadDistance(const TruckView* view) const {
+    const TruckSpline* loading = GetSpline(TruckPathType::Loading);
+    const TruckSpline* transport = GetSpline(TruckPathType::Transport);
+    const TruckSpline* exit = GetSpline(TruckPathType::Exit);
+    if (!view || !loading || !transport || !exit) return -1;
+    const auto along = [view](const TruckSpline* spline) {
+        return std::clamp(view->curDis, 0.0f, spline->totalLength);
+    };
+    switch (view->State()) {
+        case TruckState::InGrape:
+        case TruckState::WaitLoading:
+        case TruckState::Loading:
+        case TruckState::OutGrape:
+            return along(loading);
+        case TruckState::Transport:
+            return loading->totalLength + along(transport);
+        case TruckState::Unloading:
+            return loading->totalLength + transport->totalLength;
+        case TruckState::ToGrape:
+            return loading->totalLength + transport->totalLength + along(exit);
+    }
+    return -1;
+}
+
+bool TruckCtrl::IsQueuedBehind(const TruckView* view, const TruckView* other) const {
+    const float from = RoadDistance(view);
+    const float to = RoadDistance(other);
+    // Without the whole road every truck seen ahead counts, as the look-ahead alone says.
+    if (from < 0 || to < 0) return true;
+    const float road = GetSpline(TruckPathType::Loading)->totalLength +
+                       GetSpline(TruckPathType::Transport)->totalLength + GetSpline(TruckPathType::Exit)->totalLength;
+    // The road is a loop: measure forwards from `view`, wrapping at the end of the exit path.
+    float gap = std::fmod(to - from, road);
+    if (gap < 0) gap += road;
+    if (gap > 0) return gap <= QUEUE_REACH;
+    // Side by side at one distance: the truck made first goes first, so only one waits.
+    const auto order = [this](const TruckView* v) { return std::find(viewList.begin(), viewList.end(), v); };
+    return order(other) < order(view);
 }
 
 TruckView* TruckCtrl::GetCanLoadTruck(engine::Vec3 pos) {

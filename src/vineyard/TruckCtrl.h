@@ -62,6 +62,14 @@ public:
     void AddWaitLoadTruck(TruckView* view, bool add);
     // The waiting truck nearest to `pos`, moved on to Loading at once; nullptr when none waits.
     TruckView* GetCanLoadTruck(engine::Vec3 pos);
+    // How far along the whole road (loading, transport, then exit path) `view` stands; an
+    // unloading truck stands at the end of the transport path. Negative without all paths.
+    float RoadDistance(const TruckView* view) const;
+    // Whether `other` is the truck just ahead of `view` on the road, which `view` queues
+    // behind; a truck met where the road crosses itself is not ahead and does not block.
+    bool IsQueuedBehind(const TruckView* view, const TruckView* other) const;
+    // The first truck view, or nullptr (the tutorial follows it).
+    TruckView* GetFirstTruck() const { return viewList.empty() ? nullptr : viewList.front(); }
 
     std::vector<TruckView*> viewList;
     OfficeGroup* curGroup = nullptr;

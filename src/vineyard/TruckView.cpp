@@ -154,7 +154,15 @@ void TruckView::NextState() {
 
 bool TruckView::CheckRay() {
     const engine::Transform& t = transform();
-    return engine::Physics::Raycast(t.Position(), t.Forward(), rayLength, rayMask).has_value();
+    const TruckCtrl* ctrl = TruckCtrl::Existing();
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(t.Position(), t.Forward(), rayLength, rayMask)) {
+        const TruckView* other = hit.gameObject ? hit.gameObject->GetComponentInParent<TruckView>() : nullptr;
+        if (other == this) continue;
+        // Two trucks that meet where the road crosses itself each see the other ahead; if
+        // both waited, neither would ever move again. Only the truck ahead on the road blocks.
+        if (!other || !ctrl || ctrl->IsQueuedBehind(this, other)) return true;
+    }
+    return false;
 }
 
 void TruckView::ShowBox(bool show) {

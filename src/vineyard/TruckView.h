@@ -31,7 +31,7 @@ public:
     // Passes to the next state of the cycle, with its side effect (waiting list, unloading
     // message).
     void NextState();
-    // Whether another truck stands within rayLength ahead.
+    // Whether a truck this one queues behind (or another obstacle) stands within rayLength ahead.
     bool CheckRay();
     // Shows or hides the loading box (the winery hides it while unloading).
     void ShowBox(bool show);

@@ -1,5 +1,8 @@
 #include "winery/MachineGroup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/StringFormat.h"
@@ -35,6 +38,9 @@ MachineGroup::MachineGroup(int index) : groupID(index) {
         dataDic.emplace(row->MachineDataType, std::move(data));
     }
     RefreshData();
+    // Production never takes the stock below zero: a negative stock, or one that is not a
+    // number, comes from a damaged or older save and would stop the machine until paid back.
+    if (!std::isfinite(m_curGrapeCount) || m_curGrapeCount < 0) m_curGrapeCount = 0;
 }
 
 void MachineGroup::SetCurGrapeCount(float value) {
@@ -84,12 +90,13 @@ void MachineGroup::Produce(float deltaTime) {
     curTime += deltaTime * speedProfit * (machineSpeedUp ? 2.0f : 1.0f);
     Send::SendMsg(SendType::ProductProgress, {groupID, curTime / maxTime});
     if (curTime < maxTime) return;
-    // One barrel into every station with room; the stock is not checked between stations,
-    // so it may go below zero and the next deliveries pay the halves back first.
+    // One barrel into every station with room while grapes last: each barrel takes half a
+    // grape, and a barrel pressed from grapes the machine does not hold would be sold for free.
     for (const auto& station : stationList) {
+        if (m_curGrapeCount <= 0) break;
         if (!station->CanAddWine()) continue;
         curTime = 0;
-        SetCurGrapeCount(m_curGrapeCount - 0.5f);
+        SetCurGrapeCount(std::max(0.0f, m_curGrapeCount - 0.5f));
         station->AddWine();
         Send::SendMsg(SendType::ProductWine, {groupID, station->stationID});
     }

@@ -1,5 +1,7 @@
 #include "winery/TruckInfo.h"
 
+#include <algorithm>
+
 #include "core/LocalSave.h"
 #include "core/StringFormat.h"
 #include "progression/TutorialMgr.h"
@@ -18,12 +20,16 @@ TruckInfo::TruckInfo(OfficeGroup* _group, int _truckID) : group(_group), truckID
     baseSpeed = 0.5f;
     m_key = Format(CUR_TRUCK_GRAPE_COUNT_KEY, group ? group->groupID : 0, truckID);
     m_curTruckGrapeCount = LocalSave::GetInt(m_key, 0);
-    maxCount = static_cast<int>(OfficeValue(group, OfficeDataType::TruckCapacity));
     RefreshData();
+    // Loads are filled up to capacity at most and capacity only grows: a load outside
+    // 0 … capacity comes from a damaged save, and its arithmetic would overflow.
+    m_curTruckGrapeCount = std::clamp(m_curTruckGrapeCount, 0, std::max(0, maxCount));
 }
 
 void TruckInfo::RefreshData() {
     speed = baseSpeed * (static_cast<float>(OfficeValue(group, OfficeDataType::TruckSpeed)) + 1.0f);
+    // A bought capacity level must reach the trucks already on the road, not only new ones.
+    maxCount = static_cast<int>(OfficeValue(group, OfficeDataType::TruckCapacity));
 }
 
 void TruckInfo::AddGrape(int count) {

@@ -13,10 +13,10 @@ class TruckInfo {
 public:
     static constexpr const char* CUR_TRUCK_GRAPE_COUNT_KEY = "{0}_{1}_CurTruckGrape";
 
-    // Reads the stored load, takes the capacity from the office's TruckCapacity and refreshes.
+    // Reads the stored load and takes speed and capacity from the office's stats.
     TruckInfo(OfficeGroup* _group, int _truckID);
 
-    // Re-reads the speed: baseSpeed x (1 + TruckSpeed value).
+    // Re-reads the speed, baseSpeed x (1 + TruckSpeed value), and the capacity, TruckCapacity.
     void RefreshData();
     // Adds grapes to the load.
     void AddGrape(int count);
@@ -32,8 +32,7 @@ public:
     int truckID = 0;
     float baseSpeed = 0.5f;
     float speed = 0.5f;
-    // The capacity is read when the truck is made: a capacity upgrade reaches the trucks
-    // made after it and every truck from the next start.
+    // Follows TruckCapacity on every office level-up, so a bought level reaches every truck.
     int maxCount = 0;
 
 private:

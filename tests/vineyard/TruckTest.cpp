@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/LocalSave.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "vineyard/TruckWorld.h"
 #include "winery/OfficeGroup.h"
@@ -14,6 +16,18 @@ protected:
     void CountLoadCalls() {
         Send::RegisterMsg(SendType::CanLoadGrape,
                           BroadcastCallBack(this, "CountLoad", [this](Payload&) { ++loadCalls; }));
+    }
+    // Puts `truck` `dis` along the path of `state`, moving it round the cycle to that state
+    // without the winery hearing of it.
+    void Place(TruckView* truck, TruckState state, float dis) {
+        Send::UnregisterMsg(SendType::CanUnloadGrape,
+                            BroadcastCallBack(unloader, &test::UnloaderDouble::CanUnloadGrape));
+        for (int i = 0; i < 7 && truck->State() != state; ++i) truck->NextState();
+        unloader->Listen();
+        ASSERT_EQ(truck->State(), state);
+        float progress = 0;
+        const PointData point = Ctrl()->GetTruckPoint(state, dis, progress);
+        truck->SetSpawn(point, dis, progress);
     }
     int loadCalls = 0;
 };
@@ -149,17 +163,29 @@ TEST_F(TruckTest, PileShowsTheLoadShare) {
     EXPECT_NEAR(truck->grapeTr->transform().LocalPosition().y, 0.4f, 1e-4f);
 }
 
-TEST_F(TruckTest, CapacityIsReadWhenTheTruckIsMade) {
-    TruckView* first = Truck(0);
-    Office()->GetData(OfficeDataType::TruckCapacity)->LvUp(true);
-    EXPECT_EQ(first->MaxCount(), 11);
-    Office()->GetData(OfficeDataType::TruckCount)->LvUp(true);
-    ASSERT_EQ(Ctrl()->viewList.size(), 2u) << "an office upgrade adds the view of a new truck";
-    EXPECT_EQ(Truck(1)->MaxCount(), 12);
-    // A truck added during play gets no place: it starts at the entrance on its first move.
-    EXPECT_FLOAT_EQ(Truck(1)->curDis, 0.0f);
-    Restart();
+// Every bought capacity level reaches the trucks on the road at once, up to the last level.
+TEST_F(TruckTest, CapacityUpgradesReachEveryTruck) {
+    StartWithOfficeLevel("TruckCount", 2);
+    OfficeData* capacity = Office()->GetData(OfficeDataType::TruckCapacity);
+    ASSERT_EQ(Truck(0)->MaxCount(), 11);
+    int back = 0;
+    Truck(0)->AddGrape(11, back);
+    ASSERT_FLOAT_EQ(Truck(0)->grapeTr->transform().LocalPosition().y, 0.4f);
+    capacity->LvUp(true);
     EXPECT_EQ(Truck(0)->MaxCount(), 12);
+    EXPECT_EQ(Truck(1)->MaxCount(), 12);
+    EXPECT_NEAR(Truck(0)->grapeTr->transform().LocalPosition().y, 0.4f * 11 / 12, 1e-5f) << "the pile is shown anew";
+    Office()->GetData(OfficeDataType::TruckCount)->LvUp(true);
+    ASSERT_EQ(Ctrl()->viewList.size(), 3u) << "an office upgrade adds the view of a new truck";
+    EXPECT_EQ(Truck(2)->MaxCount(), 12);
+    // A truck added during play gets no place: it starts at the entrance on its first move.
+    EXPECT_FLOAT_EQ(Truck(2)->curDis, 0.0f);
+    while (capacity->Lv() < 30) capacity->LvUp(true);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Truck(i)->MaxCount(), 40) << i;
+    Truck(1)->AddGrape(45, back);
+    EXPECT_EQ(back, 5);
+    Restart();
+    EXPECT_EQ(Truck(0)->MaxCount(), 40);
 }
 
 TEST_F(TruckTest, RestartKeepsLoadsButStartsEveryTruckAgainOnTheLoadingPath) {
@@ -221,6 +247,62 @@ TEST_F(TruckTest, TapBoostDrivesTwiceAsFar) {
     const float boosted0 = truck->curDis;
     Step(30);
     EXPECT_NEAR(truck->curDis - boosted0, 2 * plain, 1e-3f);
+}
+
+// Whether the look-ahead of `from` meets `to`, whoever may be ahead on the road.
+bool Sees(TruckView* from, TruckView* to) {
+    const engine::Transform& t = from->transform();
+    for (const auto& hit : engine::Physics::RaycastAll(t.Position(), t.Forward(), from->rayLength, from->rayMask))
+        if (hit.gameObject && hit.gameObject->GetComponentInParent<TruckView>() == to) return true;
+    return false;
+}
+
+// Only the truck just ahead on the road holds a truck back; the loop wraps from the end of
+// the exit path to the start of the loading path, and of two side by side the first goes.
+TEST_F(TruckTest, TrucksQueueOnlyBehindTheTruckAheadOnTheRoad) {
+    StartWithOfficeLevel("TruckCount", 2);
+    const float exitLength = Ctrl()->GetSpline(TruckPathType::Exit)->totalLength;
+    const float transportLength = Ctrl()->GetSpline(TruckPathType::Transport)->totalLength;
+    struct Case {
+        TruckState stateA;
+        float disA;
+        TruckState stateB;
+        float disB;
+        bool aBehindB, bBehindA;
+    } const cases[] = {
+        {TruckState::InGrape, 2.0f, TruckState::InGrape, 2.6f, true, false},
+        {TruckState::Transport, 5.6f, TruckState::ToGrape, 11.4f, false, false},  // where the road crosses
+        {TruckState::ToGrape, exitLength - 0.3f, TruckState::InGrape, 0.2f, true, false},
+        {TruckState::Transport, transportLength - 0.4f, TruckState::Unloading, 0.0f, true, false},
+        {TruckState::InGrape, 1.0f, TruckState::InGrape, 1.0f, false, true},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        Place(Truck(0), c.stateA, c.disA);
+        Place(Truck(1), c.stateB, c.disB);
+        EXPECT_EQ(Ctrl()->IsQueuedBehind(Truck(0), Truck(1)), c.aBehindB) << c.disA << " / " << c.disB;
+        EXPECT_EQ(Ctrl()->IsQueuedBehind(Truck(1), Truck(0)), c.bBehindA) << c.disA << " / " << c.disB;
+    }
+}
+
+// Where the way back crosses the way to the winery, a truck driving out and one driving
+// back each see the other ahead. They must not wait for each other for good: both drive
+// on, the truck queued behind the first one follows, and the trucks keep going round.
+TEST_F(TruckTest, TrucksMeetingWhereTheRoadCrossesDriveOn) {
+    StartWithOfficeLevel("TruckCount", 3);
+    Place(Truck(0), TruckState::Transport, 4.9f);
+    Place(Truck(1), TruckState::ToGrape, 11.4f);
+    Place(Truck(2), TruckState::Transport, 5.6f);
+    ASSERT_TRUE(Sees(Truck(1), Truck(2)));
+    ASSERT_TRUE(Sees(Truck(2), Truck(1)));
+    EXPECT_TRUE(Truck(0)->CheckRay()) << "the truck behind on the same road still queues";
+    EXPECT_FALSE(Truck(1)->CheckRay());
+    EXPECT_FALSE(Truck(2)->CheckRay());
+    unloader->unloadTime = 0.5f;
+    ASSERT_TRUE(StepUntil([&] { return Truck(1)->State() == TruckState::InGrape; }, 60))
+        << "the truck going back is stuck";
+    ASSERT_TRUE(StepUntil([&] { return unloader->arrived.size() == 2; }, 60)) << "a truck to the winery is stuck";
+    EXPECT_EQ(unloader->arrived, (std::vector<TruckView*>{Truck(2), Truck(0)}));
 }
 
 }  // namespace

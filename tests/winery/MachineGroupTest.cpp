@@ -67,12 +67,12 @@ TEST_F(MachineGroupTest, FromLevelTwoTheMachineNeverBreaksAndTheUpgradeEndsABrea
     EXPECT_EQ(Station(0)->CurWineCount() + Station(1)->CurWineCount(), 22);
 }
 
-TEST_F(MachineGroupTest, EachCycleFillsEveryStationWithRoomAtHalfAGrapeEach) {
+TEST_F(MachineGroupTest, EachCycleFillsEveryStationWithRoomAtHalfAGrapeEachWhileGrapesLast) {
     SetMachineLevel(3);
     ASSERT_EQ(Machine()->stationList.size(), 3u);
     Station(1)->SetCurWineCount(11);
     test::BusRecorder bus({SendType::ProductProgress, SendType::ProductWine});
-    Machine()->AddGrape(0.5f);
+    Machine()->AddGrape(1.5f);
 
     // 3 s of work at speed 1.05: the first barrels come after 2.857 s.
     Advance(2.8);
@@ -88,18 +88,18 @@ TEST_F(MachineGroupTest, EachCycleFillsEveryStationWithRoomAtHalfAGrapeEach) {
     EXPECT_EQ(Station(0)->CurWineCount(), 1);
     EXPECT_EQ(Station(1)->CurWineCount(), 11);
     EXPECT_EQ(Station(2)->CurWineCount(), 1);
-    // Half a grape per barrel, whatever the stock: it goes below zero.
-    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), -0.5f);
-    EXPECT_FLOAT_EQ(LocalSave::GetFloat("0_CurGrapeCount", 0), -0.5f);
+    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), 0.5f);
 
-    // Nothing more until deliveries lift the stock above zero.
+    // The last half grape makes one barrel, not one per station: the stock never goes below zero.
     bus.sent.clear();
-    Machine()->AddGrape(0.5f);
-    Advance(10);
-    EXPECT_TRUE(bus.sent.empty());
-    Machine()->AddGrape(0.5f);
     Advance(3);
-    EXPECT_EQ(bus.Of(SendType::ProductWine).size(), 2u);
+    EXPECT_EQ(bus.Of(SendType::ProductWine), (std::vector<Payload>{Payload{0, 0}}));
+    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), 0.0f);
+    EXPECT_FLOAT_EQ(LocalSave::GetFloat("0_CurGrapeCount", -1), 0.0f);
+    bus.sent.clear();
+    Advance(10);
+    EXPECT_TRUE(bus.sent.empty()) << "an empty machine does not work";
+    EXPECT_EQ(Station(0)->CurWineCount() + Station(2)->CurWineCount(), 3);
 }
 
 TEST_F(MachineGroupTest, WithEveryStationFullTheCycleRunsOverAndTheBarrelWaitsForRoom) {

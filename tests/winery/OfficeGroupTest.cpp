@@ -26,13 +26,15 @@ TEST_F(OfficeGroupTest, MoreTrucksAreAddedAfterTheOldOnesWhichKeepTheirRecords) 
     EXPECT_EQ(OfficeMgr::Instance()->GetOfficeGroup(1), nullptr);
 }
 
-TEST_F(OfficeGroupTest, TruckSpeedFollowsItsStatAndCapacityIsFixedWhenTheTruckIsMade) {
+// Speed and capacity levels reach the trucks already on the road as well as the new ones.
+TEST_F(OfficeGroupTest, TruckSpeedAndCapacityFollowTheirStats) {
     TruckInfo* first = Office()->infoList[0].get();
     EXPECT_FLOAT_EQ(first->speed, 0.5f * 1.05f);
     Office()->GetData(OfficeDataType::TruckSpeed)->LvUp(true);
     EXPECT_FLOAT_EQ(first->speed, 0.5f * 1.1f);
-    Office()->GetData(OfficeDataType::TruckCapacity)->LvUp(true);
     EXPECT_EQ(first->maxCount, 11);
+    Office()->GetData(OfficeDataType::TruckCapacity)->LvUp(true);
+    EXPECT_EQ(first->maxCount, 12);
     Office()->GetData(OfficeDataType::TruckCount)->LvUp(true);
     EXPECT_EQ(Office()->infoList[1]->maxCount, 12);
     Restart();
