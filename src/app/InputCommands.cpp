@@ -10,6 +10,9 @@
 //   {"cmd":"click","path":"Win_BattleWindow/Root/btnDoubleRV"}
 //        clicks a button's listeners; refused (nothing happens) when the object is missing,
 //        hidden, has no button or the button is not interactable
+//   {"cmd":"press","path":"Win_GuideWindow/Root/Btn_AddSpeed","down":true}
+//        puts a finger of its own down on the centre of a shown widget and runs one frame; it
+//        stays down over later commands until {"cmd":"press","down":false} lifts it (one frame)
 //   {"cmd":"inspect","path":"..."}  active, positions, rect, text, fill, colour, components
 //   {"cmd":"tapObject","tag":"Machine"}
 //        taps (as "tap") the screen point where the game camera sees the centre of the first
@@ -17,9 +20,11 @@
 // A path is looked up from the scene root first; otherwise it may start at any object of
 // that name (the first found, depth-first in hierarchy order).
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/Runner.h"
+#include "core/StaticReset.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Screen.h"
@@ -45,6 +50,11 @@ constexpr double MAX_STEPS = 10000;
 constexpr int TAP_FINGER = engine::Input::MOUSE_FINGER_ID;
 constexpr int PINCH_FINGER_A = 1;
 constexpr int PINCH_FINGER_B = 2;
+constexpr int PRESS_FINGER = 3;
+
+// Where the held press went down, while it is held.
+std::optional<engine::Vec2> g_pressHeld;
+const bool g_pressReset = winery::RegisterStaticReset([] { g_pressHeld.reset(); });
 
 json Vec(engine::Vec3 v) {
     return json::array({v.x, v.y, v.z});
@@ -160,6 +170,27 @@ json Click(Runner&, const json& cmd) {
     return {{"ok", true}, {"path", PathOf(g)}};
 }
 
+json Press(Runner& r, const json& cmd) {
+    const bool down = Runner::BoolArg(cmd, "down");
+    if (!down) {
+        if (!g_pressHeld) throw CommandError("no press is held");
+        engine::Input::InjectTouchUp(PRESS_FINGER, *g_pressHeld);
+        g_pressHeld.reset();
+        r.GetSession().StepFrames(1);
+        return {{"ok", true}};
+    }
+    if (g_pressHeld) throw CommandError("a press is already held");
+    const std::string path = Runner::TextArg(cmd, "path");
+    const engine::GameObject* g = FindByPath(path);
+    if (!g) throw CommandError("no object at \"" + path + "\"");
+    if (!g->ActiveInHierarchy()) throw CommandError("\"" + path + "\" is hidden");
+    const engine::Vec2 p = engine::UISystem::ScreenRectOf(g).Center();
+    engine::Input::InjectTouchDown(PRESS_FINGER, p);
+    g_pressHeld = p;
+    r.GetSession().StepFrames(1);
+    return {{"ok", true}, {"target", PathOf(engine::EventSystem::LastPressObject())}};
+}
+
 engine::Collider* FindTaggedCollider(engine::Transform* t, std::string_view tag) {
     engine::GameObject* g = t->gameObject();
     if (!g->ActiveInHierarchy()) return nullptr;
@@ -240,6 +271,7 @@ const bool g_registered = [] {
     Runner::AddCommand("drag", Drag);
     Runner::AddCommand("pinch", Pinch);
     Runner::AddCommand("click", Click);
+    Runner::AddCommand("press", Press);
     Runner::AddCommand("inspect", Inspect);
     Runner::AddCommand("tapObject", TapObject);
     return true;

@@ -7,9 +7,11 @@
 #include "economy/ScoreMgr.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "progression/GuideWindow.h"
 #include "progression/ShopMgr.h"
 #include "progression/SignMgr.h"
 #include "progression/TaskMgr.h"
+#include "progression/TutorialMgr.h"
 #include "rewards/ADUpMgr.h"
 #include "rewards/DoubleRVMgr.h"
 #include "rewards/OfflineMgr.h"
@@ -231,6 +233,28 @@ nlohmann::json CameraReport() {
             {"gliding", ctrl->tweener.IsActive()}};
 }
 
+// The tutorial: its id, step and launch count, and while the guide is open the hint on
+// screen (-1 for none), whether the speed-up button is held, shown, and the finger shown.
+nlohmann::json TutorialReport() {
+    if (!TutorialMgr::HasInstance()) return nullptr;
+    const TutorialMgr& mgr = TutorialMgr::Instance();
+    nlohmann::json t = {{"id", mgr.TutorialID()},
+                        {"step", EnumName(TutorialMgr::baseTutorialState)},
+                        {"gameCount", mgr.GameCount()},
+                        {"hint", nullptr},
+                        {"speedUp", false},
+                        {"speedButton", false},
+                        {"finger", false}};
+    if (!WindowMgr::Instance().IsOpen("GuideWindow")) return t;
+    if (const GuideWindow* guide = GuideWindow::Instance()) {
+        t["hint"] = guide->ShownHint();
+        t["speedUp"] = guide->speedUp;
+        t["speedButton"] = guide->btnAddSpeed && guide->btnAddSpeed->gameObject()->ActiveSelf();
+        t["finger"] = guide->clickGuide && guide->clickGuide->ActiveSelf();
+    }
+    return t;
+}
+
 // The upgrade window that is open, if any (they share a window group, so at most one is).
 nlohmann::json OpenUpgradeWindow() {
     for (const char* name : {"GrapeUpgradeWindow", "MachineUpgradeWindow", "OfficeUpgradeWindow"})
@@ -272,6 +296,7 @@ nlohmann::json BuildStateReport() {
     s["offline"] = OfflineReport();
     s["camera"] = CameraReport();
     s["upgradeWindow"] = OpenUpgradeWindow();
+    s["tutorial"] = TutorialReport();
     return s;
 }
 

@@ -1,6 +1,8 @@
 #include "core/GameStateMgr.h"
 
 #include "engine/log/Log.h"
+#include "progression/GuideWindow.h"
+#include "progression/TutorialMgr.h"
 #include "screens/BattleWindow.h"
 #include "screens/LoadingWindow.h"
 #include "screens/MainWindow.h"
@@ -23,7 +25,10 @@ void GameStateMgr::SwitchState(GameState state) {
         case GameState::Main: windows.OpenWindow<MainWindow>(); break;
         case GameState::Battle:
             // The guide window opens instead while the base tutorial runs.
-            windows.OpenWindow<BattleWindow>();
+            if (TutorialMgr::InBaseTutorial())
+                windows.OpenWindow<GuideWindow>();
+            else
+                windows.OpenWindow<BattleWindow>();
             BattleMgr::Instance().StartBattle();
             break;
         default: engine::Log::Error("Undefined:" + EnumName(state)); break;

@@ -16,6 +16,7 @@
 #include "progression/ShopMgr.h"
 #include "progression/SignMgr.h"
 #include "progression/TaskMgr.h"
+#include "progression/TutorialMgr.h"
 #include "refdata/RefDataMgr.h"
 #include "rewards/ADUpMgr.h"
 #include "rewards/DoubleRVMgr.h"
@@ -66,6 +67,7 @@ void Launch::InitLogic() {
     SignMgr::Instance().Init();
     SettingsMgr::Instance().Init();
     CameraCtrl::Instance()->Init();
+    TutorialMgr::Instance().Init();
     GrapeMgr::Instance()->InitField();
     GrapeMgr::Instance()->InitMsg();
     OfficeMgr::Instance()->Init();

@@ -1,6 +1,7 @@
 #include "economy/GrapeUpgradeWindow.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "progression/GuideWindow.h"
 #include "progression/TutorialMgr.h"
 #include "refdata/RefGrape.h"
 #include "vineyard/GrapeField.h"
@@ -69,7 +70,8 @@ void GrapeUpgradeWindow::OnPreClose() {
 
 void GrapeUpgradeWindow::OnClose() {
     BaseUpgradeWindow::OnClose();
-    // During the UpgradeGrape step the guide window's hint moves on here once the guide window exists.
+    if (TutorialMgr::baseTutorialState == BaseTutorialState::UpgradeGrape)
+        if (GuideWindow* guide = GuideWindow::Instance()) guide->NextHint();
     if (hasUpgrade) Send::SendMsg(SendType::GrapeUpgradeEffect);
 }
 

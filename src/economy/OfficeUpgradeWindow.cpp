@@ -1,6 +1,7 @@
 #include "economy/OfficeUpgradeWindow.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "progression/GuideWindow.h"
 #include "progression/TutorialMgr.h"
 #include "refdata/RefOffice.h"
 #include "winery/OfficeGroup.h"
@@ -71,7 +72,8 @@ void OfficeUpgradeWindow::OnPreClose() {
 
 void OfficeUpgradeWindow::OnClose() {
     BaseUpgradeWindow::OnClose();
-    // During the UpgradeOffice step the guide window's hint moves on here once the guide window exists.
+    if (TutorialMgr::baseTutorialState == BaseTutorialState::UpgradeOffice)
+        if (GuideWindow* guide = GuideWindow::Instance()) guide->NextHint();
     if (hasUpgrade) Send::SendMsg(SendType::TruckUpgradeEffect);
 }
 

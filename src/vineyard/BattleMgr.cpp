@@ -2,6 +2,7 @@
 
 #include "core/ObjectPool.h"
 #include "core/Util.h"
+#include "progression/TutorialMgr.h"
 #include "rewards/OfflineMgr.h"
 #include "vineyard/TruckCtrl.h"
 #include "winery/MachineCtrl.h"
@@ -21,6 +22,7 @@ void BattleMgr::StartBattle() {
     state = BattleState::Game;
     if (TruckCtrl* trucks = TruckCtrl::Existing()) trucks->StartBattle();
     MachineCtrl::Instance()->Init();
+    TutorialMgr::Instance().StartBattle();
     OfflineMgr::Instance().OnPause(false);
 }
 

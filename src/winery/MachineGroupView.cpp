@@ -15,6 +15,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Graphic.h"
+#include "progression/GuideWindow.h"
 #include "progression/TutorialMgr.h"
 #include "screens/CameraCtrl.h"
 #include "vineyard/TruckView.h"
@@ -157,6 +158,8 @@ void MachineGroupView::AnimatorEvent(ProductAnimType type) {
                 if (truckOps.grapeCount) addGrape += std::max(0, truckOps.grapeCount(truck));
                 if (truckOps.showBox) truckOps.showBox(truck, false);
                 if (truckOps.clearGrape) truckOps.clearGrape(truck);
+                if (TutorialMgr::baseTutorialState == BaseTutorialState::TruckTransport)
+                    if (GuideWindow* guide = GuideWindow::Instance()) guide->NextHint();
             }
             break;
         case ProductAnimType::SpawnGrape:

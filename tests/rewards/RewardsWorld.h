@@ -11,6 +11,7 @@
 
 #include "app/Runner.h"
 #include "app/Session.h"
+#include "engine/storage/KeyValueStore.h"
 #include "sdk/AdService.h"
 #include "support/WorldTest.h"
 
@@ -29,6 +30,8 @@ protected:
         o.clock = TEST_CLOCK_START;
         session = std::make_unique<app::Session>(o, WINERY_EXE);
         runner = std::make_unique<app::Runner>(*session);
+        // A returning player: the tutorial (which holds the offers back) is done.
+        engine::Storage::Current().SetInt("TutorialID", 2);
         // Loading lasts at least three seconds; play starts right after.
         Run(R"({"cmd":"advance","seconds":4})");
     }

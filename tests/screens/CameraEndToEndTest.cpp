@@ -13,6 +13,8 @@
 #include "engine/resources/Layers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "screens/CameraCtrl.h"
 #include "support/RunWinery.h"
 #include "support/WorldTest.h"
 #include "winery/MachineMgr.h"
@@ -32,6 +34,8 @@ protected:
         o.logLevel = "off";
         session = std::make_unique<app::Session>(o, WINERY_EXE);
         runner = std::make_unique<app::Runner>(*session);
+        // Past the tutorial, whose guide window would take the pointer instead of the HUD.
+        engine::Storage::Current().SetInt("TutorialID", 2);
         ASSERT_TRUE(Do(R"({"cmd":"advance","seconds":4})")["ok"]);
     }
     json Do(const std::string& line) { return runner->HandleLine(line); }
@@ -41,6 +45,9 @@ protected:
 };
 
 TEST_F(CameraEndToEndTest, TapObjectMachineOpensItsWindowAndTheBuyButtonPays) {
+    // The game opens on the vineyard; the press house is one pan away, so look at it first.
+    CameraCtrl::Instance()->SetCameraLookPos({4, 0, -2});
+    ASSERT_TRUE(Do(R"({"cmd":"advance","seconds":1.2})")["ok"]);
     // Until the winery views build the press machine, a tap target stands where it will be.
     if (!engine::Scene::Active().FindObjectOfType<engine::BoxCollider>() ||
         !Do(R"({"cmd":"tapObject","tag":"Machine"})")["ok"]) {
@@ -102,8 +109,11 @@ TEST_F(CameraEndToEndTest, DragAndPinchShowInTheSnapshot) {
 }
 
 TEST(CameraExeTest, TapObjectOfficeOpensTheOfficeWindowInTheHeadlessGame) {
+    TempDir dir;
+    const std::string store = dir.File("save.db");
+    engine::Storage::Open(store)->SetInt("TutorialID", 2);
     const WineryRun run =
-        RunWinery({"--store", ":memory:"},
+        RunWinery({"--store", store},
                   {R"({"cmd":"advance","seconds":4})", R"({"cmd":"tapObject","tag":"Office"})", R"({"cmd":"state"})"});
     ASSERT_EQ(run.answers.size(), 3u) << run.stderrText;
     ASSERT_TRUE(run.answers[1]["ok"]) << run.answers[1].dump();

@@ -4,6 +4,7 @@
 
 #include "core/GameStateMgr.h"
 #include "core/Launch.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "screens/LoadingWindow.h"
 #include "support/WorldTest.h"
@@ -22,6 +23,8 @@ class LoadingHandOverTest : public WorldTest, public ::testing::WithParamInterfa
 
 TEST_P(LoadingHandOverTest, HandsOverAtTheLaterOfThreeSecondsAndTheEndOfStartUp) {
     const HandOverCase c = GetParam();
+    // A returning player, so that play opens the HUD rather than the tutorial's guide.
+    engine::Storage::Current().SetInt("TutorialID", 2);
     UIRootTwoD::Create();
     engine::GameObject::Create("Launch")->AddComponent<Launch>();
     Step();

@@ -4,6 +4,7 @@
 // unloaded into the machine by the winery.
 #include <gtest/gtest.h>
 
+#include "engine/storage/KeyValueStore.h"
 #include "support/RunWinery.h"
 
 namespace winery {
@@ -23,6 +24,8 @@ std::vector<nlohmann::json> States(const test::WineryRun& run) {
 TEST(TruckEndToEndTest, LoadOnBoardSurvivesARestartAndReachesTheMachine) {
     test::TempDir dir;
     const std::string store = dir.File("save.db");
+    // A returning player past the tutorial, during which nothing of this is saved.
+    engine::Storage::Open(store)->SetInt("TutorialID", 2);
     const auto first = RunWinery({"--store", store, "--clock", std::to_string(START)},
                                  {R"({"cmd":"advance","seconds":55})", R"({"cmd":"state"})"});
     ASSERT_EQ(first.exitCode, 0) << first.stderrText;

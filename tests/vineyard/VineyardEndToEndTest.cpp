@@ -2,6 +2,7 @@
 // reports it, and a second launch on the same save file resumes baskets and due times.
 #include <gtest/gtest.h>
 
+#include "engine/storage/KeyValueStore.h"
 #include "support/RunWinery.h"
 
 namespace winery {
@@ -21,6 +22,8 @@ const nlohmann::json& LastState(const test::WineryRun& run) {
 TEST(VineyardEndToEndTest, PickedGrapesAndRegrowingVinesSurviveARestart) {
     test::TempDir dir;
     const std::string store = dir.File("save.db");
+    // A returning player past the tutorial, during which nothing of this is saved.
+    engine::Storage::Open(store)->SetInt("TutorialID", 2);
     const auto first = RunWinery({"--store", store, "--clock", std::to_string(START)},
                                  {R"({"cmd":"advance","seconds":40})", R"({"cmd":"state"})"});
     ASSERT_EQ(first.exitCode, 0) << first.stderrText;

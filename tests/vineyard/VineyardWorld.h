@@ -9,6 +9,7 @@
 #include "core/StaticReset.h"
 #include "core/TimeMgr.h"
 #include "engine/scene/Scene.h"
+#include "progression/TutorialMgr.h"
 #include "refdata/RefDataMgr.h"
 #include "refdata/RefGrape.h"
 #include "support/WorldTest.h"
@@ -29,6 +30,8 @@ protected:
         RefDataMgr::LoadGeneric(RefGrape::cacheMap);
         ObjectPool::Instance().Init();
         if (buildField) GrapeMgr::Instance()->Init();
+        // Play without the tutorial (its step stands the actors still until a battle starts).
+        TutorialMgr::baseTutorialState = BaseTutorialState::None;
     }
 
     // Quits and starts again on the same store and clock: scene and singletons are rebuilt.

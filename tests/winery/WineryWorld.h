@@ -14,6 +14,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "progression/TutorialMgr.h"
 #include "refdata/RefDataMgr.h"
 #include "refdata/RefMachine.h"
 #include "refdata/RefOffice.h"
@@ -68,6 +69,8 @@ protected:
         OfficeMgr::Instance()->Init();
         MachineMgr::Instance().Init();
         engine::GameObject::Create("MachineDriver")->AddComponent<MachineDriver>();
+        // Play without the tutorial (its step stands the machine still until a battle starts).
+        TutorialMgr::baseTutorialState = BaseTutorialState::None;
     }
 
     // Quits and starts again on the same store: scene and singletons are rebuilt.

@@ -1,0 +1,182 @@
+#include "progression/GuideWindow.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/Send.h"
+#include "core/Util.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/time/Time.h"
+#include "engine/widgets/UIRect.h"
+#include "engine/widgets/UIRoot.h"
+#include "progression/TutorialMgr.h"
+#include "screens/CameraCtrl.h"
+
+namespace winery {
+
+ENGINE_REGISTER_COMPONENT(GuideWindow);
+
+void GuideHintView::Show() {
+    if (goTr) goTr->SetActive(true);
+}
+
+void GuideHintView::Hide(bool click) {
+    if (goTr) goTr->SetActive(false);
+    if (click && action) action();
+}
+
+void GuideWindow::InitCtrl() {
+    etCtrl = Util::GetChildControl<engine::EventTrigger>(this, "Root/etCtrl");
+    btnAddSpeed = Util::GetChildControl<engine::EventTrigger>(this, "Root/Btn_AddSpeed");
+    if (btnAddSpeed) btnAddSpeed->gameObject()->SetActive(false);
+    clickGuide = Util::GetChildControl<engine::GameObject>(this, "Root/Click");
+    if (clickGuide) clickGuide->SetActive(false);
+    hintList.clear();
+    if (engine::Transform* hints = Util::GetChildControl<engine::Transform>(this, "Root/Hints")) {
+        for (engine::Transform* child : hints->Children()) {
+            auto hint = std::make_unique<GuideHintView>();
+            hint->Index = static_cast<int>(hintList.size());
+            hint->goTr = child->gameObject();
+            hint->action = [this] { CloseHint(); };
+            hint->goTr->SetActive(false);
+            hintList.push_back(std::move(hint));
+        }
+    }
+}
+
+void GuideWindow::OnPreOpen() {
+    ShowHint(curHintID);
+}
+
+void GuideWindow::InitMsg() {
+    Util::AddListener(etCtrl, engine::PointerEventKind::PointerUp,
+                      engine::PointerCallback(this, &GuideWindow::OnPointUp));
+    Util::AddListener(btnAddSpeed, engine::PointerEventKind::PointerDown,
+                      engine::PointerCallback(this, &GuideWindow::OnBtnDown));
+    Util::AddListener(btnAddSpeed, engine::PointerEventKind::PointerUp,
+                      engine::PointerCallback(this, &GuideWindow::OnBtnUp));
+    Send::RegisterMsg(SendType::BaseTutorialStateChange,
+                      BroadcastCallBack(this, &GuideWindow::BaseTutorialStateChange));
+}
+
+void GuideWindow::ClearMsg() {
+    Util::RemoveListener(etCtrl, engine::PointerEventKind::PointerUp,
+                         engine::PointerCallback(this, &GuideWindow::OnPointUp));
+    Util::RemoveListener(btnAddSpeed, engine::PointerEventKind::PointerDown,
+                         engine::PointerCallback(this, &GuideWindow::OnBtnDown));
+    Util::RemoveListener(btnAddSpeed, engine::PointerEventKind::PointerUp,
+                         engine::PointerCallback(this, &GuideWindow::OnBtnUp));
+    Send::UnregisterMsg(SendType::BaseTutorialStateChange,
+                        BroadcastCallBack(this, &GuideWindow::BaseTutorialStateChange));
+    // A hold cut short by the close must not keep the actor sped up when the window returns.
+    speedUp = false;
+}
+
+void GuideWindow::ShowHint(int hintID) {
+    if (curHint) curHint->Hide(false);
+    curHint = nullptr;
+    if (hintID < 0 || hintID >= static_cast<int>(hintList.size())) return;
+    curHint = hintList[static_cast<std::size_t>(hintID)].get();
+    curHint->Show();
+}
+
+void GuideWindow::NextHint() {
+    speedUp = false;
+    if (clickGuide) clickGuide->SetActive(false);
+    if (btnAddSpeed) btnAddSpeed->gameObject()->SetActive(false);
+    ++curHintID;
+    ShowHint(curHintID);
+}
+
+void GuideWindow::CheckTutorial() {
+    if (btnAddSpeed) btnAddSpeed->gameObject()->SetActive(TutorialMgr::CanAddSpeed());
+    // A button that goes away under a held finger never sees its pointer-up.
+    if (!TutorialMgr::CanAddSpeed()) speedUp = false;
+    if (clickGuide) {
+        clickGuide->SetActive(TutorialMgr::CantMove(false));
+        if (clickGuide->ActiveSelf()) PlaceFinger();
+    }
+}
+
+void GuideWindow::OnPointUp(const engine::PointerEventData& eventData) {
+    if (GuideHintView* hint = curHint) {
+        curHint = nullptr;
+        hint->Hide(true);
+        CheckTutorial();
+    } else if (TutorialMgr::CantMove(false)) {
+        Send::SendMsg(SendType::CtrlUp, {eventData.position});
+    }
+}
+
+void GuideWindow::OnBtnDown(const engine::PointerEventData& eventData) {
+    (void)eventData;
+    speedUp = true;
+}
+
+void GuideWindow::OnBtnUp(const engine::PointerEventData& eventData) {
+    (void)eventData;
+    speedUp = false;
+}
+
+void GuideWindow::BaseTutorialStateChange(Payload& payload) {
+    (void)payload;
+    CheckTutorial();
+}
+
+void GuideWindow::CloseHint() {
+    switch (curHintID) {
+        case 0:
+            TutorialMgr::NextBaseTutorial(BaseTutorialState::Welcome);
+            break;
+        case 1:
+            NextHint();
+            TutorialMgr::NextBaseTutorial(BaseTutorialState::UpgradeGrape);
+            break;
+        case 2:
+            NextHint();
+            break;
+        case 3:
+            TutorialMgr::NextBaseTutorial(BaseTutorialState::WorkerDesc);
+            break;
+        case 5:
+            NextHint();
+            break;
+        case 8:
+            TutorialMgr::NextBaseTutorial(BaseTutorialState::UpgradeOffice);
+            break;
+        default:
+            break;
+    }
+}
+
+void GuideWindow::Update() {
+    if (speedUp) TutorialMgr::Instance().SpeedUp();
+    if (clickGuide && clickGuide->ActiveSelf()) PlaceFinger();
+}
+
+void GuideWindow::PlaceFinger() {
+    engine::Transform* parent = clickGuide->transform().Parent();
+    const CameraCtrl* cam = CameraCtrl::Existing();
+    if (!parent || !cam || !cam->m_camera) return;
+    // Without a followed object the finger points at the middle of the view.
+    const engine::ScreenRect area = engine::UISystem::ScreenRectOf(parent->gameObject());
+    engine::Vec2 screen = area.Center();
+    if (const engine::GameObject* target = cam->targetTr.Get()) {
+        engine::Vec3 world = target->transform().Position();
+        const auto* collider = target->GetComponentInChildren<engine::Collider>();
+        if (!collider) collider = target->GetComponentInParent<engine::Collider>();
+        if (collider) world = collider->transform().TransformPoint(collider->center);
+        const engine::Vec3 seen = cam->m_camera->WorldToScreenPoint(world);
+        if (std::isfinite(seen.x) && std::isfinite(seen.y) && seen.z > 0) screen = {seen.x, seen.y};
+    }
+    const float scale = std::max(0.0001f, engine::CanvasScale());
+    const double phase = engine::Time::UnscaledTime() * FINGER_BOB_RATE;
+    const float bob = FINGER_BOB * static_cast<float>(std::abs(std::sin(phase * std::numbers::pi)));
+    const engine::Vec2 local = (screen - area.Center()) * (1.0f / scale);
+    // The finger's pivot is its tip, so it sits just below the point, pointing up at it.
+    clickGuide->transform().SetLocalPosition({local.x, local.y - bob, 0});
+}
+
+}  // namespace winery

@@ -1,0 +1,274 @@
+// The built game played through its base tutorial over the automation protocol, doing only
+// what the hints and the finger ask for, and a second launch after quitting halfway.
+//
+// The playthrough script (each step waits in one-second chunks, with a limit):
+//   1. advance 4 s: loading ends, the guide shows hint 0 (Welcome)
+//   2. tap the screen: hint 0 closes (WorkerGather); the speed-up button shows
+//   3. press Btn_AddSpeed down, advance until UpgradeGrape, lift it
+//   4. tapObject "Grape": the vineyard's upgrade window opens (finger on the free upgrade)
+//   5. click WorkerSpeed's buy button, click the close button: hint 1
+//   6. tap, tap, tap: hints 1, 2 and 3 close (WorkerDesc, then LoadingTruck)
+//   7. advance until TruckTransport; press Btn_AddSpeed until hint 4 (the truck unloads); lift; tap
+//   8. advance until UpgradeMachine (hint 5); tap, tap: hints 5 and 6 close, the finger shows
+//   9. tapObject "Machine", click StationCapacity's buy button, click close: Product
+//  10. advance until Forklift; press Btn_AddSpeed until UpgradeOffice (hint 7, the sale); lift
+//  11. tap (hint 7), tapObject "Office", click WinePrice's buy button, click close: hint 8
+//  12. tap: the tutorial ends, the HUD opens
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunWinery.h"
+
+namespace winery {
+namespace {
+
+using nlohmann::json;
+
+// The headless game as a child process, answering one command at a time.
+class LiveWinery {
+public:
+    explicit LiveWinery(const std::vector<std::string>& args) {
+        // A game that dies mid-script must fail the test, not kill it with SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::close(in[1]);
+            ::close(out[0]);
+            std::vector<std::string> all{WINERY_EXE, "--headless"};
+            all.insert(all.end(), args.begin(), args.end());
+            std::vector<char*> argv;
+            for (auto& a : all) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(WINERY_EXE, argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        m_in = ::fdopen(in[1], "w");
+        m_out = ::fdopen(out[0], "r");
+    }
+    ~LiveWinery() { Finish(); }
+    LiveWinery(const LiveWinery&) = delete;
+    LiveWinery& operator=(const LiveWinery&) = delete;
+
+    // Sends one command and returns its answer (an error object when the game is gone).
+    json Do(const json& cmd) {
+        if (!m_in || !m_out) return {{"ok", false}, {"error", "no game"}};
+        std::fputs((cmd.dump() + "\n").c_str(), m_in);
+        std::fflush(m_in);
+        std::string line;
+        for (int c = std::fgetc(m_out); c != EOF && c != '\n'; c = std::fgetc(m_out)) line += static_cast<char>(c);
+        if (line.empty()) return {{"ok", false}, {"error", "no answer"}};
+        return json::parse(line);
+    }
+    // Closes the input and waits for the exit status.
+    int Finish() {
+        if (m_in) std::fclose(m_in);
+        m_in = nullptr;
+        if (m_out) std::fclose(m_out);
+        m_out = nullptr;
+        if (m_pid <= 0) return m_status;
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return m_status;
+    }
+
+private:
+    pid_t m_pid = -1;
+    FILE* m_in = nullptr;
+    FILE* m_out = nullptr;
+    int m_status = -1;
+};
+
+class TutorialPlaythroughTest : public ::testing::Test {
+protected:
+    void SetUp() override { store = dir.File("save.db"); }
+
+    void Start() {
+        game = std::make_unique<LiveWinery>(
+            std::vector<std::string>{"--store", store, "--clock", "1772366400", "--ads", "instant"});
+    }
+    json Do(const json& cmd) {
+        json a = game->Do(cmd);
+        EXPECT_EQ(a.value("ok", false), true) << cmd.dump() << " -> " << a.dump();
+        return a;
+    }
+    json State() { return game->Do({{"cmd", "state"}}); }
+    json Tutorial() { return State()["tutorial"]; }
+    void Tap() { Do({{"cmd", "tap"}, {"x", 270}, {"y", 480}}); }
+    void Advance(double s) { Do({{"cmd", "advance"}, {"seconds", s}}); }
+    void Press(bool down) {
+        if (down)
+            Do({{"cmd", "press"}, {"path", "Win_GuideWindow/Root/Btn_AddSpeed"}, {"down", true}});
+        else
+            Do({{"cmd", "press"}, {"down", false}});
+    }
+    // Opens the upgrade window of the part tagged `tag`, buys the row `stat` and closes it.
+    void UpgradeFree(const std::string& tag, const std::string& window, const std::string& stat) {
+        Do({{"cmd", "tapObject"}, {"tag", tag}});
+        Advance(1);
+        ASSERT_EQ(State()["upgradeWindow"], window);
+        const double cash = State()["cash"];
+        Do({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Box/list/" + stat + "/Btn_upgrade"}});
+        EXPECT_EQ(State()["cash"], cash) << "the tutorial's upgrade is free";
+        Do({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Btn_closed"}});
+        Advance(1);
+    }
+    // Advances in one-second chunks until `done` holds for the state; false after `limit` s.
+    bool AdvanceUntil(const std::function<bool(const json&)>& done, double limit = 90) {
+        for (double t = 0; t <= limit; t += 1) {
+            if (done(State())) return true;
+            Advance(1);
+        }
+        return false;
+    }
+    static std::function<bool(const json&)> AtStep(const std::string& step) {
+        return [step](const json& s) { return s["tutorial"]["step"] == step; };
+    }
+    bool Stored(const std::string& key) { return game->Do({{"cmd", "store"}, {"key", key}})["exists"] == true; }
+
+    test::TempDir dir;
+    std::string store;
+    std::unique_ptr<LiveWinery> game;
+};
+
+TEST_F(TutorialPlaythroughTest, TheHintsLeadAFirstPlayerToTheEnd) {
+    Start();
+    Advance(4);
+    json s = State();
+    ASSERT_EQ(s["openWindows"], json::array({"GuideWindow"}));
+    EXPECT_EQ(s["timeScale"], 1.5);
+    EXPECT_EQ(s["tutorial"]["gameCount"], 1);
+    ASSERT_EQ(s["tutorial"]["hint"], 0);
+
+    Tap();
+    ASSERT_EQ(Tutorial()["step"], "WorkerGather");
+    ASSERT_EQ(Tutorial()["speedButton"], true);
+    Press(true);
+    ASSERT_TRUE(AdvanceUntil(AtStep("UpgradeGrape"))) << Tutorial();
+    Press(false);
+    EXPECT_EQ(Tutorial()["finger"], true);
+    UpgradeFree("Grape", "GrapeUpgradeWindow", "WorkerSpeed");
+    ASSERT_EQ(Tutorial()["hint"], 1);
+    for (const int hint : {1, 2, 3}) {
+        ASSERT_EQ(Tutorial()["hint"], hint);
+        Tap();
+    }
+    ASSERT_EQ(Tutorial()["step"], "LoadingTruck");
+
+    ASSERT_TRUE(AdvanceUntil(AtStep("TruckTransport"))) << Tutorial();
+    Press(true);
+    ASSERT_TRUE(AdvanceUntil([](const json& st) { return st["tutorial"]["hint"] == 4; })) << Tutorial();
+    Press(false);
+    Tap();
+    ASSERT_TRUE(AdvanceUntil(AtStep("UpgradeMachine"))) << Tutorial();
+
+    // Halfway: the chain has moved grapes, but nothing of it is in the store.
+    s = State();
+    EXPECT_GT(s["machine"]["grapes"].get<double>(), 0) << s["machine"];
+    EXPECT_FALSE(Stored("0_CurGrapeCount"));
+    for (const json& w : s["field"]["workers"])
+        EXPECT_FALSE(Stored("0_" + std::to_string(w["index"].get<int>()) + "_CurWorkerGrape"));
+    EXPECT_FALSE(Stored("0_0_CurTruckGrape"));
+
+    for (const int hint : {5, 6}) {
+        ASSERT_EQ(Tutorial()["hint"], hint);
+        Tap();
+    }
+    ASSERT_EQ(Tutorial()["finger"], true);
+    UpgradeFree("Machine", "MachineUpgradeWindow", "StationCapacity");
+    ASSERT_EQ(Tutorial()["step"], "Product");
+
+    ASSERT_TRUE(AdvanceUntil(AtStep("Forklift"))) << Tutorial();
+    Press(true);
+    // The sale: what the forklift unloads at the train, at the wine price before its upgrade.
+    double sold = 0;
+    const double price = State()["office"]["winePrice"];
+    ASSERT_TRUE(AdvanceUntil([&](const json& st) {
+        for (const json& f : st["forklifts"])
+            if (f["state"] == "Unloading") sold = f["load"].get<double>() * price;
+        return st["tutorial"]["step"] == "UpgradeOffice";
+    })) << Tutorial();
+    Press(false);
+    EXPECT_GT(sold, 0);
+    // Barrels went through the stations and trucks drove loads, yet none of it was saved.
+    const json stations = State()["stations"];
+    for (const json& st : stations)
+        EXPECT_FALSE(Stored("0_" + std::to_string(st["index"].get<int>()) + "_CurWineCount"));
+    EXPECT_FALSE(Stored("0_CurGrapeCount"));
+    ASSERT_EQ(Tutorial()["hint"], 7);
+    Tap();
+    UpgradeFree("Office", "OfficeUpgradeWindow", "WinePrice");
+    ASSERT_EQ(Tutorial()["hint"], 8);
+    Tap();
+    Advance(1);
+
+    s = State();
+    EXPECT_EQ(s["openWindows"], json::array({"BattleWindow"}));
+    EXPECT_EQ(s["timeScale"], 1.0);
+    EXPECT_EQ(s["tutorial"]["id"], 2);
+    EXPECT_EQ(s["tutorial"]["step"], "None");
+    EXPECT_EQ(s["cash"], sold);
+    EXPECT_EQ(s["camera"]["size"], 4.5);
+    EXPECT_EQ(game->Do({{"cmd", "store"}, {"key", "TutorialID"}})["value"], 2);
+
+    std::vector<std::string> steps;
+    const json events = game->Do({{"cmd", "events"}});
+    for (const json& e : events["events"])
+        if (e.value("id", "").rfind("Tutorial_", 0) == 0) steps.push_back(e["id"]);
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{
+                  "Tutorial_Welcome_Complete", "Tutorial_WorkerGather_Complete", "Tutorial_UpgradeGrape_Complete",
+                  "Tutorial_WorkerDesc_Complete", "Tutorial_LoadingTruck_Complete", "Tutorial_TruckTransport_Complete",
+                  "Tutorial_TruckUnload_Complete", "Tutorial_UpgradeMachine_Complete", "Tutorial_Product_Complete",
+                  "Tutorial_Forklift_Complete", "Tutorial_UpgradeOffice_Complete"}));
+
+    // Saving is back: the next basket change is written.
+    ASSERT_TRUE(AdvanceUntil(
+        [&](const json& st) {
+            for (const json& w : st["field"]["workers"])
+                if (Stored("0_" + std::to_string(w["index"].get<int>()) + "_CurWorkerGrape")) return true;
+            return false;
+        },
+        60));
+    EXPECT_EQ(game->Finish(), 0);
+}
+
+TEST_F(TutorialPlaythroughTest, QuittingHalfwaySkipsItOnTheNextLaunch) {
+    Start();
+    Advance(4);
+    Tap();
+    Advance(5);
+    ASSERT_EQ(Tutorial()["step"], "WorkerGather");
+    Do({{"cmd", "quit"}});
+    ASSERT_EQ(game->Finish(), 0);
+
+    Start();
+    Advance(4);
+    const json s = State();
+    EXPECT_EQ(s["tutorial"]["gameCount"], 2);
+    EXPECT_EQ(s["tutorial"]["id"], 2);
+    EXPECT_EQ(s["tutorial"]["step"], "None");
+    EXPECT_EQ(s["openWindows"], json::array({"BattleWindow"}));
+    EXPECT_EQ(s["timeScale"], 1.0);
+    EXPECT_EQ(game->Do({{"cmd", "store"}, {"key", "TutorialID"}})["value"], 2);
+}
+
+}  // namespace
+}  // namespace winery
