@@ -88,6 +88,8 @@ struct LaunchCase {
     float timeScale;
     BaseTutorialState step;
 };
+// Test logs name a case, not its bytes.
+void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
 
 class TutorialLaunchTest : public TutorialWorld, public ::testing::WithParamInterface<LaunchCase> {};
 

@@ -18,6 +18,8 @@ struct HandOverCase {
     double startupSeconds;
     double expectedHandOver;
 };
+// Test logs name a case by its start-up time, not its bytes.
+void PrintTo(const HandOverCase& c, std::ostream* os) { *os << "start-up " << c.startupSeconds << " s"; }
 
 class LoadingHandOverTest : public WorldTest, public ::testing::WithParamInterface<HandOverCase> {};
 
