@@ -59,8 +59,12 @@ void UpgradeView::ShowStat(int lv, int max, bool canBuy, bool atMax, const std::
             Util::SetText(txtDesc, desc, std::string());
             break;
     }
-    if (imgUpgradeBtn) imgUpgradeBtn->color = ToolMgr::HexToColor(canBuy && !atMax ? CAN_BUY_COLOR : CANNOT_BUY_COLOR);
-    if (txtCost) txtCost->SetText(atMax ? "Max" : AcNumMgr::ACNum(cost, false, 3));
+    const bool buyable = canBuy && !atMax;
+    if (imgUpgradeBtn) imgUpgradeBtn->color = ToolMgr::HexToColor(buyable ? CAN_BUY_COLOR : CANNOT_BUY_COLOR);
+    if (txtCost) {
+        txtCost->SetText(atMax ? "Max" : AcNumMgr::ACNum(cost, false, 3));
+        txtCost->color = ToolMgr::HexToColor(buyable ? CAN_BUY_TEXT_COLOR : CANNOT_BUY_TEXT_COLOR);
+    }
     if (imgFill) imgFill->fillAmount = max > 0 ? static_cast<float>(lv) / static_cast<float>(max) : 0.0f;
     ShowStar(lv, max);
 }

@@ -22,6 +22,10 @@ class UpgradeView {
 public:
     static constexpr const char* CAN_BUY_COLOR = "#0090FF";
     static constexpr const char* CANNOT_BUY_COLOR = "#BFBFBF";
+    // The price reads white on the blue button and dark on the grey one (white on light grey
+    // is hard to read).
+    static constexpr const char* CAN_BUY_TEXT_COLOR = "#FFFFFF";
+    static constexpr const char* CANNOT_BUY_TEXT_COLOR = "#4A4A4A";
 
     virtual ~UpgradeView();
 
