@@ -10,9 +10,9 @@
 // - The step is 20 frames per second by default. The game's timers add the frame delta and
 //   the movers advance by speed x delta, and every stage of the chain takes seconds, so a
 //   50 ms step keeps the behaviour. Measured over one hour of payback play with ads (seed 1):
-//   60 fps sold 3481 barrels and bought its last upgrade at 2190 s, 20 fps 3448 barrels and
-//   2201 s (MachineLv 2 at 589 s against 587 s, final cash within 5%), 10 fps 3273 barrels
-//   and 2269 s. 60 fps runs at about a third of the speed of 20 fps and misses 2,000x.
+//   60 fps sold 4128 barrels and bought its last upgrade at 2215 s, 20 fps 4126 barrels and
+//   2232 s (MachineLv 2 at 599 s against 591 s, final cash within 0.3%), 10 fps 3867 barrels
+//   and 2236 s. 60 fps runs at about 40% of the speed of 20 fps and misses 2,000x.
 // - The tutorial is skipped by storing it as finished (TutorialID 2) unless the store holds
 //   a tutorial id already; --tutorial play lets the bot do what the guide asks instead.
 // - The clock starts at a fixed moment (2026-01-01 00:00 UTC) so that two runs with one seed
