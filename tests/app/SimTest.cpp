@@ -15,6 +15,7 @@
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimReport.h"
 #include "app/sim/Simulator.h"
+#include "engine/storage/KeyValueStore.h"
 #include "progression/TutorialMgr.h"
 #include "support/RunWinery.h"
 #include "support/WorldTest.h"
@@ -55,6 +56,7 @@ TEST(SimOptionsTest, BadOptionsAreRefusedWithAMessage) {
         {{"--ads", "some"}, "--ads"},
         {{"--tutorial", "maybe"}, "--tutorial"},
         {{"--away", "-5"}, "--away"},
+        {{"--clock", "0"}, "--clock"},
         {{"--out", ""}, "--out"},
         {{"--frobnicate", "1"}, "unknown option"},
     };
@@ -149,6 +151,23 @@ TEST_F(SimulatorTest, TutorialPlayFollowsTheGuideToItsEnd) {
         EXPECT_EQ(sim.Purchases()[i].stat, free[i]) << i;
         EXPECT_EQ(sim.Purchases()[i].cost, 0) << i;
     }
+}
+
+// A run on a saved store starts where the last one stopped: at the clock it is given, and
+// with the offline stamp the last one left when the player went away.
+TEST_F(SimulatorTest, ARunStartsAtItsClockAndLeavesTheSaveStampedForTheNext) {
+    TempDir dir;
+    app::sim::SimOptions o = Opts(0.02);
+    o.store = dir.File("save.db");
+    o.clock = 1800000000;
+    app::sim::Simulator sim(o, WINERY_EXE);
+    EXPECT_NEAR(sim.ClockNow(), o.clock, 1);
+    ASSERT_TRUE(sim.RunUntil(60)) << sim.Error();
+    EXPECT_NEAR(sim.ClockNow(), o.clock + 60, 1);
+    sim.Finish();
+    const auto stamp = engine::Storage::Current().Get("OfflineDate");
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(*stamp, engine::StoredValue(std::to_string(static_cast<long long>(std::llround(sim.ClockNow())))));
 }
 
 TEST_F(SimulatorTest, CashThatIsNotANumberStopsTheRun) {

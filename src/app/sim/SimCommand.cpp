@@ -68,6 +68,7 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& execu
                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     facts.error = simulator.Error();
     const bool written = WriteReport(*options, simulator, facts, error);
+    simulator.Finish();
     std::cout << SummaryText(*options, simulator, facts) << std::flush;
     if (!written) {
         std::cerr << "winery sim: " << error << "\n";

@@ -62,6 +62,10 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             const auto n = number(1, 1000, true);
             if (!n) return std::nullopt;
             o.fps = static_cast<int>(*n);
+        } else if (a == "--clock") {
+            const auto n = number(1, 9.0e9, false);
+            if (!n) return std::nullopt;
+            o.clock = *n;
         } else if (a == "--away") {
             const auto n = number(0, 30 * 24 * 3600.0, false);
             if (!n) return std::nullopt;

@@ -27,6 +27,10 @@ struct SimOptions {
     bool playTutorial = false;  // --tutorial play; skip by default
     std::string out = "sim-out";
     int fps = 20;
+    // Where the device clock starts (Unix seconds); 0: a fixed moment, 2026-01-01 00:00 UTC.
+    // A run that carries on from a saved store passes the clock its previous run ended at,
+    // or the game sees the clock set back by the whole earlier run.
+    double clock = 0;
     std::string store = ":memory:";
     std::string resources;
     std::string logLevel = "off";  // the game's log on standard error: info, warning, error, off

@@ -189,6 +189,8 @@ std::string SummaryText(const SimOptions& o, const Simulator& sim, const RunFact
             "kept; RSS {} KiB\n",
             c.when, c.time, c.objects, c.components, c.pooledIdle, c.templates, c.analyticsEvents, c.rssKb);
     out += fmt::format("peak RSS {} KiB\n", facts.peakRssKb);
+    out += fmt::format("clock at the end {:.0f} (a later run on the same --store carries on with --clock {:.0f})\n",
+                       sim.ClockNow(), sim.ClockNow());
     out +=
         fmt::format("wall time {:.2f} s; speed {:.0f} play-s per wall-s; CPU time {:.2f} s, {:.0f} play-s per CPU-s\n",
                     facts.wallSeconds, facts.wallSeconds > 0 ? played / facts.wallSeconds : 0.0, facts.cpuSeconds,

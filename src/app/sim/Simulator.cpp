@@ -23,6 +23,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "progression/TutorialMgr.h"
 #include "rewards/ADUpInfo.h"
@@ -134,7 +135,7 @@ Simulator::Simulator(const SimOptions& options, const std::string& executablePat
     o.resources = options.resources;
     o.seed = options.seed;
     o.fps = options.fps;
-    o.clock = SIM_CLOCK_START;
+    o.clock = options.clock > 0 ? options.clock : SIM_CLOCK_START;
     o.ads = "instant";
     o.logLevel = options.logLevel;
     m_session = std::make_unique<Session>(o, executablePath);
@@ -154,6 +155,16 @@ Simulator::Simulator(const SimOptions& options, const std::string& executablePat
 Simulator::~Simulator() {
     m_runner.reset();
     m_session.reset();
+}
+
+void Simulator::Finish() {
+    // As a phone does: the game goes to the background (the offline stamp), then ends.
+    m_runner->Handle({{"cmd", "focus"}, {"value", false}});
+    m_runner->Handle({{"cmd", "quit"}});
+}
+
+double Simulator::ClockNow() const {
+    return m_session->Manual()->UtcNow();
 }
 
 double Simulator::PlayTime() const {

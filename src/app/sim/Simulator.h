@@ -98,6 +98,11 @@ public:
     void SetCashReader(std::function<double()> reader) { m_cashReader = std::move(reader); }
     // Takes a census now, named `when`.
     void TakeCensus(const std::string& when);
+    // The player leaves the game: its quit hooks run (the offline stamp, the save made
+    // durable), so that a later run on the same store starts where this one stopped.
+    void Finish();
+    // The device clock now (Unix seconds).
+    double ClockNow() const;
 
 private:
     void StepFrame();
