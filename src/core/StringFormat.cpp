@@ -67,4 +67,11 @@ std::optional<std::int64_t> ParseInt64(std::string_view text) {
     return v;
 }
 
+std::string TwoDigitText(long long value) {
+    // Appending to a one-character string rather than `"0" + text` keeps GCC 12's -O3
+    // -Wrestrict false positive quiet.
+    std::string digits = std::to_string(value);
+    return value < 10 ? std::string(1, '0').append(digits) : digits;
+}
+
 }  // namespace winery

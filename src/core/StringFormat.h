@@ -31,6 +31,9 @@ std::string Format(std::string_view pattern, const Args&... args) {
 
 // A double as a whole number in decimal text, no grouping ("0" pattern); "-0" is "0".
 std::string WholeNumberText(double value);
+// A whole number with at least two digits: a leading zero below 10 ("07", "42", "123"), for
+// clock readings.
+std::string TwoDigitText(long long value);
 // Parses a decimal number text (surrounding blanks allowed, no grouping); nothing if the
 // text is not a finite number.
 std::optional<double> ParseDouble(std::string_view text);

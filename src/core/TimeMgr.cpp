@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/StringFormat.h"
 #include "engine/time/Clock.h"
 
 namespace winery {
@@ -17,9 +18,6 @@ double RoundHalfEven(double v) {
     return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
 }
 
-std::string TwoDigits(long long v) {
-    return (v < 10 ? "0" : "") + std::to_string(v);
-}
 }  // namespace
 
 std::int64_t TimeMgr::GetTimeStamp(bool bflag) {
@@ -34,7 +32,7 @@ std::string TimeMgr::GetTimeDesc() {
     const engine::LocalDateTime t = engine::Clock::Current().LocalNow();
     const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
     return std::to_string(t.month) + "/" + std::to_string(t.day) + "/" + std::to_string(t.year) + " " +
-           std::to_string(hour12) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second) +
+           std::to_string(hour12) + ":" + TwoDigitText(t.minute) + ":" + TwoDigitText(t.second) +
            (t.hour < 12 ? " AM" : " PM");
 }
 
@@ -42,7 +40,7 @@ std::string TimeMgr::GetCountdownText(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return "00:00";
     // Whole seconds, capped far beyond any countdown the game shows.
     const auto whole = static_cast<long long>(std::min(seconds, 1e15));
-    return TwoDigits(whole / 60 % 60) + ":" + TwoDigits(whole % 60);
+    return TwoDigitText(whole / 60 % 60) + ":" + TwoDigitText(whole % 60);
 }
 
 }  // namespace winery

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/CoDelegator.h"
+#include "core/StringFormat.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -74,10 +75,6 @@ std::int64_t LerpTruncated(std::int64_t a, std::int64_t b, float t) {
 engine::Routine DelayRoutine(std::function<void()> callBack, float delayTime) {
     co_await engine::WaitSeconds{delayTime};
     if (callBack) callBack();
-}
-
-std::string PadTwo(long long v) {
-    return (v <= 9 ? "0" : "") + std::to_string(v);
 }
 
 }  // namespace
@@ -179,7 +176,8 @@ std::string ToolMgr::GetTimeDesc(float second, bool containZero) {
     const auto s = static_cast<long long>(std::clamp(second, 0.0f, 1e12f));
     const long long m = s / 60;
     const long long r = s % 60;
-    return (s < 600 ? "0" : "") + std::to_string(m) + ":" + PadTwo(r);
+    std::string text = s < 600 ? "0" : "";
+    return text.append(std::to_string(m)).append(":").append(TwoDigitText(r));
 }
 
 std::string ToolMgr::GetLangDesc(int lang) {

@@ -19,16 +19,11 @@ namespace winery {
 
 ENGINE_REGISTER_COMPONENT(OfflineWindow);
 
-namespace {
-std::string Pad2(std::int64_t v) {
-    return (v < 10 ? "0" : "") + std::to_string(v);
-}
-}  // namespace
-
 std::string OfflineWindow::OfflineTimeText(std::int64_t seconds) {
     if (seconds < 0) seconds = 0;
     const std::int64_t hours = seconds / 3600;
-    return "Offline : " + Pad2(hours) + ":" + Pad2(seconds / 60 % 60) + ":" + Pad2(seconds % 60);
+    return "Offline : " + TwoDigitText(hours) + ":" + TwoDigitText(seconds / 60 % 60) + ":" +
+           TwoDigitText(seconds % 60);
 }
 
 void OfflineWindow::OpenWindow(std::int64_t _offlineTime) {

@@ -1,6 +1,7 @@
 #include "sdk/AdService.h"
 
 #include <deque>
+#include <utility>
 
 #include "engine/platform/App.h"
 #include "engine/time/Time.h"
@@ -116,11 +117,10 @@ void AdService::HideBanner() {
 const std::vector<std::string>& AdService::Calls() { return State().calls; }
 
 void AdService::Reset() {
-    const AdMode mode = State().mode;
-    const double seconds = State().videoSeconds;
-    State() = AdState{};
-    State().mode = mode;
-    State().videoSeconds = seconds;
+    AdState fresh;
+    fresh.mode = State().mode;
+    fresh.videoSeconds = State().videoSeconds;
+    State() = std::move(fresh);
 }
 
 }  // namespace sdk
