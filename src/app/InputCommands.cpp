@@ -191,24 +191,12 @@ json Press(Runner& r, const json& cmd) {
     return {{"ok", true}, {"target", PathOf(engine::EventSystem::LastPressObject())}};
 }
 
-engine::Collider* FindTaggedCollider(engine::Transform* t, std::string_view tag) {
-    engine::GameObject* g = t->gameObject();
-    if (!g->ActiveInHierarchy()) return nullptr;
-    if (g->CompareTag(tag))
-        if (auto* c = g->GetComponent<engine::Collider>(); c && c->IsActiveAndEnabled()) return c;
-    for (engine::Transform* c : t->Children())
-        if (engine::Collider* found = FindTaggedCollider(c, tag)) return found;
-    return nullptr;
-}
-
 json TapObject(Runner& r, const json& cmd) {
     const std::string tag = Runner::TextArg(cmd, "tag");
     const CameraCtrl* ctrl = CameraCtrl::Existing();
     const engine::Camera* camera = ctrl && ctrl->m_camera ? ctrl->m_camera : engine::Camera::Main();
     if (!camera) throw CommandError("no game camera");
-    engine::Collider* collider = nullptr;
-    for (engine::Transform* root : engine::Scene::Active().Roots())
-        if ((collider = FindTaggedCollider(root, tag))) break;
+    const engine::Collider* collider = engine::Collider::FindTagged(tag);
     if (!collider) throw CommandError("no active object tagged \"" + tag + "\" with a collider");
     const engine::Vec3 seen = camera->WorldToScreenPoint(collider->transform().TransformPoint(collider->center));
     if (!std::isfinite(seen.x) || !std::isfinite(seen.y) || seen.z <= 0 || seen.x < 0 || seen.y < 0 ||

@@ -34,22 +34,6 @@ const bool g_tutorialReset = RegisterStaticReset([] {
     TutorialMgr::baseTutorialState = BaseTutorialState::Welcome;
 });
 
-// The first active object tagged `tag`, depth-first in hierarchy order.
-engine::GameObject* FindTagged(engine::Transform* t, std::string_view tag) {
-    engine::GameObject* g = t->gameObject();
-    if (!g->ActiveInHierarchy()) return nullptr;
-    if (g->CompareTag(tag)) return g;
-    for (engine::Transform* c : t->Children())
-        if (engine::GameObject* found = FindTagged(c, tag)) return found;
-    return nullptr;
-}
-
-engine::GameObject* FindTagged(std::string_view tag) {
-    for (engine::Transform* root : engine::Scene::Active().Roots())
-        if (engine::GameObject* g = FindTagged(root, tag)) return g;
-    return nullptr;
-}
-
 MachineGroupView* FirstMachineView() {
     const MachineCtrl* ctrl = MachineCtrl::Existing();
     return ctrl && !ctrl->viewList.empty() ? ctrl->viewList.front() : nullptr;
@@ -217,7 +201,7 @@ void TutorialMgr::CheckState() {
         }
         case BaseTutorialState::UpgradeOffice:
             NextHint();
-            Follow(FindTagged("Office"), UPGRADE_SIZE);
+            Follow(engine::Scene::Active().FindWithTag("Office"), UPGRADE_SIZE);
             break;
         default:
             break;

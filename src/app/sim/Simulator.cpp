@@ -94,16 +94,6 @@ std::string WindowName(Stat s) {
     return std::string(OwnerName(s)) + "UpgradeWindow";
 }
 
-engine::Collider* FindTaggedCollider(engine::Transform* t, std::string_view tag) {
-    engine::GameObject* g = t->gameObject();
-    if (!g->ActiveInHierarchy()) return nullptr;
-    if (g->CompareTag(tag))
-        if (auto* c = g->GetComponent<engine::Collider>(); c && c->IsActiveAndEnabled()) return c;
-    for (engine::Transform* c : t->Children())
-        if (engine::Collider* found = FindTaggedCollider(c, tag)) return found;
-    return nullptr;
-}
-
 const std::vector<ForkliftView*>* Forklifts() {
     const MachineCtrl* ctrl = MachineCtrl::Existing();
     if (!ctrl || ctrl->viewList.empty() || !ctrl->viewList.front()) return nullptr;
@@ -372,9 +362,7 @@ std::optional<engine::Vec2> SeenAt(const std::string& tag) {
     const CameraCtrl* ctrl = CameraCtrl::Existing();
     const engine::Camera* camera = ctrl && ctrl->m_camera ? ctrl->m_camera : engine::Camera::Main();
     if (!camera) return std::nullopt;
-    const engine::Collider* collider = nullptr;
-    for (engine::Transform* root : engine::Scene::Active().Roots())
-        if ((collider = FindTaggedCollider(root, tag))) break;
+    const engine::Collider* collider = engine::Collider::FindTagged(tag);
     if (!collider) return std::nullopt;
     const engine::Vec3 p = camera->WorldToScreenPoint(collider->transform().TransformPoint(collider->center));
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.z <= 0) return std::nullopt;

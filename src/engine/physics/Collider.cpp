@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflector.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -37,6 +38,18 @@ Collider::~Collider() {
 
 const std::vector<Collider*>& Collider::All() {
     return Registry();
+}
+
+Collider* Collider::FindTagged(std::string_view tag) {
+    Collider* found = nullptr;
+    Scene::Active().FindActive([&](GameObject& g) {
+        if (!g.CompareTag(tag)) return false;
+        auto* c = g.GetComponent<Collider>();
+        if (!c || !c->IsActiveAndEnabled()) return false;
+        found = c;
+        return true;
+    });
+    return found;
 }
 
 void Collider::Reflect(Reflector& r) {

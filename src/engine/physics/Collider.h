@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -30,6 +31,9 @@ public:
 
     // Every collider that exists, in creation order (Physics walks this list).
     static const std::vector<Collider*>& All();
+    // The first active, enabled collider of an active object tagged `tag` in the active
+    // scene, depth-first in hierarchy order (where a tap on "the machine" lands).
+    static Collider* FindTagged(std::string_view tag);
 };
 
 class BoxCollider : public Collider {

@@ -44,6 +44,27 @@ GameObject* Scene::Find(std::string_view path) const {
     return nullptr;
 }
 
+namespace {
+GameObject* FindActiveBelow(Transform* t, const std::function<bool(GameObject&)>& match) {
+    GameObject* g = t->gameObject();
+    if (!g->ActiveInHierarchy()) return nullptr;
+    if (match(*g)) return g;
+    for (Transform* c : t->Children())
+        if (GameObject* found = FindActiveBelow(c, match)) return found;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Scene::FindActive(const std::function<bool(GameObject&)>& match) const {
+    for (Transform* r : m_roots)
+        if (GameObject* found = FindActiveBelow(r, match)) return found;
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    return FindActive([tag](GameObject& g) { return g.CompareTag(tag); });
+}
+
 void Scene::OnComponentAttached(Component* c) {
     m_components.push_back(c);
     if (m_batchDepth > 0) {

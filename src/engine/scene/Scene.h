@@ -4,6 +4,7 @@
 // objects marked to survive.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ public:
     std::vector<Transform*>& RootList() { return m_roots; }
     // Object by "root/child/..." path from the scene root; nullptr when missing.
     GameObject* Find(std::string_view path) const;
+    // The first active object that `match` accepts, depth-first from the roots in hierarchy
+    // order (an inactive object hides its children); nullptr when none does.
+    GameObject* FindActive(const std::function<bool(GameObject&)>& match) const;
+    // The first active object tagged `tag`, in the same order.
+    GameObject* FindWithTag(std::string_view tag) const;
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
