@@ -15,11 +15,7 @@
 //  11. tap (hint 7), tapObject "Office", click WinePrice's buy button, click close: hint 8
 //  12. tap: the tutorial ends, the HUD opens
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/LiveWinery.h"
 #include "support/RunWinery.h"
 
 namespace winery {
@@ -34,74 +31,12 @@ namespace {
 
 using nlohmann::json;
 
-// The headless game as a child process, answering one command at a time.
-class LiveWinery {
-public:
-    explicit LiveWinery(const std::vector<std::string>& args) {
-        // A game that dies mid-script must fail the test, not kill it with SIGPIPE.
-        std::signal(SIGPIPE, SIG_IGN);
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::close(in[1]);
-            ::close(out[0]);
-            std::vector<std::string> all{WINERY_EXE, "--headless"};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& a : all) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(WINERY_EXE, argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        m_in = ::fdopen(in[1], "w");
-        m_out = ::fdopen(out[0], "r");
-    }
-    ~LiveWinery() { Finish(); }
-    LiveWinery(const LiveWinery&) = delete;
-    LiveWinery& operator=(const LiveWinery&) = delete;
-
-    // Sends one command and returns its answer (an error object when the game is gone).
-    json Do(const json& cmd) {
-        if (!m_in || !m_out) return {{"ok", false}, {"error", "no game"}};
-        std::fputs((cmd.dump() + "\n").c_str(), m_in);
-        std::fflush(m_in);
-        std::string line;
-        for (int c = std::fgetc(m_out); c != EOF && c != '\n'; c = std::fgetc(m_out)) line += static_cast<char>(c);
-        if (line.empty()) return {{"ok", false}, {"error", "no answer"}};
-        return json::parse(line);
-    }
-    // Closes the input and waits for the exit status.
-    int Finish() {
-        if (m_in) std::fclose(m_in);
-        m_in = nullptr;
-        if (m_out) std::fclose(m_out);
-        m_out = nullptr;
-        if (m_pid <= 0) return m_status;
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return m_status;
-    }
-
-private:
-    pid_t m_pid = -1;
-    FILE* m_in = nullptr;
-    FILE* m_out = nullptr;
-    int m_status = -1;
-};
-
 class TutorialPlaythroughTest : public ::testing::Test {
 protected:
     void SetUp() override { store = dir.File("save.db"); }
 
     void Start() {
-        game = std::make_unique<LiveWinery>(
+        game = std::make_unique<test::LiveWinery>(
             std::vector<std::string>{"--store", store, "--clock", "1772366400", "--ads", "instant"});
     }
     json Do(const json& cmd) {
@@ -145,7 +80,7 @@ protected:
 
     test::TempDir dir;
     std::string store;
-    std::unique_ptr<LiveWinery> game;
+    std::unique_ptr<test::LiveWinery> game;
 };
 
 TEST_F(TutorialPlaythroughTest, TheHintsLeadAFirstPlayerToTheEnd) {
@@ -247,7 +182,7 @@ TEST_F(TutorialPlaythroughTest, TheHintsLeadAFirstPlayerToTheEnd) {
             return false;
         },
         60));
-    EXPECT_EQ(game->Finish(), 0);
+    EXPECT_EQ(game->Wait(), 0);
 }
 
 TEST_F(TutorialPlaythroughTest, QuittingHalfwaySkipsItOnTheNextLaunch) {
@@ -257,7 +192,7 @@ TEST_F(TutorialPlaythroughTest, QuittingHalfwaySkipsItOnTheNextLaunch) {
     Advance(5);
     ASSERT_EQ(Tutorial()["step"], "WorkerGather");
     Do({{"cmd", "quit"}});
-    ASSERT_EQ(game->Finish(), 0);
+    ASSERT_EQ(game->Wait(), 0);
 
     Start();
     Advance(4);

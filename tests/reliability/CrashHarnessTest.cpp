@@ -3,9 +3,7 @@
 // game binary during start-up and play. After every kill the save opens cleanly, holds
 // every acknowledged value, and the next run carries on from it.
 // WINERY_KILLS=N sets the number of kills (default 100; the game binary gets a tenth).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -24,6 +21,7 @@
 #include "engine/log/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/SqliteStore.h"
+#include "support/LiveWinery.h"
 #include "support/RunWinery.h"
 
 namespace {
@@ -108,89 +106,7 @@ TEST(CrashHarnessTest, AStoreWriterKilledAtRandomLosesNothingAcknowledged) {
     std::cout << "[ kills ] " << kills << " kills, " << counter << " values written, " << lost << " lost\n";
 }
 
-// The game binary on a pipe: commands in, answers out, killed at will.
-class LiveWinery {
-public:
-    explicit LiveWinery(const std::vector<std::string>& args) {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 2);
-            for (int fd : {in[0], in[1], out[0], out[1], devnull}) ::close(fd);
-            std::vector<std::string> all = {WINERY_EXE, "--headless"};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& a : all) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(WINERY_EXE, argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        m_in = in[1];
-        m_out = out[0];
-    }
-    ~LiveWinery() {
-        Kill();
-        if (m_in >= 0) ::close(m_in);
-        if (m_out >= 0) ::close(m_out);
-    }
-    bool Send(const std::string& line) {
-        const std::string l = line + "\n";
-        return ::write(m_in, l.data(), l.size()) == static_cast<ssize_t>(l.size());
-    }
-    // The next answer, or nothing when none comes within `ms`.
-    std::optional<json> Answer(int ms = 20000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        for (;;) {
-            if (const auto nl = m_buffer.find('\n'); nl != std::string::npos) {
-                const std::string line = m_buffer.substr(0, nl);
-                m_buffer.erase(0, nl + 1);
-                return json::parse(line, nullptr, false);
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return std::nullopt;
-            pollfd p{m_out, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
-            char buf[4096];
-            const ssize_t n = ::read(m_out, buf, sizeof buf);
-            if (n <= 0) return std::nullopt;
-            m_buffer.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    std::optional<json> Ask(const std::string& line) {
-        if (!Send(line)) return std::nullopt;
-        return Answer();
-    }
-    // SIGKILL; true when the process was still running.
-    bool Kill() {
-        if (m_pid <= 0) return false;
-        ::kill(m_pid, SIGKILL);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-    // Waits for a normal exit; the exit code.
-    int Wait() {
-        ::close(m_in);
-        m_in = -1;
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_in = -1, m_out = -1;
-    std::string m_buffer;
-};
+using winery::test::LiveWinery;
 
 int LaunchCount(const json& answer) {
     return answer.value("exists", false) ? answer["value"].get<int>() : 0;
