@@ -4,7 +4,6 @@
 
 #include "core/LocalSave.h"
 #include "core/ObjectPool.h"
-#include "core/StaticReset.h"
 #include "core/StringFormat.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"
@@ -29,28 +28,6 @@ ENGINE_REGISTER_COMPONENT(WorkerView);
 
 namespace {
 constexpr const char* BOX_PATH = "T-Pose/mixamorig:Hips/mixamorig:Spine/Worker_box/";
-
-// The game camera, shared by all workers. Finding it walks the whole scene, so a found
-// camera is kept while it lives, and a missing one is looked for again once a second.
-struct CameraCache {
-    std::int64_t searchedFrame = -1;
-    engine::WeakRef<engine::Camera> camera;
-};
-CameraCache g_cameraCache;
-const bool g_cameraCacheReset = RegisterStaticReset([] { g_cameraCache = {}; });
-constexpr std::int64_t CAMERA_SEARCH_FRAMES = 60;
-
-const engine::Camera* GameCamera() {
-    const engine::Camera* cam = g_cameraCache.camera.Get();
-    if (cam && cam->IsActiveAndEnabled()) return cam;
-    const std::int64_t frame = engine::Time::FrameCount();
-    if (g_cameraCache.searchedFrame < 0 || frame - g_cameraCache.searchedFrame >= CAMERA_SEARCH_FRAMES ||
-        frame < g_cameraCache.searchedFrame) {
-        g_cameraCache.searchedFrame = frame;
-        g_cameraCache.camera = engine::Camera::Main();
-    }
-    return g_cameraCache.camera.Get();
-}
 }  // namespace
 
 void WorkerView::Reflect(engine::Reflector& r) {
@@ -129,7 +106,7 @@ void WorkerView::SetAnim(const char* name, bool value) const {
 void WorkerView::Update() {
     if (!m_field) return;
     if (m_slider && m_slider->ActiveSelf()) {
-        if (const engine::Camera* cam = GameCamera()) m_slider->transform().SetRotation(cam->transform().Rotation());
+        if (const engine::Camera* cam = engine::Camera::Main()) m_slider->transform().SetRotation(cam->transform().Rotation());
     }
     const float dt = engine::Time::DeltaTime();
     bool frozen = false;

@@ -5,7 +5,6 @@
 
 #include "core/AcNumMgr.h"
 #include "core/CoDelegator.h"
-#include "core/StaticReset.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "engine/anim/Animator.h"
@@ -29,27 +28,9 @@ namespace winery {
 ENGINE_REGISTER_COMPONENT(ForkliftView);
 
 namespace {
-// The game camera, looked up at most once a second (finding it walks the whole scene).
-struct CameraCache {
-    std::int64_t searchedFrame = -1;
-    engine::WeakRef<engine::Camera> camera;
-};
-CameraCache g_camera;
-const bool g_cameraReset = RegisterStaticReset([] { g_camera = {}; });
-
-const engine::Camera* GameCamera() {
-    if (const engine::Camera* cam = g_camera.camera.Get(); cam && cam->IsActiveAndEnabled()) return cam;
-    const std::int64_t frame = engine::Time::FrameCount();
-    if (g_camera.searchedFrame < 0 || frame - g_camera.searchedFrame >= 60 || frame < g_camera.searchedFrame) {
-        g_camera.searchedFrame = frame;
-        g_camera.camera = engine::Camera::Main();
-    }
-    return g_camera.camera.Get();
-}
-
 void FaceCamera(engine::GameObject* go) {
     if (!go) return;
-    if (const engine::Camera* cam = GameCamera()) go->transform().SetRotation(cam->transform().Rotation());
+    if (const engine::Camera* cam = engine::Camera::Main()) go->transform().SetRotation(cam->transform().Rotation());
 }
 
 engine::Routine HideGainLater(engine::WeakRef<ForkliftView> view) {
@@ -68,7 +49,6 @@ void ForkliftView::Reflect(engine::Reflector& r) {
 }
 
 void ForkliftView::Init(MachineGroupView* group, int _index) {
-    (void)g_cameraReset;
     groupView = group;
     index = _index;
     m_agent = gameObject()->GetComponent<engine::NavAgent>();

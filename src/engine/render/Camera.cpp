@@ -6,11 +6,27 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflector.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Camera);
+
+namespace {
+// Every camera that exists, in creation order.
+std::vector<Camera*>& Registry() {
+    static auto* all = new std::vector<Camera*>();
+    return *all;
+}
+}  // namespace
+
+Camera::Camera() {
+    Registry().push_back(this);
+}
+
+Camera::~Camera() {
+    auto& all = Registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
 
 void Camera::Reflect(Reflector& r) {
     r.Field("orthographicSize", orthographicSize);
@@ -23,7 +39,9 @@ void Camera::Reflect(Reflector& r) {
 }
 
 std::vector<Camera*> Camera::AllInDrawOrder() {
-    std::vector<Camera*> cams = Scene::Active().FindObjectsOfType<Camera>();
+    std::vector<Camera*> cams;
+    for (Camera* c : Registry())
+        if (c->gameObject() && !c->DestroyQueued() && c->IsActiveAndEnabled()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cams;
 }

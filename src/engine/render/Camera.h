@@ -31,11 +31,16 @@ public:
     float depth = 0.0f;    // lower depths draw first
     int cullingMask = -1;  // bit n set: objects on layer n are drawn
 
+    Camera();
+    ~Camera() override;
+
     void Reflect(Reflector& r) override;
 
     // The camera tagged "MainCamera", else the enabled camera of lowest depth; nullptr if none.
     static Camera* Main();
-    // Enabled cameras of the active scene in drawing order (depth, then creation).
+    // Enabled cameras of the active scene in drawing order (depth, then creation). The
+    // cameras keep a list of themselves, so this costs nothing like a scene search: taps,
+    // bars facing the camera and every drawn frame ask it.
     static std::vector<Camera*> AllInDrawOrder();
 
     // Width over height of the screen (engine/platform/Screen) it draws to.

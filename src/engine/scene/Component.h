@@ -23,6 +23,8 @@ public:
     Transform& transform() const;
 
     bool Enabled() const { return m_enabled; }
+    // Removal was asked for and happens at the end of the frame.
+    bool DestroyQueued() const { return m_destroyQueued; }
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
