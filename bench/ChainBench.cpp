@@ -9,7 +9,7 @@
 #include "core/Payload.h"
 #include "core/Send.h"
 #include "core/StaticReset.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/resources/Resources.h"

@@ -20,7 +20,7 @@
 #include "app/Session.h"
 #include "core/GameStateMgr.h"
 #include "core/StaticReset.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/platform/App.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"

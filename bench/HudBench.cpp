@@ -7,7 +7,7 @@
 
 #include "core/Send.h"
 #include "core/StaticReset.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/resources/Resources.h"

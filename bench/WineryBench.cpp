@@ -7,7 +7,7 @@
 
 #include "core/Send.h"
 #include "core/StaticReset.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"

@@ -8,7 +8,7 @@
 #include "core/ObjectPool.h"
 #include "core/StaticReset.h"
 #include "core/Util.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/resources/Resources.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/Launch.h"
-#include "core/Tarv.h"
+#include "app/Launch.h"
+#include "app/Tarv.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"

@@ -1,8 +1,8 @@
 #include "app/StateReport.h"
 
 #include "core/GameStateMgr.h"
-#include "core/Launch.h"
-#include "economy/CurrencyMgr.h"
+#include "app/Launch.h"
+#include "model/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/ScoreMgr.h"
 #include "engine/time/Clock.h"

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "refdata/RefUnits.h"
 
 namespace winery {
 
@@ -131,9 +130,9 @@ std::string AcNumMgr::ACNumToRound(double num, int unitCount) {
 }
 
 std::string AcNumMgr::GetUnit(int Units) {
-    if (Units < 1 || static_cast<std::size_t>(Units) >= RefUnits::cacheMap.Count()) return {};
-    const RefUnits* unit = RefUnits::GetRef(Units - 1);
-    return unit ? unit->Part : std::string();
+    if (Units < 1 || !s_units) return {};
+    const std::string* part = s_units(Units - 1);
+    return part ? *part : std::string();
 }
 
 std::string AcNumMgr::GetNumToUnit(double num) {

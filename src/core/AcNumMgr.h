@@ -1,6 +1,7 @@
 // Compact amount texts for every amount shown to the player (cash, costs, income,
 // rewards): large numbers are divided by 1000 per step and get the step's suffix from the
-// units table (RefUnits). Called by the HUD, upgrade rows, forklifts and reward views.
+// units table (RefUnits, which installs itself as the unit source: the table lives in the
+// layer above). Called by the HUD, upgrade rows, forklifts and reward views.
 #pragma once
 
 #include <string>
@@ -22,6 +23,14 @@ public:
     static std::string ACNumToRound(double num, int unitCount);
     // The suffix alone: the step reached by dividing by 1000 while above 1000.
     static std::string GetNumToUnit(double num);
+
+    // The suffix of unit row `index` (0 is thousands), or nullptr past the table's shown
+    // rows (the last row is a sentinel and never shown).
+    using UnitSource = const std::string* (*)(int index);
+    static void SetUnitSource(UnitSource source) { s_units = source; }
+
+private:
+    static inline UnitSource s_units = nullptr;
 };
 
 // Number texts with fixed, locale-free conventions ("." as point, no grouping, halves

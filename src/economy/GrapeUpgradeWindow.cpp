@@ -1,8 +1,7 @@
 #include "economy/GrapeUpgradeWindow.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "progression/GuideWindow.h"
-#include "progression/TutorialMgr.h"
+#include "core/TutorialQueries.h"
 #include "refdata/RefGrape.h"
 #include "vineyard/GrapeField.h"
 #include "vineyard/GrapeMgr.h"
@@ -70,8 +69,8 @@ void GrapeUpgradeWindow::OnPreClose() {
 
 void GrapeUpgradeWindow::OnClose() {
     BaseUpgradeWindow::OnClose();
-    if (TutorialMgr::baseTutorialState == BaseTutorialState::UpgradeGrape)
-        if (GuideWindow* guide = GuideWindow::Instance()) guide->NextHint();
+    if (TutorialQueries::baseTutorialState == BaseTutorialState::UpgradeGrape)
+        TutorialQueries::NextHint();
     if (hasUpgrade) Send::SendMsg(SendType::GrapeUpgradeEffect);
 }
 
@@ -96,7 +95,7 @@ void GrapeUpgradeWindow::RefreshList() {
 }
 
 void GrapeUpgradeWindow::RefreshTutorial() {
-    if (TutorialMgr::baseTutorialState != BaseTutorialState::UpgradeGrape) return;
+    if (TutorialQueries::baseTutorialState != BaseTutorialState::UpgradeGrape) return;
     PointFinger<GrapeUpgradeView>([](const GrapeData& d) { return d.Type() == GrapeDataType::WorkerSpeed; });
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "economy/BaseUpgradeWindow.h"
-#include "economy/GrapeData.h"
+#include "model/GrapeData.h"
 
 namespace winery {
 

@@ -1,7 +1,7 @@
 #include "economy/MachineUpgradeWindow.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "progression/TutorialMgr.h"
+#include "core/TutorialQueries.h"
 #include "refdata/RefMachine.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineMgr.h"
@@ -73,7 +73,7 @@ void MachineUpgradeWindow::OnPreClose() {
 
 void MachineUpgradeWindow::OnClose() {
     BaseUpgradeWindow::OnClose();
-    TutorialMgr::NextBaseTutorial(BaseTutorialState::UpgradeMachine);
+    TutorialQueries::NextBaseTutorial(BaseTutorialState::UpgradeMachine);
     if (hasUpgrade) Send::SendMsg(SendType::MachineUpgradeEffect);
 }
 
@@ -98,7 +98,7 @@ void MachineUpgradeWindow::RefreshList() {
 }
 
 void MachineUpgradeWindow::RefreshTutorial() {
-    if (TutorialMgr::baseTutorialState != BaseTutorialState::UpgradeMachine) return;
+    if (TutorialQueries::baseTutorialState != BaseTutorialState::UpgradeMachine) return;
     PointFinger<MachineUpgradeView>([](const MachineData& d) { return d.Type() == MachineDataType::StationCapacity; });
 }
 

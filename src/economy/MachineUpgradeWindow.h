@@ -3,7 +3,7 @@
 #pragma once
 
 #include "economy/BaseUpgradeWindow.h"
-#include "economy/MachineData.h"
+#include "model/MachineData.h"
 
 namespace winery {
 

@@ -1,8 +1,7 @@
 #include "economy/OfficeUpgradeWindow.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "progression/GuideWindow.h"
-#include "progression/TutorialMgr.h"
+#include "core/TutorialQueries.h"
 #include "refdata/RefOffice.h"
 #include "winery/OfficeGroup.h"
 #include "winery/OfficeMgr.h"
@@ -72,8 +71,8 @@ void OfficeUpgradeWindow::OnPreClose() {
 
 void OfficeUpgradeWindow::OnClose() {
     BaseUpgradeWindow::OnClose();
-    if (TutorialMgr::baseTutorialState == BaseTutorialState::UpgradeOffice)
-        if (GuideWindow* guide = GuideWindow::Instance()) guide->NextHint();
+    if (TutorialQueries::baseTutorialState == BaseTutorialState::UpgradeOffice)
+        TutorialQueries::NextHint();
     if (hasUpgrade) Send::SendMsg(SendType::TruckUpgradeEffect);
 }
 
@@ -98,7 +97,7 @@ void OfficeUpgradeWindow::RefreshList() {
 }
 
 void OfficeUpgradeWindow::RefreshTutorial() {
-    if (TutorialMgr::baseTutorialState != BaseTutorialState::UpgradeOffice) return;
+    if (TutorialQueries::baseTutorialState != BaseTutorialState::UpgradeOffice) return;
     PointFinger<OfficeUpgradeView>([](const OfficeData& d) { return d.Type() == OfficeDataType::WinePrice; });
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "economy/BaseUpgradeWindow.h"
-#include "economy/OfficeData.h"
+#include "model/OfficeData.h"
 
 namespace winery {
 

@@ -2,7 +2,7 @@
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
-#include "progression/TaskType.h"
+#include "refdata/TaskType.h"
 
 namespace winery {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/CameraFocus.h"
 #include "core/Send.h"
 #include "core/Util.h"
 #include "engine/physics/Collider.h"
@@ -12,11 +13,18 @@
 #include "engine/widgets/UIRect.h"
 #include "engine/widgets/UIRoot.h"
 #include "progression/TutorialMgr.h"
-#include "screens/CameraCtrl.h"
 
 namespace winery {
 
 ENGINE_REGISTER_COMPONENT(GuideWindow);
+
+namespace {
+// The layers below ask for the next hint through TutorialQueries.
+const bool g_hintHandler = (TutorialQueries::SetHintHandler([] {
+                                if (GuideWindow* guide = GuideWindow::Instance()) guide->NextHint();
+                            }),
+                            true);
+}  // namespace
 
 void GuideHintView::Show() {
     if (goTr) goTr->SetActive(true);
@@ -158,17 +166,17 @@ void GuideWindow::Update() {
 
 void GuideWindow::PlaceFinger() {
     engine::Transform* parent = clickGuide->transform().Parent();
-    const CameraCtrl* cam = CameraCtrl::Existing();
-    if (!parent || !cam || !cam->m_camera) return;
+    const CameraFocus* cam = CameraFocus::Current();
+    if (!parent || !cam || !cam->ViewCamera()) return;
     // Without a followed object the finger points at the middle of the view.
     const engine::ScreenRect area = engine::UISystem::ScreenRectOf(parent->gameObject());
     engine::Vec2 screen = area.Center();
-    if (const engine::GameObject* target = cam->targetTr.Get()) {
+    if (const engine::GameObject* target = cam->FollowedTarget()) {
         engine::Vec3 world = target->transform().Position();
         const auto* collider = target->GetComponentInChildren<engine::Collider>();
         if (!collider) collider = target->GetComponentInParent<engine::Collider>();
         if (collider) world = collider->transform().TransformPoint(collider->center);
-        const engine::Vec3 seen = cam->m_camera->WorldToScreenPoint(world);
+        const engine::Vec3 seen = cam->ViewCamera()->WorldToScreenPoint(world);
         if (std::isfinite(seen.x) && std::isfinite(seen.y) && seen.z > 0) screen = {seen.x, seen.y};
     }
     const float scale = std::max(0.0001f, engine::CanvasScale());

@@ -6,10 +6,10 @@
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
-#include "progression/TaskType.h"
+#include "refdata/TaskType.h"
 
 namespace winery {
 

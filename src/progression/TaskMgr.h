@@ -10,7 +10,7 @@
 #include "core/EnumNames.h"
 #include "core/Payload.h"
 #include "core/Singleton.h"
-#include "progression/TaskType.h"
+#include "refdata/TaskType.h"
 #include "refdata/RefTask.h"
 
 namespace winery {

@@ -2,15 +2,14 @@
 
 #include <limits>
 
+#include "core/CameraFocus.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/StaticReset.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "progression/GuideWindow.h"
-#include "screens/BattleWindow.h"
-#include "screens/CameraCtrl.h"
 #include "sdk/Analytics.h"
 #include "ui/WindowMgr.h"
 #include "vineyard/GrapeField.h"
@@ -25,14 +24,12 @@
 
 namespace winery {
 
-TutorialType TutorialMgr::CurTutorial = TutorialType::Null;
-BaseTutorialState TutorialMgr::baseTutorialState = BaseTutorialState::Welcome;
-
 namespace {
-const bool g_tutorialReset = RegisterStaticReset([] {
-    TutorialMgr::CurTutorial = TutorialType::Null;
-    TutorialMgr::baseTutorialState = BaseTutorialState::Welcome;
-});
+// Every producer of a step's trigger reports it through TutorialQueries.
+// The HUD (screens) that takes over from the guide, opened by its window name.
+constexpr std::string_view HUD_WINDOW = "BattleWindow";
+
+const bool g_stepHandler = (TutorialQueries::SetStepHandler(&TutorialMgr::NextBaseTutorial), true);
 
 MachineGroupView* FirstMachineView() {
     const MachineCtrl* ctrl = MachineCtrl::Existing();
@@ -57,29 +54,6 @@ engine::GameObject* ObjectOf(const engine::WeakRef<T>& ref) {
     return view ? view->gameObject() : nullptr;
 }
 }  // namespace
-
-bool TutorialMgr::InBaseTutorial() {
-    return CurTutorial == TutorialType::BaseTutorial;
-}
-
-bool TutorialMgr::CantMove(bool checkDesc) {
-    switch (baseTutorialState) {
-        case BaseTutorialState::UpgradeGrape:
-        case BaseTutorialState::UpgradeMachine:
-        case BaseTutorialState::UpgradeOffice:
-            return true;
-        case BaseTutorialState::Welcome:
-        case BaseTutorialState::WorkerDesc:
-            return checkDesc;
-        default:
-            return false;
-    }
-}
-
-bool TutorialMgr::CanAddSpeed() {
-    return baseTutorialState == BaseTutorialState::WorkerGather ||
-           baseTutorialState == BaseTutorialState::TruckTransport || baseTutorialState == BaseTutorialState::Forklift;
-}
 
 void TutorialMgr::SetTutorialID(int value) {
     m_tutorialID = value;
@@ -151,18 +125,18 @@ void TutorialMgr::NextBaseTutorial(BaseTutorialState _state) {
 
 void TutorialMgr::FinishBaseTutorial() {
     NextTutorial(static_cast<int>(CurTutorial));
-    if (CameraCtrl* cam = CameraCtrl::Existing()) {
+    if (CameraFocus* cam = CameraFocus::Current()) {
         cam->LookAtTarget(nullptr, END_SIZE);
         if (const engine::GameObject* model = MachineModel()) cam->SetCameraLookPos(model->transform().Position());
     }
     WindowMgr& windows = WindowMgr::Instance();
     windows.CloseWindow<GuideWindow>();
-    windows.OpenWindow<BattleWindow>();
+    windows.OpenWindow(HUD_WINDOW);
     engine::Time::SetTimeScale(1.0f);
 }
 
 void TutorialMgr::Follow(engine::GameObject* target, float size) {
-    if (CameraCtrl* cam = CameraCtrl::Existing()) cam->LookAtTarget(target, size);
+    if (CameraFocus* cam = CameraFocus::Current()) cam->LookAtTarget(target, size);
 }
 
 void TutorialMgr::NextHint() {

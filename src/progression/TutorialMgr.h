@@ -15,6 +15,7 @@
 #include "core/EnumNames.h"
 #include "core/Payload.h"
 #include "core/Singleton.h"
+#include "core/TutorialQueries.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -27,25 +28,7 @@ class ForkliftView;
 class TruckView;
 class WorkerView;
 
-// Tutorial ids count upwards; 2 and above mean no tutorial is left.
-enum class TutorialType { Null = 0, BaseTutorial = 1 };
-
-enum class BaseTutorialState {
-    None = 0,
-    Welcome = 1,
-    WorkerGather = 2,
-    UpgradeGrape = 3,
-    WorkerDesc = 4,
-    LoadingTruck = 5,
-    TruckTransport = 6,
-    TruckUnload = 7,
-    UpgradeMachine = 8,
-    Product = 9,
-    Forklift = 10,
-    UpgradeOffice = 11,
-};
-
-class TutorialMgr : public Singleton<TutorialMgr> {
+class TutorialMgr : public Singleton<TutorialMgr>, public TutorialQueries {
 public:
     static constexpr std::string_view TUTORIAL_ID_KEY = "TutorialID";
     static constexpr std::string_view GAME_COUNT_KEY = "GameCount";
@@ -56,22 +39,10 @@ public:
     static constexpr float UPGRADE_SIZE = 2.5f;
     static constexpr float END_SIZE = 4.5f;
 
-    // The running tutorial; Null until Init has run.
-    static TutorialType CurTutorial;
-    // The current step of the base tutorial; Welcome until the first battle start.
-    static BaseTutorialState baseTutorialState;
-
     engine::WeakRef<WorkerView> firstWorker;
     engine::WeakRef<TruckView> firstTruck;
     engine::WeakRef<ForkliftView> firstForklift;
 
-    // True while the base tutorial runs.
-    static bool InBaseTutorial();
-    // True when the current step stands the actors still (upgrade steps; with `checkDesc`
-    // also the reading steps Welcome and WorkerDesc).
-    static bool CantMove(bool checkDesc);
-    // True in the steps that offer the speed-up button.
-    static bool CanAddSpeed();
     // Moves on to the next step when the current step is `_state` (sending its completion
     // event and entering the next step); any other step ignores the call.
     static void NextBaseTutorial(BaseTutorialState _state);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "economy/GrapeDataType.h"
+#include "refdata/GrapeDataType.h"
 #include "refdata/RefRecord.h"
 
 namespace winery {

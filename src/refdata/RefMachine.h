@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "economy/MachineDataType.h"
+#include "refdata/MachineDataType.h"
 #include "refdata/RefRecord.h"
 
 namespace winery {

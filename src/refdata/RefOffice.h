@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "economy/OfficeDataType.h"
+#include "refdata/OfficeDataType.h"
 #include "refdata/RefRecord.h"
 
 namespace winery {

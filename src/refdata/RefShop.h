@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "progression/UnLockType.h"
+#include "refdata/UnLockType.h"
 #include "refdata/RefRecord.h"
 
 namespace winery {

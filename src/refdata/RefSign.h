@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "progression/RewardType.h"
+#include "refdata/RewardType.h"
 #include "refdata/RefRecord.h"
 
 namespace winery {

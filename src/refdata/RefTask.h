@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "progression/TaskType.h"
+#include "refdata/TaskType.h"
 #include "refdata/RefRecord.h"
 
 namespace winery {

@@ -2,9 +2,9 @@
 
 #include "core/Send.h"
 #include "core/ToolMgr.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/time/Time.h"
-#include "progression/TutorialMgr.h"
+#include "core/TutorialQueries.h"
 #include "winery/MachineMgr.h"
 
 namespace winery {
@@ -16,7 +16,7 @@ void ADUpMgr::Init() {
 }
 
 void ADUpMgr::m_Update() {
-    if (TutorialMgr::InBaseTutorial()) return;
+    if (TutorialQueries::InBaseTutorial()) return;
     for (const auto& info : infoList) info->m_Update();
     if (!showFly) {
         curShowFlyTime += engine::Time::DeltaTime();

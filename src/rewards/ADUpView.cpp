@@ -5,7 +5,7 @@
 #include "core/TimeMgr.h"
 #include "core/Util.h"
 #include "engine/time/Time.h"
-#include "rewards/ADType.h"
+#include "core/ADType.h"
 #include "rewards/ADUpWindow.h"
 #include "sdk/Analytics.h"
 

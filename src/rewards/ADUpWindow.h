@@ -5,7 +5,7 @@
 
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Graphic.h"
-#include "rewards/ADType.h"
+#include "core/ADType.h"
 #include "rewards/ADUpInfo.h"
 #include "ui/BaseWindowWrapper.h"
 

@@ -3,10 +3,19 @@
 #include "core/LocalSave.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
-#include "screens/MsgTipWindow.h"
+#include "ui/MsgTipWindow.h"
 #include "sdk/Analytics.h"
+#include "winery/RewardQueries.h"
 
 namespace winery {
+
+namespace {
+// The winery's repair button asks for its video through RewardQueries.
+const bool g_adRequest = (RewardQueries::SetRewardAdRequest([](ADType placement, std::function<void()> onReward) {
+                              AdManager::Instance().ShowRewardAD(placement, std::move(onReward));
+                          }),
+                          true);
+}  // namespace
 
 using engine::Log;
 

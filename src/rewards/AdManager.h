@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/Singleton.h"
-#include "rewards/ADType.h"
+#include "core/ADType.h"
 #include "sdk/AdService.h"
 
 namespace winery {

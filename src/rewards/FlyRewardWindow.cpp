@@ -3,7 +3,7 @@
 #include "core/AcNumMgr.h"
 #include "core/Send.h"
 #include "core/Util.h"
-#include "economy/CurrencyType.h"
+#include "model/CurrencyType.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "rewards/ADUpMgr.h"
 #include "rewards/AdManager.h"

@@ -7,7 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Graphic.h"
-#include "rewards/ADType.h"
+#include "core/ADType.h"
 #include "ui/BaseWindowWrapper.h"
 
 namespace winery {

@@ -8,7 +8,7 @@
 #include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "rewards/ADType.h"
+#include "core/ADType.h"
 #include "sdk/Analytics.h"
 
 namespace winery {

@@ -1,7 +1,8 @@
 // The reward aircraft on the truck road: flies in from its spawn point when an aircraft is
 // due, lands, reports its landing (the HUD then shows its button; a tap on its collider opens
-// the offer too) and flies back when the offer ends. The truck controller attaches it to its
-// child "Helicopter", calls Init once, and Show / Hide on ShowAircraft / HideAircraft.
+// the offer too) and flies back when the offer ends. The truck road's template places it on
+// the child "Helicopter"; the truck controller finds it as its Aircraft, calls Init once, and
+// Show / Hide on ShowAircraft / HideAircraft.
 #pragma once
 
 #include <memory>
@@ -13,10 +14,11 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 #include "rewards/PropellerView.h"
+#include "vineyard/Aircraft.h"
 
 namespace winery {
 
-class HelicopterProxy : public engine::Component {
+class HelicopterProxy : public engine::Component, public Aircraft {
 public:
     engine::GameObject* model = nullptr;
     engine::ParticleSystem* psIdle = nullptr;
@@ -26,11 +28,11 @@ public:
     std::vector<std::unique_ptr<PropellerView>> propellerViews;
 
     // Finds the parts, hides the model and the idle effect, disables the collider.
-    void Init();
+    void Init() override;
     // Flies in and lands; on landing reports ShowAircraftBtn.
-    void Show();
+    void Show() override;
     // Takes off and flies back to the spawn point, then hides.
-    void Hide();
+    void Hide() override;
     // Whether the helicopter has landed and can be tapped.
     bool Landed() const { return m_collider && m_collider->Enabled(); }
 

@@ -7,7 +7,7 @@
 #include "core/StringFormat.h"
 #include "core/TimeMgr.h"
 #include "engine/log/Log.h"
-#include "progression/TutorialMgr.h"
+#include "core/TutorialQueries.h"
 #include "rewards/OfflineWindow.h"
 
 namespace winery {
@@ -32,7 +32,7 @@ std::int64_t OfflineMgr::CountOffTime() const {
 }
 
 void OfflineMgr::OnPause(bool pause) {
-    if (!hasInit || TutorialMgr::InBaseTutorial()) return;
+    if (!hasInit || TutorialQueries::InBaseTutorial()) return;
     if (pause) {
         SetOfflineDate(TimeMgr::GetTimeStamp(true));
         return;

@@ -1,7 +1,7 @@
 #include "rewards/PropellerView.h"
 
 #include "core/CoDelegator.h"
-#include "screens/RotateProxy.h"
+#include "core/RotateProxy.h"
 
 namespace winery {
 

@@ -26,6 +26,11 @@ namespace winery {
 ENGINE_REGISTER_COMPONENT(CameraCtrl);
 
 namespace {
+// The layers below the screens reach the camera through CameraFocus.
+const bool g_cameraFocus = (CameraFocus::SetFinder([]() -> CameraFocus* { return CameraCtrl::Existing(); }), true);
+}  // namespace
+
+namespace {
 
 // Below this pointer offset (pixels) a drag does not move the view.
 constexpr float MIN_DRAG_PIXELS = 0.1f;

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "core/CameraFocus.h"
 #include "core/Payload.h"
 #include "core/Singleton.h"
 #include "engine/input/Input.h"
@@ -16,7 +17,7 @@
 
 namespace winery {
 
-class CameraCtrl : public SingletonComponent<CameraCtrl> {
+class CameraCtrl : public SingletonComponent<CameraCtrl>, public CameraFocus {
 public:
     static constexpr float LIMIT_POS_DOWN = -6.5f;
     static constexpr float LIMIT_POS_RIGHT = 0.0f;
@@ -70,9 +71,12 @@ public:
     // One zoom step: out (`add`) or in by CAMERA_ORTHSIZE_SPEED, clamped, over CAMERA_CHANGE_TIME.
     void ChangeOrthSize(bool add);
     // Follows `_target` (none stops following) and tweens the size to `cameraSize`.
-    void LookAtTarget(engine::GameObject* _target, float cameraSize);
+    void LookAtTarget(engine::GameObject* _target, float cameraSize) override;
     // Glides in one second to look at `pos`, then calls `action`.
-    void SetCameraLookPos(engine::Vec3 pos, std::function<void()> action = {});
+    void SetCameraLookPos(engine::Vec3 pos, std::function<void()> action = {}) override;
+    // The followed object (targetTr) and the game camera (m_camera), for CameraFocus.
+    const engine::GameObject* FollowedTarget() const override { return targetTr.Get(); }
+    const engine::Camera* ViewCamera() const override { return m_camera; }
 
     // Critically damped smoothing of one vector toward a target (the per-frame follow).
     static engine::Vec3 SmoothDamp(engine::Vec3 current, engine::Vec3 target, engine::Vec3& velocity, float smoothTime,

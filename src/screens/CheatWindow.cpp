@@ -4,7 +4,7 @@
 
 #include "core/StringFormat.h"
 #include "core/Util.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 

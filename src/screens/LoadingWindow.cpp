@@ -1,7 +1,6 @@
 #include "screens/LoadingWindow.h"
 
 #include "core/GameStateMgr.h"
-#include "core/Launch.h"
 #include "core/Send.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -33,8 +32,7 @@ void LoadingWindow::Update() {
     // Still drawn while its close animation runs; the hand-over belongs to the open screen.
     if (!hasOpen) return;
     curTime += engine::Time::DeltaTime();
-    const Launch* launch = Launch::Existing();
-    if (curTime >= limitTime && launch && launch->init && !complete) {
+    if (curTime >= limitTime && GameStateMgr::StartupDone() && !complete) {
         engine::Log::Info("LoadingComplete");
         complete = true;
         outTime = true;

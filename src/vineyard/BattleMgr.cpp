@@ -2,8 +2,6 @@
 
 #include "core/ObjectPool.h"
 #include "core/Util.h"
-#include "progression/TutorialMgr.h"
-#include "rewards/OfflineMgr.h"
 #include "vineyard/TruckCtrl.h"
 #include "winery/MachineCtrl.h"
 #include "winery/PlayerMgr.h"
@@ -22,8 +20,7 @@ void BattleMgr::StartBattle() {
     state = BattleState::Game;
     if (TruckCtrl* trucks = TruckCtrl::Existing()) trucks->StartBattle();
     MachineCtrl::Instance()->Init();
-    TutorialMgr::Instance().StartBattle();
-    OfflineMgr::Instance().OnPause(false);
+    if (s_systemsStart) s_systemsStart();
 }
 
 }  // namespace winery

@@ -1,6 +1,8 @@
 // The start of play: at start-up it makes the truck road's and the train's controllers,
-// and when the game state becomes Battle it starts play in a fixed order. Launch calls Init; the game-state switch
-// calls StartBattle after opening the HUD.
+// and when the game state becomes Battle it starts play in a fixed order: the chain here,
+// then what the composition root installed as the systems' start (the tutorial decides
+// whether to run, offline earnings learn that the player is back; both live in layers
+// above). Launch calls Init; the battle state's view calls StartBattle after opening the HUD.
 #pragma once
 
 #include "core/EnumNames.h"
@@ -14,13 +16,19 @@ class BattleMgr : public Singleton<BattleMgr> {
 public:
     // Makes the truck and train controllers from their pooled templates and initialises them.
     void Init();
-    // Play starts: the player, the trucks, the winery views, then the offline-earnings return.
+    // Play starts: the player, the trucks, the winery views, then the systems' start.
     void StartBattle();
+    // What the systems above the chain do when play starts; installed once by the app.
+    using SystemsStart = void (*)();
+    static void SetSystemsStart(SystemsStart start) { s_systemsStart = start; }
     void InitMsg() {}
     void Clear() {}
     void ClearMsg() {}
 
     BattleState state = BattleState::Wait;
+
+private:
+    static inline SystemsStart s_systemsStart = nullptr;
 };
 
 }  // namespace winery

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "economy/GrapeData.h"
-#include "economy/GrapeDataType.h"
+#include "model/GrapeData.h"
+#include "model/StatOwner.h"
+#include "refdata/GrapeDataType.h"
 #include "engine/math/Math.h"
 #include "engine/scene/GameObject.h"
 #include "vineyard/GrapeState.h"
@@ -98,7 +99,7 @@ public:
     WorkerView* worker = nullptr;
 };
 
-class GrapeField {
+class GrapeField : public StatOwner {
 public:
     static constexpr const char* GRAPE_DATA_KEY = "{0}_GrapeData_{1}";
 
@@ -110,7 +111,7 @@ public:
     // The stat of `type`, or nullptr when the field has none.
     GrapeData* GetData(GrapeDataType type) const;
     // Adds workers up to the WorkerCount stat and refreshes each of them.
-    void RefreshData();
+    void RefreshData() override;
     // Creates one worker at the next slot (a random slot once every slot has had one).
     void AddWorker();
     // Claims a ripe vine for a worker, asking the groups in order.

@@ -9,7 +9,6 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/path/SplinePath.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "rewards/HelicopterProxy.h"
 #include "vineyard/TruckSpline.h"
 #include "vineyard/TruckView.h"
 #include "winery/OfficeGroup.h"
@@ -39,8 +38,8 @@ void TruckCtrl::Init() {
     curGroup = OfficeMgr::Instance()->GetOfficeGroup(0);
     psUpgrade = Util::GetChildControl<engine::ParticleSystem>(this, "Effect_Office");
     if (engine::GameObject* go = Util::GetChildControl<engine::GameObject>(this, "Helicopter")) {
-        helicopter = Util::AddMissingComponent<HelicopterProxy>(go);
-        helicopter->Init();
+        helicopter = go->GetComponent<Aircraft>();
+        if (helicopter) helicopter->Init();
     }
     InitMsg();
 }

@@ -10,6 +10,7 @@
 #include "core/Payload.h"
 #include "core/PointData.h"
 #include "core/Singleton.h"
+#include "vineyard/Aircraft.h"
 #include "vineyard/TruckState.h"
 
 namespace engine {
@@ -18,7 +19,6 @@ class ParticleSystem;
 
 namespace winery {
 
-class HelicopterProxy;
 class OfficeGroup;
 class TruckSpline;
 class TruckView;
@@ -76,7 +76,7 @@ public:
     std::vector<TruckView*> waitList;
     std::map<TruckPathType, TruckSpline*> splineDic;
     engine::ParticleSystem* psUpgrade = nullptr;
-    HelicopterProxy* helicopter = nullptr;
+    Aircraft* helicopter = nullptr;
     PointData curPoint{};
 
 protected:

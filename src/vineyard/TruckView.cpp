@@ -10,7 +10,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Graphic.h"
-#include "progression/TutorialMgr.h"
+#include "core/TutorialQueries.h"
 #include "vineyard/TruckCtrl.h"
 #include "winery/OfficeGroup.h"
 #include "winery/TruckInfo.h"
@@ -78,7 +78,7 @@ void TruckView::ClickSpeedUp() {
 }
 
 void TruckView::Update() {
-    if (TutorialMgr::CantMove(true)) return;
+    if (TutorialQueries::CantMove(true)) return;
     switch (m_state) {
         case TruckState::OutGrape:
         case TruckState::Transport:

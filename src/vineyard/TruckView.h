@@ -7,6 +7,7 @@
 #include "core/PointData.h"
 #include "engine/scene/Component.h"
 #include "vineyard/TruckState.h"
+#include "winery/UnloadingTruck.h"
 
 namespace engine {
 class Image;
@@ -16,7 +17,7 @@ namespace winery {
 
 class TruckInfo;
 
-class TruckView : public engine::Component {
+class TruckView : public engine::Component, public UnloadingTruck {
 public:
     // Shows the truck model `_info` (its load, capacity and speed).
     void SetData(TruckInfo* _info);
@@ -30,17 +31,17 @@ public:
     void Move(bool resetDis);
     // Passes to the next state of the cycle, with its side effect (waiting list, unloading
     // message).
-    void NextState();
+    void NextState() override;
     // Whether a truck this one queues behind (or another obstacle) stands within rayLength ahead.
     bool CheckRay();
     // Shows or hides the loading box (the winery hides it while unloading).
-    void ShowBox(bool show);
+    void ShowBox(bool show) override;
     // Shows the grape pile at the height of the load.
     void ShowGrape();
     // Loads up to the free room of `count` grapes; `outCount` gets what did not fit.
     void AddGrape(int count, int& outCount);
     // Empties the load.
-    void ClearGrape();
+    void ClearGrape() override;
     // Raises the pile to the height of load + `count` over `time` seconds.
     void SetGrapeAnim(int count, float time);
     // Tap boost: doubles the speed for a second; each tap restarts the second.
@@ -49,7 +50,7 @@ public:
     // The current state.
     TruckState State() const { return m_state; }
     // The grapes on board (0 without a model).
-    int CurGrapeCount() const;
+    int CurGrapeCount() const override;
     // The capacity of the model (0 without a model).
     int MaxCount() const;
 

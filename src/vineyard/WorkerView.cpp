@@ -16,7 +16,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Graphic.h"
-#include "progression/TutorialMgr.h"
+#include "core/TutorialQueries.h"
 #include "vineyard/FollowBezierCtrl.h"
 #include "vineyard/GrapeField.h"
 #include "vineyard/TruckCtrl.h"
@@ -57,7 +57,7 @@ void WorkerView::Init(GrapeField* _field, int _index) {
     // A negative count can only come from a damaged save; an empty basket is the safe reading.
     m_curWorkerGrapeCount = std::max(0, LocalSave::GetInt(Format(CUR_WORKER_GRAPE_COUNT, m_field->fieldID, index), 0));
     spawnPos = transform().Position();
-    if (TutorialMgr::InBaseTutorial()) {
+    if (TutorialQueries::InBaseTutorial()) {
         const engine::Vec3 start = spawnPos + engine::Vec3{4, 0, 0};
         transform().SetPosition(start);
         if (m_agent) m_agent->Warp(start);
@@ -76,7 +76,7 @@ void WorkerView::Refresh() {
     if (m_agent) m_agent->speed = m_state == WorkerState::ToSpawn ? baseSpeed : runSpeed;
     const GrapeData* capacity = m_field->GetData(GrapeDataType::WorkerCapacity);
     maxGrapeCount = capacity ? static_cast<int>(capacity->GetValue()) : 0;
-    if (TutorialMgr::InBaseTutorial() && m_state == WorkerState::ToGrape) {
+    if (TutorialQueries::InBaseTutorial() && m_state == WorkerState::ToGrape) {
         SetAnim("Walk", !clickSpeedUp);
         SetAnim("Run", clickSpeedUp);
         if (m_agent) m_agent->speed = clickSpeedUp ? runSpeed : baseSpeed;
@@ -95,7 +95,7 @@ void WorkerView::ClickSpeedUp() {
 
 void WorkerView::SetCurWorkerGrapeCount(int value) {
     m_curWorkerGrapeCount = std::clamp(value, 0, std::max(0, maxGrapeCount));
-    if (!TutorialMgr::InBaseTutorial() && m_field)
+    if (!TutorialQueries::InBaseTutorial() && m_field)
         LocalSave::SetInt(Format(CUR_WORKER_GRAPE_COUNT, m_field->fieldID, index), m_curWorkerGrapeCount);
 }
 
@@ -110,7 +110,7 @@ void WorkerView::Update() {
     }
     const float dt = engine::Time::DeltaTime();
     bool frozen = false;
-    if (TutorialMgr::CantMove(true)) {
+    if (TutorialQueries::CantMove(true)) {
         if (m_state != WorkerState::ToSpawn) return;
         Move(WorkerState::WaitTruck);
         frozen = true;
@@ -134,7 +134,7 @@ void WorkerView::Update() {
                         }
                         SetAnim("Walk", true);
                         m_state = WorkerState::ToSpawn;
-                        TutorialMgr::NextBaseTutorial(BaseTutorialState::WorkerGather);
+                        TutorialQueries::NextBaseTutorial(BaseTutorialState::WorkerGather);
                     }
                 }
                 break;
@@ -201,7 +201,7 @@ void WorkerView::LoadingEnd() {
     if (m_slider) m_slider->SetActive(false);
     m_state = WorkerState::Idle;
     if (curQueue) curQueue->worker = nullptr;
-    TutorialMgr::NextBaseTutorial(BaseTutorialState::LoadingTruck);
+    TutorialQueries::NextBaseTutorial(BaseTutorialState::LoadingTruck);
 }
 
 void WorkerView::CheckTargetGrape() {
@@ -216,7 +216,7 @@ void WorkerView::CheckTargetGrape() {
     const engine::Vec3 right = targetPos + engine::Vec3{0.2f, 0, 0};
     const engine::Vec3 destination = engine::Distance(here, left) > engine::Distance(here, right) ? right : left;
     m_state = WorkerState::ToGrape;
-    if (TutorialMgr::InBaseTutorial()) {
+    if (TutorialQueries::InBaseTutorial()) {
         SetAnim("Walk", true);
         if (m_agent) m_agent->speed = baseSpeed;
     } else {

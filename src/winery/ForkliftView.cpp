@@ -17,7 +17,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Graphic.h"
-#include "progression/TutorialMgr.h"
+#include "core/TutorialQueries.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineGroupView.h"
 #include "winery/StationView.h"
@@ -160,7 +160,7 @@ void ForkliftView::NextState() {
                 if (m_agent) m_agent->SetDestination(spawnPos + engine::Vec3{0.5f, 0, 0});
                 m_state = ForkliftState::ToSpawn;
             }
-            TutorialMgr::NextBaseTutorial(BaseTutorialState::Forklift);
+            TutorialQueries::NextBaseTutorial(BaseTutorialState::Forklift);
             break;
         }
         case ForkliftState::ToSpawn:

@@ -6,9 +6,9 @@
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/StringFormat.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/time/Time.h"
-#include "progression/TutorialMgr.h"
+#include "core/TutorialQueries.h"
 #include "refdata/RefMachine.h"
 #include "winery/OfficeMgr.h"
 #include "winery/RewardQueries.h"
@@ -45,7 +45,7 @@ MachineGroup::MachineGroup(int index) : groupID(index) {
 
 void MachineGroup::SetCurGrapeCount(float value) {
     m_curGrapeCount = value;
-    if (!TutorialMgr::InBaseTutorial()) LocalSave::SetFloat(m_grapeKey, m_curGrapeCount);
+    if (!TutorialQueries::InBaseTutorial()) LocalSave::SetFloat(m_grapeKey, m_curGrapeCount);
 }
 
 MachineData* MachineGroup::GetData(MachineDataType type) const {
@@ -79,7 +79,7 @@ void MachineGroup::RefreshData() {
 }
 
 void MachineGroup::m_Update() {
-    if (TutorialMgr::CantMove(true)) return;
+    if (TutorialQueries::CantMove(true)) return;
     const float deltaTime = engine::Time::DeltaTime();
     if (m_curGrapeCount > 0) Produce(deltaTime);
     if (Level(MachineDataType::MachineLv) == 1) Breakdown(deltaTime);

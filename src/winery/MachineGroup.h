@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "economy/MachineData.h"
-#include "economy/MachineDataType.h"
+#include "model/MachineData.h"
+#include "model/StatOwner.h"
+#include "refdata/MachineDataType.h"
 #include "winery/ADUpType.h"
 #include "winery/StationInfo.h"
 
 namespace winery {
 
-class MachineGroup {
+class MachineGroup : public StatOwner {
 public:
     static constexpr const char* CUR_GRAPE_COUNT_KEY = "{0}_CurGrapeCount";
     static constexpr const char* MACHINE_DATA_KEY = "{0}_MachineData_{1}";
@@ -35,7 +36,7 @@ public:
     MachineData* GetData(MachineDataType type) const;
     // After a level change: clears a breakdown from level 2 on, adds a station per machine
     // level and gives every station the current capacity.
-    void RefreshData();
+    void RefreshData() override;
     // One battle frame: the production cycle, then the overflow or repair countdown.
     void m_Update();
     // Grapes arrive from a truck.

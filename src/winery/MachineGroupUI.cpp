@@ -10,10 +10,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Graphic.h"
-#include "rewards/AdManager.h"
 #include "sdk/Analytics.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineGroupView.h"
+#include "winery/RewardQueries.h"
 
 namespace winery {
 
@@ -37,7 +37,7 @@ void MachineGroupUI::Init(MachineGroupView* view) {
 
 void MachineGroupUI::OnFixClick() {
     const engine::WeakRef<MachineGroupUI> self(this);
-    AdManager::Instance().ShowRewardAD(ADType::FixMachine, [self] {
+    RewardQueries::ShowRewardAD(ADType::FixMachine, [self] {
         if (MachineGroupUI* ui = self.Get()) ui->SuccessAD();
     });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CameraFocus.h"
 #include "core/CoDelegator.h"
 #include "core/ObjectPool.h"
 #include "core/StaticReset.h"
@@ -15,10 +16,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Graphic.h"
-#include "progression/GuideWindow.h"
-#include "progression/TutorialMgr.h"
-#include "screens/CameraCtrl.h"
-#include "vineyard/TruckView.h"
+#include "core/TutorialQueries.h"
 #include "winery/ForkliftView.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineGroupUI.h"
@@ -26,26 +24,28 @@
 #include "winery/ProductLineView.h"
 #include "winery/StationView.h"
 #include "winery/UnloadGrapeView.h"
+#include "winery/UnloadingTruck.h"
 #include "winery/WineBarrelView.h"
 
 namespace winery {
 
 ENGINE_REGISTER_COMPONENT(MachineGroupView);
 
-// The trucks of the road: anything else handed over in CanUnloadGrape is left alone.
+// The trucks of the road (anything that is an UnloadingTruck); anything else handed over in
+// CanUnloadGrape is left alone.
 UnloadTruckOps MachineGroupView::TruckViewOps() {
     return {[](engine::Component* c) {
-                auto* t = dynamic_cast<TruckView*>(c);
+                auto* t = dynamic_cast<UnloadingTruck*>(c);
                 return t ? t->CurGrapeCount() : 0;
             },
             [](engine::Component* c, bool show) {
-                if (auto* t = dynamic_cast<TruckView*>(c)) t->ShowBox(show);
+                if (auto* t = dynamic_cast<UnloadingTruck*>(c)) t->ShowBox(show);
             },
             [](engine::Component* c) {
-                if (auto* t = dynamic_cast<TruckView*>(c)) t->ClearGrape();
+                if (auto* t = dynamic_cast<UnloadingTruck*>(c)) t->ClearGrape();
             },
             [](engine::Component* c) {
-                if (auto* t = dynamic_cast<TruckView*>(c)) t->NextState();
+                if (auto* t = dynamic_cast<UnloadingTruck*>(c)) t->NextState();
             }};
 }
 
@@ -158,8 +158,8 @@ void MachineGroupView::AnimatorEvent(ProductAnimType type) {
                 if (truckOps.grapeCount) addGrape += std::max(0, truckOps.grapeCount(truck));
                 if (truckOps.showBox) truckOps.showBox(truck, false);
                 if (truckOps.clearGrape) truckOps.clearGrape(truck);
-                if (TutorialMgr::baseTutorialState == BaseTutorialState::TruckTransport)
-                    if (GuideWindow* guide = GuideWindow::Instance()) guide->NextHint();
+                if (TutorialQueries::baseTutorialState == BaseTutorialState::TruckTransport)
+                    TutorialQueries::NextHint();
             }
             break;
         case ProductAnimType::SpawnGrape:
@@ -190,9 +190,9 @@ void MachineGroupView::Update() {
         if (spawnTime >= maxSpawnTime) {
             spawnTime = 0;
             GetGrape()->Use();
-            if (TutorialMgr::baseTutorialState == BaseTutorialState::TruckTransport) {
-                TutorialMgr::NextBaseTutorial(BaseTutorialState::TruckTransport);
-                if (CameraCtrl* cam = CameraCtrl::Existing()) cam->LookAtTarget(grapeList.front()->go, 1.5f);
+            if (TutorialQueries::baseTutorialState == BaseTutorialState::TruckTransport) {
+                TutorialQueries::NextBaseTutorial(BaseTutorialState::TruckTransport);
+                if (CameraFocus* cam = CameraFocus::Current()) cam->LookAtTarget(grapeList.front()->go, 1.5f);
             }
         }
     }
@@ -231,7 +231,7 @@ void MachineGroupView::ShowGrapeEffect() {
     if (psGrape) psGrape->Play();
     ++curGrapeCount;
     ShowGrape(true);
-    TutorialMgr::NextBaseTutorial(BaseTutorialState::TruckUnload);
+    TutorialQueries::NextBaseTutorial(BaseTutorialState::TruckUnload);
 }
 
 void MachineGroupView::ShowGrape(bool add) {
@@ -285,14 +285,14 @@ void MachineGroupView::ProductWine(int station) {
     if (imgFill) imgFill->fillAmount = 0;
     GetWine()->Use(station);
     ShowGrape(false);
-    if (TutorialMgr::baseTutorialState == BaseTutorialState::Product)
-        if (CameraCtrl* cam = CameraCtrl::Existing()) cam->LookAtTarget(wineList.front()->go, 1.5f);
+    if (TutorialQueries::baseTutorialState == BaseTutorialState::Product)
+        if (CameraFocus* cam = CameraFocus::Current()) cam->LookAtTarget(wineList.front()->go, 1.5f);
 }
 
 void MachineGroupView::AddWine(int station) {
     if (station >= 0 && station < static_cast<int>(stationList.size()))
         stationList[static_cast<std::size_t>(station)]->AddWine();
-    TutorialMgr::NextBaseTutorial(BaseTutorialState::Product);
+    TutorialQueries::NextBaseTutorial(BaseTutorialState::Product);
 }
 
 void MachineGroupView::DestoryMachine() {
@@ -300,7 +300,7 @@ void MachineGroupView::DestoryMachine() {
     // The camera glides for 1 s to the machine and the broken look appears when it arrives.
     // The look runs on its own timer: a later glide (a tap, the tutorial) cancels the
     // camera's completion, and the tips must not stay stuck on the overflow countdown.
-    if (CameraCtrl* cam = CameraCtrl::Existing(); cam && curMachine && curMachine->baseModel) {
+    if (CameraFocus* cam = CameraFocus::Current(); cam && curMachine && curMachine->baseModel) {
         const engine::Vec3 at = curMachine->baseModel->transform().Position();
         cam->SetCameraLookPos({at.x, 0, at.z});
     }

@@ -3,7 +3,7 @@
 // stations, the station displays, the breakdown tips and the forklifts. MachineCtrl makes it
 // on the pooled "Machine" object and relays the machine model's messages to it.
 //
-// The truck being unloaded is reached through `truckOps` (the road's TruckView by default;
+// The truck being unloaded is reached through `truckOps` (the road's trucks, as UnloadingTruck, by default;
 // tests install a stand-in). The guide's hints are not advanced from here: the tutorial's
 // guide window is not part of the game yet.
 #pragma once

@@ -7,14 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "economy/OfficeData.h"
-#include "economy/OfficeDataType.h"
+#include "model/OfficeData.h"
+#include "model/StatOwner.h"
+#include "refdata/OfficeDataType.h"
 #include "winery/ADUpType.h"
 #include "winery/TruckInfo.h"
 
 namespace winery {
 
-class OfficeGroup {
+class OfficeGroup : public StatOwner {
 public:
     static constexpr const char* TRUCK_DATA_KEY = "{0}_TruckData_{1}";
 
@@ -26,7 +27,7 @@ public:
     // The stat of `type`, or nullptr when the office has none.
     OfficeData* GetData(OfficeDataType type) const;
     // Adds truck records up to the TruckCount value and refreshes each; runs after every level-up.
-    void RefreshData();
+    void RefreshData() override;
     // A boost started or ended: TruckUp sets the truck boost; every type then sends TruckUpgrade.
     void ADUpUse(ADUpType type, bool use);
     // The WinePrice value: cash paid per barrel sold (0 without that stat).

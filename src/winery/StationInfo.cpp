@@ -4,7 +4,7 @@
 
 #include "core/LocalSave.h"
 #include "core/StringFormat.h"
-#include "progression/TutorialMgr.h"
+#include "core/TutorialQueries.h"
 #include "winery/MachineGroup.h"
 
 namespace winery {
@@ -33,7 +33,7 @@ void StationInfo::ReduceWine(int count) {
 
 void StationInfo::SetCurWineCount(int value) {
     m_curWineCount = value;
-    if (!TutorialMgr::InBaseTutorial()) LocalSave::SetInt(m_key, m_curWineCount);
+    if (!TutorialQueries::InBaseTutorial()) LocalSave::SetInt(m_key, m_curWineCount);
 }
 
 }  // namespace winery

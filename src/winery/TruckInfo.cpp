@@ -4,7 +4,7 @@
 
 #include "core/LocalSave.h"
 #include "core/StringFormat.h"
-#include "progression/TutorialMgr.h"
+#include "core/TutorialQueries.h"
 #include "winery/OfficeGroup.h"
 
 namespace winery {
@@ -42,7 +42,7 @@ void TruckInfo::ClearGrape() {
 
 void TruckInfo::SetCurTruckGrapeCount(int value) {
     m_curTruckGrapeCount = value;
-    if (!TutorialMgr::InBaseTutorial()) LocalSave::SetInt(m_key, m_curTruckGrapeCount);
+    if (!TutorialQueries::InBaseTutorial()) LocalSave::SetInt(m_key, m_curTruckGrapeCount);
 }
 
 }  // namespace winery

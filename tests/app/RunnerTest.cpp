@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/storage/KeyValueStore.h"
 #include "support/RunWinery.h"
 #include "support/WorldTest.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "progression/TaskType.h"
+#include "refdata/TaskType.h"
 #include "support/WorldTest.h"
 
 namespace winery {

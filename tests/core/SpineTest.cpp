@@ -2,7 +2,7 @@
 
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
-#include "core/Launch.h"
+#include "app/Launch.h"
 #include "core/LoadSceneMgr.h"
 #include "core/Send.h"
 #include "engine/platform/ProcessSettings.h"

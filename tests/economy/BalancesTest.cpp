@@ -5,10 +5,10 @@
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/ScoreMgr.h"
-#include "progression/TaskType.h"
+#include "refdata/TaskType.h"
 #include "support/WorldTest.h"
 
 namespace winery {

@@ -1,10 +1,10 @@
-#include "economy/GrapeData.h"
+#include "model/GrapeData.h"
 
 #include <gtest/gtest.h>
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "progression/TutorialMgr.h"
 #include "refdata/D2TableMgr.h"
 #include "sdk/Analytics.h"

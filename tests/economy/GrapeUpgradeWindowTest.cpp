@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AcNumMgr.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "economy/GrapeUpgradeWindow.h"
 #include "progression/TutorialMgr.h"
 #include "ui/UIRootTwoD.h"

@@ -1,4 +1,4 @@
-#include "economy/MachineData.h"
+#include "model/MachineData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "economy/OfficeData.h"
+#include "model/OfficeData.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "core/Send.h"
 #include "progression/ShopItemState.h"
-#include "progression/TaskType.h"
+#include "refdata/TaskType.h"
 #include "refdata/RefShop.h"
 #include "refdata/RefSign.h"
 #include "refdata/RefTask.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LocalSave.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "progression/ProgressionWorld.h"
 #include "progression/ShopMgr.h"
 #include "progression/ShopWindow.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LocalSave.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "progression/ProgressionWorld.h"
 #include "progression/SignMgr.h"
 #include "progression/SignWindow.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/CoDelegator.h"
-#include "core/Launch.h"
+#include "app/Launch.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "refdata/RefGrape.h"

@@ -18,7 +18,7 @@
 #include "core/Payload.h"
 #include "core/Send.h"
 #include "core/TimeMgr.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/platform/App.h"
 #include "engine/storage/KeyValueStore.h"
 #include "progression/SignMgr.h"

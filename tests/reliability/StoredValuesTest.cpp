@@ -18,7 +18,7 @@
 #include "app/Session.h"
 #include "app/StateReport.h"
 #include "core/GameStateMgr.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "engine/storage/KeyValueStore.h"
 #include "progression/SignMgr.h"

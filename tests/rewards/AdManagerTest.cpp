@@ -4,8 +4,8 @@
 
 #include "core/LocalSave.h"
 #include "engine/time/Time.h"
-#include "rewards/SDKBundle.h"
-#include "screens/MsgTipWindow.h"
+#include "core/SDKBundle.h"
+#include "ui/MsgTipWindow.h"
 #include "sdk/Analytics.h"
 #include "ui/UIRootTwoD.h"
 #include "ui/WindowMgr.h"

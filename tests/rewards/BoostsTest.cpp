@@ -8,7 +8,7 @@
 
 #include "core/Payload.h"
 #include "core/Send.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "rewards/ADUpMgr.h"
 #include "rewards/FlyRewardWindow.h"
 #include "rewards/RewardsWorld.h"

@@ -10,7 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "rewards/HelicopterProxy.h"
-#include "screens/RotateProxy.h"
+#include "core/RotateProxy.h"
 #include "sdk/Analytics.h"
 #include "support/WorldTest.h"
 

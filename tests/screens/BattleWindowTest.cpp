@@ -5,8 +5,8 @@
 
 #include "core/AcNumMgr.h"
 #include "core/Send.h"
-#include "economy/CurrencyMgr.h"
-#include "economy/CurrencyType.h"
+#include "model/CurrencyMgr.h"
+#include "model/CurrencyType.h"
 #include "engine/input/Input.h"
 #include "screens/BattleWindow.h"
 #include "support/WorldTest.h"

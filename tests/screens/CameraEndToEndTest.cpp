@@ -8,7 +8,7 @@
 
 #include "app/Runner.h"
 #include "app/Session.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Layers.h"
 #include "engine/scene/GameObject.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LocalSave.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "screens/CheatBtnProxy.h"
 #include "screens/CheatWindow.h"
 #include "support/WorldTest.h"

@@ -3,7 +3,7 @@
 // command does the same and is refused without --dev.
 #include <gtest/gtest.h>
 
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "progression/ShopMgr.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameStateMgr.h"
-#include "core/Launch.h"
+#include "app/Launch.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "screens/LoadingWindow.h"

@@ -2,7 +2,7 @@
 // shortens the first phase to one frame; a reopened tip is never closed by an old routine.
 #include <gtest/gtest.h>
 
-#include "screens/MsgTipWindow.h"
+#include "ui/MsgTipWindow.h"
 #include "support/WorldTest.h"
 #include "ui/UIRootTwoD.h"
 #include "ui/WindowMgr.h"

@@ -6,7 +6,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "screens/AnimText.h"
-#include "screens/RotateProxy.h"
+#include "core/RotateProxy.h"
 #include "screens/ScaleProxy.h"
 #include "support/WorldTest.h"
 

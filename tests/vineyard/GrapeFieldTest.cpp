@@ -6,7 +6,7 @@
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/Input.h"
 #include "engine/resources/TempResourceRoot.h"

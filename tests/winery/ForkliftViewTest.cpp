@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/widgets/Graphic.h"
 #include "winery/MachineGroup.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/anim/Animator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/widgets/Button.h"

@@ -10,7 +10,7 @@
 #include "core/Payload.h"
 #include "core/Send.h"
 #include "core/StaticReset.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

@@ -3,13 +3,13 @@
 // upgrade. Made by OfficeGroup; levelled by the office upgrade window.
 #pragma once
 
-#include "economy/BaseData.h"
-#include "economy/OfficeDataType.h"
+#include "model/BaseData.h"
+#include "refdata/OfficeDataType.h"
 
 namespace winery {
 
 class RefOffice;
-class OfficeGroup;
+class StatOwner;
 
 class OfficeData : public BaseData {
 public:
@@ -20,7 +20,7 @@ public:
     void LvUp(bool isFree) override;
 
     // Binds the stat to its design row and owning office group and computes the cost.
-    void SetRef(const RefOffice* row, OfficeGroup* owner);
+    void SetRef(const RefOffice* row, StatOwner* owner);
     // Recomputes the cost of the next level from the current level.
     void CountCost();
     // The cash price of the next level.
@@ -40,7 +40,7 @@ public:
     double cost = 0;
 
 private:
-    OfficeGroup* m_group = nullptr;
+    StatOwner* m_group = nullptr;
 };
 
 }  // namespace winery

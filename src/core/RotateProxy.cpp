@@ -1,4 +1,4 @@
-#include "screens/RotateProxy.h"
+#include "core/RotateProxy.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Reflector.h"

@@ -1,14 +1,14 @@
-#include "economy/OfficeData.h"
+#include "model/OfficeData.h"
 
 #include <cstdint>
 
 #include "core/Send.h"
 #include "core/StringFormat.h"
-#include "economy/CurrencyMgr.h"
-#include "progression/TutorialMgr.h"
+#include "model/CurrencyMgr.h"
+#include "core/TutorialQueries.h"
 #include "refdata/RefOffice.h"
-#include "rewards/SDKBundle.h"
-#include "winery/OfficeGroup.h"
+#include "core/SDKBundle.h"
+#include "model/StatOwner.h"
 
 namespace winery {
 
@@ -33,7 +33,7 @@ void OfficeData::Init(const std::string& _key, int defaultLv) {
     BaseData::Init(_key, defaultLv);
 }
 
-void OfficeData::SetRef(const RefOffice* row, OfficeGroup* owner) {
+void OfficeData::SetRef(const RefOffice* row, StatOwner* owner) {
     refOffice = row;
     m_group = owner;
     if (row) MendLv(row->MaxLv);
@@ -58,7 +58,7 @@ bool OfficeData::IsMax() const {
 }
 
 bool OfficeData::IsTutorial() const {
-    return TutorialMgr::baseTutorialState == BaseTutorialState::UpgradeOffice && refOffice &&
+    return TutorialQueries::baseTutorialState == BaseTutorialState::UpgradeOffice && refOffice &&
            Type() == OfficeDataType::WinePrice && m_lv < 2;
 }
 

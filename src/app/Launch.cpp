@@ -1,4 +1,4 @@
-#include "core/Launch.h"
+#include "app/Launch.h"
 
 #include <clocale>
 #include <locale>
@@ -7,7 +7,7 @@
 #include "core/GameStateMgr.h"
 #include "core/SoundMgr.h"
 #include "core/ObjectPool.h"
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/ScoreMgr.h"
 #include "engine/log/Log.h"

@@ -1,4 +1,4 @@
-#include "economy/CurrencyMgr.h"
+#include "model/CurrencyMgr.h"
 
 #include <cmath>
 

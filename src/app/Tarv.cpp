@@ -1,10 +1,10 @@
-#include "core/Tarv.h"
+#include "app/Tarv.h"
 
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "rewards/AdManager.h"
-#include "rewards/SDKBundle.h"
+#include "core/SDKBundle.h"
 
 namespace winery {
 

@@ -1,4 +1,4 @@
-#include "rewards/SDKBundle.h"
+#include "core/SDKBundle.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "screens/MsgTipWindow.h"
+#include "ui/MsgTipWindow.h"
 
 #include "core/CoDelegator.h"
 #include "engine/scene/ComponentRegistry.h"

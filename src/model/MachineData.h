@@ -3,13 +3,13 @@
 // announces the upgrade. Made by MachineGroup; levelled by the machine upgrade window.
 #pragma once
 
-#include "economy/BaseData.h"
-#include "economy/MachineDataType.h"
+#include "model/BaseData.h"
+#include "refdata/MachineDataType.h"
 
 namespace winery {
 
 class RefMachine;
-class MachineGroup;
+class StatOwner;
 
 class MachineData : public BaseData {
 public:
@@ -20,7 +20,7 @@ public:
     void LvUp(bool isFree) override;
 
     // Binds the stat to its design row and owning group and computes the cost.
-    void SetRef(const RefMachine* row, MachineGroup* owner);
+    void SetRef(const RefMachine* row, StatOwner* owner);
     // Recomputes the cost of the next level from the current level.
     void CountCost();
     // The cash price of the next level.
@@ -40,7 +40,7 @@ public:
     double cost = 0;
 
 private:
-    MachineGroup* m_group = nullptr;
+    StatOwner* m_group = nullptr;
 };
 
 }  // namespace winery

@@ -1,4 +1,4 @@
-#include "economy/BaseData.h"
+#include "model/BaseData.h"
 
 #include <algorithm>
 

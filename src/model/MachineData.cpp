@@ -1,14 +1,14 @@
-#include "economy/MachineData.h"
+#include "model/MachineData.h"
 
 #include <cstdint>
 
 #include "core/Send.h"
 #include "core/StringFormat.h"
-#include "economy/CurrencyMgr.h"
-#include "progression/TutorialMgr.h"
+#include "model/CurrencyMgr.h"
+#include "core/TutorialQueries.h"
 #include "refdata/RefMachine.h"
-#include "rewards/SDKBundle.h"
-#include "winery/MachineGroup.h"
+#include "core/SDKBundle.h"
+#include "model/StatOwner.h"
 
 namespace winery {
 
@@ -37,7 +37,7 @@ void MachineData::Init(const std::string& _key, int defaultLv) {
     BaseData::Init(_key, defaultLv);
 }
 
-void MachineData::SetRef(const RefMachine* row, MachineGroup* owner) {
+void MachineData::SetRef(const RefMachine* row, StatOwner* owner) {
     refMachine = row;
     m_group = owner;
     if (row) MendLv(row->MaxLv);
@@ -62,7 +62,7 @@ bool MachineData::IsMax() const {
 }
 
 bool MachineData::IsTutorial() const {
-    return TutorialMgr::baseTutorialState == BaseTutorialState::UpgradeMachine && refMachine &&
+    return TutorialQueries::baseTutorialState == BaseTutorialState::UpgradeMachine && refMachine &&
            Type() == MachineDataType::StationCapacity && m_lv < 2;
 }
 

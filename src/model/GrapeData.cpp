@@ -1,14 +1,14 @@
-#include "economy/GrapeData.h"
+#include "model/GrapeData.h"
 
 #include <cstdint>
 
 #include "core/Send.h"
 #include "core/StringFormat.h"
-#include "economy/CurrencyMgr.h"
-#include "progression/TutorialMgr.h"
+#include "model/CurrencyMgr.h"
+#include "core/TutorialQueries.h"
 #include "refdata/RefGrape.h"
-#include "rewards/SDKBundle.h"
-#include "vineyard/GrapeField.h"
+#include "core/SDKBundle.h"
+#include "model/StatOwner.h"
 
 namespace winery {
 
@@ -31,7 +31,7 @@ void GrapeData::Init(const std::string& _key, int defaultLv) {
     BaseData::Init(_key, defaultLv);
 }
 
-void GrapeData::SetRef(const RefGrape* row, GrapeField* owner) {
+void GrapeData::SetRef(const RefGrape* row, StatOwner* owner) {
     refGrape = row;
     m_field = owner;
     if (row) MendLv(row->MaxLv);
@@ -56,7 +56,7 @@ bool GrapeData::IsMax() const {
 }
 
 bool GrapeData::IsTutorial() const {
-    return TutorialMgr::baseTutorialState == BaseTutorialState::UpgradeGrape && refGrape &&
+    return TutorialQueries::baseTutorialState == BaseTutorialState::UpgradeGrape && refGrape &&
            Type() == GrapeDataType::WorkerSpeed && m_lv < 2;
 }
 

@@ -3,13 +3,13 @@
 // field and announces the upgrade. Made by GrapeField; levelled by the grape upgrade window.
 #pragma once
 
-#include "economy/BaseData.h"
-#include "economy/GrapeDataType.h"
+#include "model/BaseData.h"
+#include "refdata/GrapeDataType.h"
 
 namespace winery {
 
 class RefGrape;
-class GrapeField;
+class StatOwner;
 
 class GrapeData : public BaseData {
 public:
@@ -20,7 +20,7 @@ public:
     void LvUp(bool isFree) override;
 
     // Binds the stat to its design row and owning field and computes the cost.
-    void SetRef(const RefGrape* row, GrapeField* owner);
+    void SetRef(const RefGrape* row, StatOwner* owner);
     // Recomputes the cost of the next level from the current level.
     void CountCost();
     // The cash price of the next level.
@@ -40,7 +40,7 @@ public:
     double cost = 0;
 
 private:
-    GrapeField* m_field = nullptr;
+    StatOwner* m_field = nullptr;
 };
 
 }  // namespace winery
