@@ -1,6 +1,12 @@
 #include "rewards/ADUpInfo.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "core/LocalSave.h"
 #include "core/Send.h"
+#include "core/TimeMgr.h"
 #include "engine/time/Time.h"
 
 namespace winery {
@@ -22,6 +28,7 @@ void ADUpInfo::m_Update() {
             if (curTime >= useTime) {
                 curTime = 0;
                 state = ADUpState::Ready;
+                SaveEndTime(0);
                 Send::SendMsg(SendType::ADUpUse, {type, false});
                 Send::SendMsg(SendType::ADUpStateChange, {type});
             }
@@ -32,7 +39,33 @@ void ADUpInfo::m_Update() {
 void ADUpInfo::Use(bool use) {
     curTime = 0;
     state = use ? ADUpState::InUse : ADUpState::Ready;
+    SaveEndTime(use ? TimeMgr::GetTimeStamp(true) + static_cast<std::int64_t>(useTime) : 0);
     if (use) Send::SendMsg(SendType::ADUpUse, {type, true});
+    Send::SendMsg(SendType::ADUpStateChange, {type});
+}
+
+std::string ADUpInfo::EndTimeKey() const { return EnumName(type) + "_ADUpEndTime"; }
+
+void ADUpInfo::SaveEndTime(std::int64_t end) const {
+    const std::string key = EndTimeKey();
+    if (end == 0 && !LocalSave::HasKey(key)) return;
+    LocalSave::SetString(key, std::to_string(end));
+}
+
+void ADUpInfo::Resume() {
+    const std::optional<std::int64_t> end = TimeMgr::ReadStamp(EndTimeKey());
+    const std::int64_t left = end ? *end - TimeMgr::GetTimeStamp(true) : 0;
+    if (left <= 0) {
+        // Ran out while the game was closed (or a damaged stamp): nothing is running.
+        SaveEndTime(0);
+        return;
+    }
+    // A clock set back while the game was closed cannot lengthen the boost beyond its 90 s.
+    const float remaining = std::min(static_cast<float>(left), useTime);
+    state = ADUpState::InUse;
+    curTime = useTime - remaining;
+    if (static_cast<float>(left) > useTime) SaveEndTime(TimeMgr::GetTimeStamp(true) + static_cast<std::int64_t>(useTime));
+    Send::SendMsg(SendType::ADUpUse, {type, true});
     Send::SendMsg(SendType::ADUpStateChange, {type});
 }
 

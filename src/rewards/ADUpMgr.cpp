@@ -1,6 +1,12 @@
 #include "rewards/ADUpMgr.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/LocalSave.h"
 #include "core/Send.h"
+#include "core/TimeMgr.h"
 #include "core/ToolMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "engine/time/Time.h"
@@ -13,6 +19,22 @@ void ADUpMgr::Init() {
     infoList.clear();
     for (ADUpType type : {ADUpType::MachineUp, ADUpType::TruckUp, ADUpType::ForkliftUp})
         infoList.push_back(std::make_unique<ADUpInfo>(type));
+    for (const auto& info : infoList) info->Resume();
+    // The aircraft's wait goes on from where the last run left it; an aircraft that was out
+    // (or due) then comes at once.
+    if (const auto due = TimeMgr::ReadStamp(AIRCRAFT_DUE_TIME_KEY)) {
+        const std::int64_t left = std::clamp<std::int64_t>(*due - TimeMgr::GetTimeStamp(true), 0,
+                                                           static_cast<std::int64_t>(maxShowFlyTime));
+        curShowFlyTime = maxShowFlyTime - static_cast<float>(left);
+        if (*due - TimeMgr::GetTimeStamp(true) > left) SaveAircraftDue();
+    } else {
+        SaveAircraftDue();
+    }
+}
+
+void ADUpMgr::SaveAircraftDue() const {
+    const std::int64_t left = static_cast<std::int64_t>(std::ceil(maxShowFlyTime - curShowFlyTime));
+    LocalSave::SetString(AIRCRAFT_DUE_TIME_KEY, std::to_string(TimeMgr::GetTimeStamp(true) + std::max<std::int64_t>(0, left)));
 }
 
 void ADUpMgr::m_Update() {
@@ -45,6 +67,7 @@ void ADUpMgr::CollectFlyReward(bool collect) {
     if (!showFly) return;
     if (collect) CurrencyMgr::Instance().AddCoin(flyReward);
     showFly = false;
+    SaveAircraftDue();
     Send::SendMsg(SendType::HideAircraft);
 }
 

@@ -4,19 +4,20 @@
 #include <string>
 
 #include "core/LocalSave.h"
-#include "core/StringFormat.h"
+#include "core/Send.h"
 #include "core/TimeMgr.h"
 #include "engine/log/Log.h"
+#include "engine/time/Time.h"
 #include "progression/TutorialMgr.h"
 #include "rewards/OfflineWindow.h"
 
 namespace winery {
 
 void OfflineMgr::Init() {
-    m_offlineDate = ParseInt64(LocalSave::GetString(OFFLINE_DATE_KEY, "0")).value_or(0);
-    // A stamp before 1970 can only come from a damaged save: read as never stamped, so it
-    // pays nothing (and the time away below cannot overflow).
-    if (m_offlineDate < 0) m_offlineDate = 0;
+    m_offlineDate = TimeMgr::ReadStamp(OFFLINE_DATE_KEY).value_or(0);
+    m_playing = false;
+    m_sinceStamp = 0;
+    if (!hasInit) Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, &OfflineMgr::OnGoldChange));
     hasInit = true;
 }
 
@@ -25,24 +26,49 @@ void OfflineMgr::SetOfflineDate(std::int64_t value) {
     LocalSave::SetString(OFFLINE_DATE_KEY, std::to_string(value));
 }
 
+std::int64_t OfflineMgr::CountAwayTime() const {
+    if (m_offlineDate == 0) return 0;
+    return std::max<std::int64_t>(0, TimeMgr::GetTimeStamp(true) - m_offlineDate);
+}
+
 std::int64_t OfflineMgr::CountOffTime() const {
-    const std::int64_t now = TimeMgr::GetTimeStamp(true);
-    const std::int64_t away = m_offlineDate == 0 ? 0 : now - m_offlineDate;
-    return std::min<std::int64_t>(away, maxOffTime);
+    return std::min<std::int64_t>(CountAwayTime(), maxOffTime);
 }
 
 void OfflineMgr::OnPause(bool pause) {
     if (!hasInit || TutorialMgr::InBaseTutorial()) return;
     if (pause) {
+        m_playing = false;
         SetOfflineDate(TimeMgr::GetTimeStamp(true));
         return;
     }
-    const std::int64_t offTime = CountOffTime();
+    const std::int64_t away = CountAwayTime();
+    const std::int64_t offTime = std::min<std::int64_t>(away, maxOffTime);
     engine::Log::Info("OffTime :" + std::to_string(offTime));
     SetOfflineDate(TimeMgr::GetTimeStamp(true));
+    m_playing = true;
+    m_sinceStamp = 0;
     if (offTime >= showWindowTime) {
-        if (OfflineWindow* window = OfflineWindow::Instance()) window->OpenWindow(offTime);
+        if (OfflineWindow* window = OfflineWindow::Instance()) window->OpenWindow(offTime, away);
     }
+}
+
+void OfflineMgr::m_Update() {
+    if (!m_playing) return;
+    m_sinceStamp += engine::Time::UnscaledDeltaTime();
+    if (m_sinceStamp >= STAMP_INTERVAL) StampWhilePlaying();
+}
+
+void OfflineMgr::StampWhilePlaying() {
+    if (!hasInit || !m_playing || TutorialMgr::InBaseTutorial()) return;
+    m_sinceStamp = 0;
+    const std::int64_t now = TimeMgr::GetTimeStamp(true);
+    if (now != m_offlineDate) SetOfflineDate(now);
+}
+
+void OfflineMgr::OnGoldChange(Payload& payload) {
+    (void)payload;
+    StampWhilePlaying();
 }
 
 }  // namespace winery

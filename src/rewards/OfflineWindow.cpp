@@ -1,6 +1,8 @@
 #include "rewards/OfflineWindow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/AcNumMgr.h"
 #include "core/EnumNames.h"
@@ -26,15 +28,33 @@ std::string OfflineWindow::OfflineTimeText(std::int64_t seconds) {
            TwoDigitText(seconds % 60);
 }
 
-void OfflineWindow::OpenWindow(std::int64_t _offlineTime) {
+std::string OfflineWindow::PaidTimeText(std::int64_t seconds, bool capped) {
+    std::string text = OfflineTimeText(seconds);
+    text.replace(0, std::string_view("Offline : ").size(), "Paid : ");
+    return capped ? text + " (max)" : text;
+}
+
+void OfflineWindow::OpenWindow(std::int64_t paidSeconds, std::int64_t awaySeconds) {
+    const OfflineMgr& mgr = OfflineMgr::Instance();
     const double income = MachineMgr::HasInstance() ? MachineMgr::Instance().GetSecondIncome() : 0.0;
-    reward = income * static_cast<double>(_offlineTime) * OfflineMgr::Instance().GetOffTimeRewardMul();
+    // A reward still on offer is kept: the new time away is added to it, up to the cap, and
+    // the amount never falls below what was shown.
+    const bool pending = hasOpen && m_paidMul == 0 && reward > 0;
+    const std::int64_t paid =
+        std::min<std::int64_t>(std::max<std::int64_t>(0, paidSeconds) + (pending ? m_paidSeconds : 0), mgr.maxOffTime);
+    const std::int64_t away = std::max<std::int64_t>(0, awaySeconds) + (pending ? m_awaySeconds : 0);
+    const double fresh = income * static_cast<double>(paid) * mgr.GetOffTimeRewardMul();
+    const double next = pending ? std::max(reward, fresh) : fresh;
     // Also false for a reward that is not a number.
-    if (!(reward > 0)) return;
-    m_collected = false;
+    if (!(next > 0)) return;
+    reward = next;
+    m_paidMul = 0;
+    m_paidSeconds = paid;
+    m_awaySeconds = away;
     if (txtCount) txtCount->SetText(AcNumMgr::ACNum(reward, false, 3));
-    if (txtTime) txtTime->SetText(OfflineTimeText(_offlineTime));
-    WindowMgr::Instance().OpenWindow<OfflineWindow>();
+    if (txtTime) txtTime->SetText(OfflineTimeText(away));
+    if (txtPaid) txtPaid->SetText(PaidTimeText(paid, paid >= mgr.maxOffTime));
+    if (!hasOpen) WindowMgr::Instance().OpenWindow<OfflineWindow>();
 }
 
 void OfflineWindow::InitCtrl() {
@@ -42,6 +62,7 @@ void OfflineWindow::InitCtrl() {
     txtCount = Util::GetChildControl<engine::Text>(this, "Root/bg/Gold/Text");
     btnAD = Util::GetChildControl<engine::Button>(this, "Root/bg/Btn_ADS");
     txtTime = Util::GetChildControl<engine::Text>(this, "Root/bg/Outline/Text");
+    txtPaid = Util::GetChildControl<engine::Text>(this, "Root/bg/Paid/Text");
 }
 
 void OfflineWindow::OnPreOpen() {
@@ -64,12 +85,14 @@ void OfflineWindow::OnCloseClick() {
 }
 
 void OfflineWindow::OnADClick() {
-    AdManager::Instance().ShowRewardAD(ADType::Offline, [this] { SuccessAD(); });
+    AdManager::Instance().ShowRewardAD(ADType::Offline, [this] { SuccessAD(); },
+                                       "Offline earnings X2: " + AcNumMgr::ACNum(reward * 2, false, 3));
 }
 
 void OfflineWindow::SuccessAD() {
+    // Runs once the video has ended, whether or not the window is still open.
     Collect(2);
-    WindowMgr::Instance().CloseWindow<OfflineWindow>();
+    if (hasOpen) WindowMgr::Instance().CloseWindow<OfflineWindow>();
 }
 
 void OfflineWindow::OnDiamondClick() {
@@ -81,12 +104,13 @@ void OfflineWindow::OnDiamondClick() {
 }
 
 void OfflineWindow::Collect(int mul) {
-    // A video reward arriving after the window was already collected (or a second click in
-    // the same frame) would otherwise pay the same time away again.
-    if (m_collected) return;
-    m_collected = true;
-    CurrencyMgr::Instance().AddCoin(reward * mul);
-    Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, transform().Position(), mul * 10});
+    // Each offer is paid at most `mul` times in all: a video that ends after the single
+    // reward was collected adds the second one; a repeated click pays nothing more.
+    if (mul <= m_paidMul) return;
+    const int add = mul - m_paidMul;
+    m_paidMul = mul;
+    CurrencyMgr::Instance().AddCoin(reward * add);
+    Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, transform().Position(), add * 10});
 }
 
 }  // namespace winery
