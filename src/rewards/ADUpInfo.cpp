@@ -1,6 +1,8 @@
 #include "rewards/ADUpInfo.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -25,6 +27,7 @@ void ADUpInfo::m_Update() {
             break;
         case ADUpState::InUse:
             curTime += engine::Time::DeltaTime();
+            KeepEndTime();
             if (curTime >= useTime) {
                 curTime = 0;
                 state = ADUpState::Ready;
@@ -46,10 +49,19 @@ void ADUpInfo::Use(bool use) {
 
 std::string ADUpInfo::EndTimeKey() const { return EnumName(type) + "_ADUpEndTime"; }
 
-void ADUpInfo::SaveEndTime(std::int64_t end) const {
+void ADUpInfo::SaveEndTime(std::int64_t end) {
+    m_savedEnd = end;
     const std::string key = EndTimeKey();
     if (end == 0 && !LocalSave::HasKey(key)) return;
     LocalSave::SetString(key, std::to_string(end));
+}
+
+void ADUpInfo::KeepEndTime() {
+    // A boost counts play time; when the clock jumps (or the boost was slowed by the time
+    // scale) the saved end is moved to where the boost really ends, so a restart resumes it
+    // with the time it has, not more.
+    const std::int64_t end = TimeMgr::GetTimeStamp(true) + static_cast<std::int64_t>(std::ceil(useTime - curTime));
+    if (std::llabs(end - m_savedEnd) > 2) SaveEndTime(end);
 }
 
 void ADUpInfo::Resume() {
@@ -64,6 +76,7 @@ void ADUpInfo::Resume() {
     const float remaining = std::min(static_cast<float>(left), useTime);
     state = ADUpState::InUse;
     curTime = useTime - remaining;
+    m_savedEnd = *end;
     if (static_cast<float>(left) > useTime) SaveEndTime(TimeMgr::GetTimeStamp(true) + static_cast<std::int64_t>(useTime));
     Send::SendMsg(SendType::ADUpUse, {type, true});
     Send::SendMsg(SendType::ADUpStateChange, {type});

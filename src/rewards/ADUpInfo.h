@@ -42,7 +42,10 @@ public:
 
 private:
     // Saves the end moment of the running boost (0: none running).
-    void SaveEndTime(std::int64_t end) const;
+    void SaveEndTime(std::int64_t end);
+    // Re-saves the end moment when it no longer matches the boost's time left.
+    void KeepEndTime();
+    std::int64_t m_savedEnd = 0;
 };
 
 }  // namespace winery

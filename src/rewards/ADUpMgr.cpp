@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "core/LocalSave.h"
@@ -26,15 +27,27 @@ void ADUpMgr::Init() {
         const std::int64_t left = std::clamp<std::int64_t>(*due - TimeMgr::GetTimeStamp(true), 0,
                                                            static_cast<std::int64_t>(maxShowFlyTime));
         curShowFlyTime = maxShowFlyTime - static_cast<float>(left);
+        m_savedDue = *due;
         if (*due - TimeMgr::GetTimeStamp(true) > left) SaveAircraftDue();
     } else {
         SaveAircraftDue();
     }
 }
 
-void ADUpMgr::SaveAircraftDue() const {
+std::int64_t ADUpMgr::AircraftDue() const {
     const std::int64_t left = static_cast<std::int64_t>(std::ceil(maxShowFlyTime - curShowFlyTime));
-    LocalSave::SetString(AIRCRAFT_DUE_TIME_KEY, std::to_string(TimeMgr::GetTimeStamp(true) + std::max<std::int64_t>(0, left)));
+    return TimeMgr::GetTimeStamp(true) + std::max<std::int64_t>(0, left);
+}
+
+void ADUpMgr::SaveAircraftDue() {
+    m_savedDue = AircraftDue();
+    LocalSave::SetString(AIRCRAFT_DUE_TIME_KEY, std::to_string(m_savedDue));
+}
+
+void ADUpMgr::KeepAircraftDue() {
+    // The wait counts play time: a clock jump (or the time scale) moves the saved moment to
+    // where the aircraft is really due.
+    if (std::llabs(AircraftDue() - m_savedDue) > 2) SaveAircraftDue();
 }
 
 void ADUpMgr::m_Update() {
@@ -42,6 +55,7 @@ void ADUpMgr::m_Update() {
     for (const auto& info : infoList) info->m_Update();
     if (!showFly) {
         curShowFlyTime += engine::Time::DeltaTime();
+        KeepAircraftDue();
         if (curShowFlyTime >= maxShowFlyTime) {
             curShowFlyTime = 0;
             showFly = true;

@@ -5,6 +5,7 @@
 // aircraft is due are saved as real-clock moments, so a restart resumes them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,10 +36,17 @@ public:
     // Ends the aircraft offer, paying flyReward when `collect`; the 60 s wait restarts.
     void CollectFlyReward(bool collect);
     // Saves when the next aircraft is due, from the wait counted so far.
-    void SaveAircraftDue() const;
+    void SaveAircraftDue();
     void Clear() {}
     void InitMsg() {}
     void ClearMsg() {}
+
+private:
+    // The moment the next aircraft is due by the wait counted so far.
+    std::int64_t AircraftDue() const;
+    // Re-saves the due moment when it no longer matches the wait left.
+    void KeepAircraftDue();
+    std::int64_t m_savedDue = 0;
 };
 
 }  // namespace winery

@@ -1,6 +1,7 @@
 #include "rewards/OfflineMgr.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "core/LocalSave.h"
@@ -56,7 +57,10 @@ void OfflineMgr::OnPause(bool pause) {
 void OfflineMgr::m_Update() {
     if (!m_playing) return;
     m_sinceStamp += engine::Time::UnscaledDeltaTime();
-    if (m_sinceStamp >= STAMP_INTERVAL) StampWhilePlaying();
+    // A clock that jumps during play (either way) is stamped at once, so the jump is never
+    // counted as time away by a game that is killed before the next stamp.
+    const std::int64_t drift = TimeMgr::GetTimeStamp(true) - m_offlineDate - static_cast<std::int64_t>(m_sinceStamp);
+    if (m_sinceStamp >= STAMP_INTERVAL || std::llabs(drift) > 2) StampWhilePlaying();
 }
 
 void OfflineMgr::StampWhilePlaying() {
