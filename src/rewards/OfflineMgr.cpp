@@ -49,9 +49,12 @@ void OfflineMgr::OnPause(bool pause) {
     SetOfflineDate(TimeMgr::GetTimeStamp(true));
     m_playing = true;
     m_sinceStamp = 0;
-    if (offTime >= showWindowTime) {
-        if (OfflineWindow* window = OfflineWindow::Instance()) window->OpenWindow(offTime, away);
-    }
+    OfflineWindow* window = OfflineWindow::Instance();
+    // A reward left uncollected (the game was killed or the window closed unpaid) comes back
+    // first; a new absence adds to it.
+    if (window) window->RestorePending();
+    // While a reward is on offer, any absence adds to it; otherwise a minute opens the offer.
+    if (window && (offTime >= showWindowTime || (window->hasOpen && offTime > 0))) window->OpenWindow(offTime, away);
 }
 
 void OfflineMgr::m_Update() {

@@ -1,11 +1,13 @@
 #include "rewards/OfflineWindow.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
 #include "core/AcNumMgr.h"
 #include "core/EnumNames.h"
+#include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/StringFormat.h"
 #include "core/Util.h"
@@ -54,7 +56,47 @@ void OfflineWindow::OpenWindow(std::int64_t paidSeconds, std::int64_t awaySecond
     if (txtCount) txtCount->SetText(AcNumMgr::ACNum(reward, false, 3));
     if (txtTime) txtTime->SetText(OfflineTimeText(away));
     if (txtPaid) txtPaid->SetText(PaidTimeText(paid, paid >= mgr.maxOffTime));
+    SavePending();
     if (!hasOpen) WindowMgr::Instance().OpenWindow<OfflineWindow>();
+}
+
+namespace {
+constexpr std::string_view PENDING_REWARD = "OfflinePendingReward";
+constexpr std::string_view PENDING_TIME = "OfflinePendingTime";
+constexpr std::string_view PENDING_AWAY = "OfflinePendingAway";
+
+// The shortest text that reads back as exactly `value`.
+std::string ExactText(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+}  // namespace
+
+void OfflineWindow::SavePending() const {
+    const bool pending = m_paidMul == 0 && reward > 0;
+    if (!pending && !LocalSave::HasKey(PENDING_REWARD)) return;
+    LocalSave::SetString(PENDING_REWARD, pending ? ExactText(reward) : "0");
+    LocalSave::SetString(PENDING_TIME, std::to_string(pending ? m_paidSeconds : 0));
+    LocalSave::SetString(PENDING_AWAY, std::to_string(pending ? m_awaySeconds : 0));
+}
+
+void OfflineWindow::RestorePending() {
+    if (hasOpen) return;
+    const auto saved = ParseDouble(LocalSave::GetString(PENDING_REWARD, "0"));
+    const OfflineMgr& mgr = OfflineMgr::Instance();
+    // A damaged amount (not a number, negative, beyond the cap's worth) is not offered.
+    if (!saved || !(*saved > 0) || !std::isfinite(*saved)) return;
+    const auto paid = ParseInt64(LocalSave::GetString(PENDING_TIME, "0")).value_or(0);
+    const auto away = ParseInt64(LocalSave::GetString(PENDING_AWAY, "0")).value_or(0);
+    reward = *saved;
+    m_paidMul = 0;
+    m_paidSeconds = std::clamp<std::int64_t>(paid, 0, mgr.maxOffTime);
+    m_awaySeconds = std::max<std::int64_t>(away, m_paidSeconds);
+    if (txtCount) txtCount->SetText(AcNumMgr::ACNum(reward, false, 3));
+    if (txtTime) txtTime->SetText(OfflineTimeText(m_awaySeconds));
+    if (txtPaid) txtPaid->SetText(PaidTimeText(m_paidSeconds, m_paidSeconds >= mgr.maxOffTime));
+    WindowMgr::Instance().OpenWindow<OfflineWindow>();
 }
 
 void OfflineWindow::InitCtrl() {
@@ -109,6 +151,7 @@ void OfflineWindow::Collect(int mul) {
     if (mul <= m_paidMul) return;
     const int add = mul - m_paidMul;
     m_paidMul = mul;
+    SavePending();
     CurrencyMgr::Instance().AddCoin(reward * add);
     Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, transform().Position(), add * 10});
 }

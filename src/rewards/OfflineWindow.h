@@ -6,7 +6,10 @@
 // ("Paid : hh:mm:ss", capped). A reward not yet collected is never replaced by a later,
 // smaller one: a second return while it is open adds the new time away to it, up to the
 // cap. A video watched to its end pays twice the reward in total, also when the window was
-// closed (and the single reward collected) while the video played.
+// closed (and the single reward collected) while the video played. The reward on offer is
+// saved until it is collected ("OfflinePendingReward", "OfflinePendingTime",
+// "OfflinePendingAway"), so a game killed, or a window closed by a state switch, offers it
+// again on the next return instead of losing it unseen.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +40,9 @@ public:
     static std::string OfflineTimeText(std::int64_t seconds);
     // The paid-time label: "Paid : " then hours, minutes and seconds, " (max)" at the cap.
     static std::string PaidTimeText(std::int64_t seconds, bool capped);
+    // Opens the window again with a reward saved and not yet collected, if there is one;
+    // OfflineMgr calls it on the player's return, before measuring the time away.
+    void RestorePending();
     // Seconds paid for and really away of the reward on offer.
     std::int64_t PaidSeconds() const { return m_paidSeconds; }
     std::int64_t AwaySeconds() const { return m_awaySeconds; }
@@ -52,6 +58,8 @@ private:
     void SuccessAD();
     void OnDiamondClick();
     void Collect(int mul);
+    // Saves the reward on offer (or, with nothing on offer, clears the saved one).
+    void SavePending() const;
     // How many times the shown reward has been paid (0 to 3); a payment pays only what a
     // larger multiple adds to that, so no offer is paid twice.
     int m_paidMul = 0;

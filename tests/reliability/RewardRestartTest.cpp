@@ -81,6 +81,47 @@ TEST(RewardRestartTest, AGameKilledDuringPlayIsPaidOnlyItsLastFewSeconds) {
     EXPECT_LE(offered, income * 10 * 0.5);
 }
 
+// The offline window open and not collected when the game is killed: the next start
+// offers the same reward again, and it is paid once.
+TEST(RewardRestartTest, AnUncollectedOfflineRewardSurvivesAKill) {
+    const test::TempDir dir;
+    const std::string store = ReturningPlayer(dir);
+    json offered;
+    {
+        test::LiveWinery game({"--store", store, "--clock", std::to_string(START), "--log-level", "off"});
+        game.Do({{"cmd", "advance"}, {"seconds", 10}});
+        game.Do({{"cmd", "focus"}, {"value", false}});
+        game.Do({{"cmd", "clock"}, {"shift", 200}});
+        game.Do({{"cmd", "focus"}, {"value", true}});
+        game.Do({{"cmd", "frames"}, {"n", 2}});
+        offered = game.Do({{"cmd", "state"}});
+        ASSERT_TRUE(Listed(offered, "OfflineWindow")) << offered.dump();
+        ASSERT_TRUE(game.Kill());
+    }
+    const double reward = offered["offline"]["offer"]["reward"].get<double>();
+    const std::int64_t killedAt = static_cast<std::int64_t>(offered["clock"].get<double>());
+    const auto after = test::RunWinery(
+        {"--store", store, "--clock", std::to_string(killedAt + 1)},
+        {R"({"cmd":"advance","seconds":4})", R"({"cmd":"state"})",
+         R"({"cmd":"inspect","path":"Win_OfflineWindow/Root/bg/Outline/Text"})",
+         R"({"cmd":"click","path":"Win_OfflineWindow/Root/bg/Btn_closed"})", R"({"cmd":"state"})",
+         R"({"cmd":"focus","value":false})", R"({"cmd":"focus","value":true})", R"({"cmd":"frames","n":2})",
+         R"({"cmd":"state"})"});
+    ASSERT_EQ(after.exitCode, 0) << after.stderrText;
+    const json& back = after.answers.at(1);
+    ASSERT_TRUE(Listed(back, "OfflineWindow")) << back.dump();
+    EXPECT_GE(back["offline"]["offer"]["reward"].get<double>(), reward);
+    // The few seconds between the kill and the return are added to it.
+    const std::int64_t paidFor = back["offline"]["offer"]["paidSeconds"].get<std::int64_t>();
+    EXPECT_GE(paidFor, 200);
+    EXPECT_LE(paidFor, 210);
+    EXPECT_EQ(after.answers.at(2)["text"].get<std::string>().rfind("Offline : 00:03:2", 0), 0u);
+    const double paid = after.answers.at(4)["cash"].get<double>() - back["cash"].get<double>();
+    EXPECT_NEAR(paid, back["offline"]["offer"]["reward"].get<double>(), 1);
+    // Collected: it is not offered again.
+    EXPECT_FALSE(Listed(after.answers.at(8), "OfflineWindow"));
+}
+
 // A boost taken, the game closed ten seconds later, started again after the clock moved.
 TEST(RewardRestartTest, ARunningBoostAndTheAircraftWaitResumeWithinTheirLength) {
     struct Case {

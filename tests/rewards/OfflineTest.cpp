@@ -146,6 +146,38 @@ TEST_F(OfflineTest, TimeAwayDecidesTheOffer) {
     }
 }
 
+// A second absence while the reward is still on offer adds to it, up to the cap; the
+// amount on offer never shrinks.
+TEST_F(OfflineTest, AnUncollectedRewardIsNeverReplacedByASmallerOne) {
+    struct Case {
+        double first, second;
+        std::int64_t paid;
+        std::string away;
+    };
+    const Case cases[] = {
+        {100, 90, 190, "Offline : 00:03:10"},
+        {300, 70, 300, "Offline : 00:06:10"},
+        {120, 30, 150, "Offline : 00:02:30"},  // the second alone opens nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        AwayFor(c.first);
+        ASSERT_TRUE(WindowOpen());
+        const double shown = OfflineWindow::Instance()->reward;
+        AwayFor(c.second);
+        ASSERT_TRUE(WindowOpen());
+        const OfflineWindow& w = *OfflineWindow::Instance();
+        EXPECT_EQ(w.PaidSeconds(), c.paid);
+        EXPECT_GE(w.reward, shown);
+        EXPECT_NEAR(w.reward, Income() * static_cast<double>(c.paid) * 0.5, Income());
+        EXPECT_EQ(Inspect(TIME_TEXT)["text"], c.away);
+        const double before = CurrencyMgr::Instance().Gold();
+        const double reward = w.reward;
+        Click("Win_OfflineWindow/Root/bg/Btn_closed");
+        EXPECT_NEAR(CurrencyMgr::Instance().Gold() - before, reward, 1);
+    }
+}
+
 TEST_F(OfflineTest, ASecondReportOfTheSameReturnShowsNothing) {
     Run(R"({"cmd":"focus","value":false})");
     ShiftClock(120);
