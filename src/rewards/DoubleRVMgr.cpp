@@ -47,7 +47,7 @@ std::int64_t DoubleRVMgr::BankedSeconds() {
     return std::max<std::int64_t>(0, m_doubleRvTime - curTimeStamp);
 }
 
-bool DoubleRVMgr::IsFull() { return BankedSeconds() >= maxRvTime - 1; }
+bool DoubleRVMgr::IsFull() { return maxRvTime - BankedSeconds() < FULL_ROOM; }
 
 void DoubleRVMgr::AddTime() {
     curTime = refreshTime;

@@ -35,8 +35,10 @@ public:
     float GetTimeProgress();
     // Whole seconds banked ahead of now (0 to maxRvTime).
     std::int64_t BankedSeconds();
-    // Whether the bank is full, so a video would add nothing (within the second of rounding).
+    // Whether the bank is full: less than FULL_ROOM seconds of room, so a video would add
+    // less than half its two minutes (the window then offers no video).
     bool IsFull();
+    static constexpr std::int64_t FULL_ROOM = 60;
     // Banks one video's worth of time; called after a rewarded video.
     void AddTime();
     // inUse = whether any time is banked.

@@ -48,6 +48,9 @@ TEST_F(DoubleRevenueTest, OneVideoBanksTwoMinutesAndSalesPayTwice) {
     EXPECT_EQ(BankedAhead(), 120);
     EXPECT_EQ(LocalSave::GetString("DoubleRvTime", ""), std::to_string(DoubleRVMgr::Instance().doubleRvTime()));
     EXPECT_TRUE(IsOpen("DoubleRVWindow")) << "the window stays open for another video";
+    // The HUD's x2 button shows the time banked.
+    EXPECT_EQ(Inspect("Win_BattleWindow/Root/btnDoubleRV/Time")["active"], true);
+    EXPECT_EQ(Inspect("Win_BattleWindow/Root/btnDoubleRV/Time/Text")["text"], "02:00");
     EXPECT_DOUBLE_EQ(SaleOfOneBarrel(), 2 * single);
 
     // The open window counts down with the clock.
@@ -55,9 +58,11 @@ TEST_F(DoubleRevenueTest, OneVideoBanksTwoMinutesAndSalesPayTwice) {
     EXPECT_EQ(Inspect(TIME_TEXT)["text"], "01:57");
 
     // Once the clock passes the end moment, sales pay once again.
+    EXPECT_EQ(Inspect("Win_BattleWindow/Root/btnDoubleRV/Time/Text")["text"], "01:57");
     ShiftClock(200);
     Advance(1);
     EXPECT_FALSE(DoubleRVMgr::Instance().inUse);
+    EXPECT_EQ(Inspect("Win_BattleWindow/Root/btnDoubleRV/Time")["active"], false);
     EXPECT_DOUBLE_EQ(SaleOfOneBarrel(), single);
 }
 
@@ -73,8 +78,8 @@ TEST_F(DoubleRevenueTest, SixteenVideosCapTheBankAtThirtyMinutes) {
     EXPECT_EQ(BankedAhead(), 1800);
     EXPECT_EQ(Inspect(TIME_TEXT)["text"], "30:00");
     EXPECT_FLOAT_EQ(Inspect(TIME_FILL)["fill"].get<float>(), 1.0f);
-    // Once a minute has run out, it can be topped up again.
-    ShiftClock(60);
+    // Once more than a minute has run out, it can be topped up again.
+    ShiftClock(65);
     Advance(1.1);
     EXPECT_TRUE(Inspect(BTN_AD)["interactable"].get<bool>());
     EXPECT_EQ(Inspect(std::string(BTN_AD) + "/Text")["text"], "Watch");
