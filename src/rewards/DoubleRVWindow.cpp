@@ -24,7 +24,8 @@ void DoubleRVWindow::InitCtrl() {
     txtAD = Util::GetChildControl<engine::Text>(this, "Root/bg/Btn_ADS/Text");
     if (txtAD) adLabel = txtAD->GetText();
     if (btnAD)
-        if (auto* image = btnAD->gameObject()->GetComponent<engine::Image>()) adColor = image->color;
+        if (auto* image = btnAD->gameObject()->GetComponent<engine::Image>())
+            adSprite = image->sprite.substr(image->sprite.rfind('/') + 1);
 }
 
 void DoubleRVWindow::OnPreOpen() {
@@ -62,10 +63,10 @@ void DoubleRVWindow::RefreshTime() {
     if (imgTimeFill) imgTimeFill->SetFillAmount(progress);
     // A full bank takes no more time: the video button greys out and shows what is banked.
     const bool full = mgr.IsFull();
-    if (btnAD) {
+    if (btnAD && (btnAD->interactable == full)) {
         btnAD->interactable = !full;
         if (auto* image = btnAD->gameObject()->GetComponent<engine::Image>())
-            image->color = full ? engine::Color{0.55f, 0.55f, 0.55f, 1.0f} : adColor;
+            Util::SetSprite(image, full ? "Btn_grey" : adSprite, "UI");
     }
     if (txtAD) txtAD->SetText(full ? "Full " + TimeMgr::GetCountdownText(span) : adLabel);
 }

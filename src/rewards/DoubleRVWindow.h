@@ -37,9 +37,9 @@ private:
     void OnCloseClick();
     void OnADClick();
     void SuccessAD();
-    // The label and colour of the video button as the template has them.
+    // The label and sprite name of the video button as the template has them.
     std::string adLabel;
-    engine::Color adColor = engine::Color::White();
+    std::string adSprite;
 };
 
 }  // namespace winery
