@@ -47,7 +47,9 @@ void ADUpInfo::Use(bool use) {
     Send::SendMsg(SendType::ADUpStateChange, {type});
 }
 
-std::string ADUpInfo::EndTimeKey() const { return EnumName(type) + "_ADUpEndTime"; }
+std::string ADUpInfo::EndTimeKey() const {
+    return EnumName(type) + "_ADUpEndTime";
+}
 
 void ADUpInfo::SaveEndTime(std::int64_t end) {
     m_savedEnd = end;
@@ -77,7 +79,8 @@ void ADUpInfo::Resume() {
     state = ADUpState::InUse;
     curTime = useTime - remaining;
     m_savedEnd = *end;
-    if (static_cast<float>(left) > useTime) SaveEndTime(TimeMgr::GetTimeStamp(true) + static_cast<std::int64_t>(useTime));
+    if (static_cast<float>(left) > useTime)
+        SaveEndTime(TimeMgr::GetTimeStamp(true) + static_cast<std::int64_t>(useTime));
     Send::SendMsg(SendType::ADUpUse, {type, true});
     Send::SendMsg(SendType::ADUpStateChange, {type});
 }

@@ -24,8 +24,8 @@ void ADUpMgr::Init() {
     // The aircraft's wait goes on from where the last run left it; an aircraft that was out
     // (or due) then comes at once.
     if (const auto due = TimeMgr::ReadStamp(AIRCRAFT_DUE_TIME_KEY)) {
-        const std::int64_t left = std::clamp<std::int64_t>(*due - TimeMgr::GetTimeStamp(true), 0,
-                                                           static_cast<std::int64_t>(maxShowFlyTime));
+        const std::int64_t left =
+            std::clamp<std::int64_t>(*due - TimeMgr::GetTimeStamp(true), 0, static_cast<std::int64_t>(maxShowFlyTime));
         curShowFlyTime = maxShowFlyTime - static_cast<float>(left);
         m_savedDue = *due;
         if (*due - TimeMgr::GetTimeStamp(true) > left) SaveAircraftDue();

@@ -50,7 +50,8 @@ void AdManager::OnVideoHidden(const std::string& adUnitId) {
 }
 
 void AdManager::OnVideoFailed(const std::string& adUnitId, int errorCode) {
-    Log::Error("Failed To Display Rewarded Ad :: Error = " + std::to_string(errorCode) + " :: Ad Unit ID = " + adUnitId);
+    Log::Error("Failed To Display Rewarded Ad :: Error = " + std::to_string(errorCode) +
+               " :: Ad Unit ID = " + adUnitId);
     if (MsgTipWindow* tip = MsgTipWindow::Instance()) tip->ShowTip(TIP_NO_VIDEO);
 }
 

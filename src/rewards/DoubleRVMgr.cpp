@@ -47,7 +47,9 @@ std::int64_t DoubleRVMgr::BankedSeconds() {
     return std::max<std::int64_t>(0, m_doubleRvTime - curTimeStamp);
 }
 
-bool DoubleRVMgr::IsFull() { return maxRvTime - BankedSeconds() < FULL_ROOM; }
+bool DoubleRVMgr::IsFull() {
+    return maxRvTime - BankedSeconds() < FULL_ROOM;
+}
 
 void DoubleRVMgr::AddTime() {
     curTime = refreshTime;

@@ -77,7 +77,8 @@ void DoubleRVWindow::OnCloseClick() {
 
 void DoubleRVWindow::OnADClick() {
     if (DoubleRVMgr::Instance().IsFull()) return;
-    AdManager::Instance().ShowRewardAD(ADType::DoubleRV, [this] { SuccessAD(); }, "Double revenue +02:00");
+    AdManager::Instance().ShowRewardAD(
+        ADType::DoubleRV, [this] { SuccessAD(); }, "Double revenue +02:00");
 }
 
 void DoubleRVWindow::SuccessAD() {

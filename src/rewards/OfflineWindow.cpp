@@ -127,8 +127,8 @@ void OfflineWindow::OnCloseClick() {
 }
 
 void OfflineWindow::OnADClick() {
-    AdManager::Instance().ShowRewardAD(ADType::Offline, [this] { SuccessAD(); },
-                                       "Offline earnings X2: " + AcNumMgr::ACNum(reward * 2, false, 3));
+    AdManager::Instance().ShowRewardAD(
+        ADType::Offline, [this] { SuccessAD(); }, "Offline earnings X2: " + AcNumMgr::ACNum(reward * 2, false, 3));
 }
 
 void OfflineWindow::SuccessAD() {

@@ -57,7 +57,9 @@ const std::vector<Move>& Moves() {
     return moves;
 }
 
-double Net(const Move& m) { return std::accumulate(m.shifts.begin(), m.shifts.end(), 0.0); }
+double Net(const Move& m) {
+    return std::accumulate(m.shifts.begin(), m.shifts.end(), 0.0);
+}
 
 class RewardClockTableTest : public test::WorldTest {
 protected:

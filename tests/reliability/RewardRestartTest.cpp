@@ -52,8 +52,8 @@ TEST(RewardRestartTest, AGameKilledDuringPlayIsPaidOnlyItsLastFewSeconds) {
     const std::string store = ReturningPlayer(dir);
     json before;
     {
-        test::LiveWinery game({"--store", store, "--clock", std::to_string(START), "--ads", "instant", "--log-level",
-                               "off"});
+        test::LiveWinery game(
+            {"--store", store, "--clock", std::to_string(START), "--ads", "instant", "--log-level", "off"});
         // Loading, then two minutes of play with cash coming in.
         ASSERT_TRUE(game.Do({{"cmd", "advance"}, {"seconds", 4}})["ok"].get<bool>());
         for (int i = 0; i < 12; ++i) ASSERT_TRUE(game.Do({{"cmd", "advance"}, {"seconds", 10}})["ok"].get<bool>());
@@ -100,13 +100,13 @@ TEST(RewardRestartTest, AnUncollectedOfflineRewardSurvivesAKill) {
     }
     const double reward = offered["offline"]["offer"]["reward"].get<double>();
     const std::int64_t killedAt = static_cast<std::int64_t>(offered["clock"].get<double>());
-    const auto after = test::RunWinery(
-        {"--store", store, "--clock", std::to_string(killedAt + 1)},
-        {R"({"cmd":"advance","seconds":4})", R"({"cmd":"state"})",
-         R"({"cmd":"inspect","path":"Win_OfflineWindow/Root/bg/Outline/Text"})",
-         R"({"cmd":"click","path":"Win_OfflineWindow/Root/bg/Btn_closed"})", R"({"cmd":"state"})",
-         R"({"cmd":"focus","value":false})", R"({"cmd":"focus","value":true})", R"({"cmd":"frames","n":2})",
-         R"({"cmd":"state"})"});
+    const auto after =
+        test::RunWinery({"--store", store, "--clock", std::to_string(killedAt + 1)},
+                        {R"({"cmd":"advance","seconds":4})", R"({"cmd":"state"})",
+                         R"({"cmd":"inspect","path":"Win_OfflineWindow/Root/bg/Outline/Text"})",
+                         R"({"cmd":"click","path":"Win_OfflineWindow/Root/bg/Btn_closed"})", R"({"cmd":"state"})",
+                         R"({"cmd":"focus","value":false})", R"({"cmd":"focus","value":true})",
+                         R"({"cmd":"frames","n":2})", R"({"cmd":"state"})"});
     ASSERT_EQ(after.exitCode, 0) << after.stderrText;
     const json& back = after.answers.at(1);
     ASSERT_TRUE(Listed(back, "OfflineWindow")) << back.dump();
@@ -150,9 +150,10 @@ TEST(RewardRestartTest, ARunningBoostAndTheAircraftWaitResumeWithinTheirLength) 
         ASSERT_EQ(played["boosts"][0]["state"], "InUse") << played["boosts"].dump();
         const std::int64_t quitAt = static_cast<std::int64_t>(played["clock"].get<double>());
 
-        const auto second = test::RunWinery({"--store", store, "--clock", std::to_string(quitAt + c.closed)},
-                                            {R"({"cmd":"advance","seconds":4})", R"({"cmd":"state"})",
-                                             json({{"cmd", "inspect"}, {"path", std::string(MACHINE_OFFER) + "Time"}}).dump()});
+        const auto second =
+            test::RunWinery({"--store", store, "--clock", std::to_string(quitAt + c.closed)},
+                            {R"({"cmd":"advance","seconds":4})", R"({"cmd":"state"})",
+                             json({{"cmd", "inspect"}, {"path", std::string(MACHINE_OFFER) + "Time"}}).dump()});
         ASSERT_EQ(second.exitCode, 0) << second.stderrText;
         const json& state = second.answers.at(1);
         const json& boost = state["boosts"][0];
@@ -189,8 +190,8 @@ TEST(RewardRestartTest, DamagedSavedMomentsStartAsNoneWithOneWarning) {
             for (const std::string& key : keys) save->SetString(key, text);
         }
         const auto run = test::RunWinery({"--store", store, "--clock", std::to_string(START)},
-                                         {R"({"cmd":"advance","seconds":4})", R"({"cmd":"state"})",
-                                          R"({"cmd":"log"})", R"({"cmd":"store","key":"DoubleRvTime"})"});
+                                         {R"({"cmd":"advance","seconds":4})", R"({"cmd":"state"})", R"({"cmd":"log"})",
+                                          R"({"cmd":"store","key":"DoubleRvTime"})"});
         ASSERT_EQ(run.exitCode, 0) << run.stderrText;
         const json& state = run.answers.at(1);
         EXPECT_FALSE(state["doubleRevenue"]["inUse"].get<bool>());

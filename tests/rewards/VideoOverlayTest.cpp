@@ -46,9 +46,8 @@ protected:
     void SetUp() override {
         RewardsWorld::SetUp();
         SetAds(sdk::AdMode::Ready);
-        Send::RegisterMsg(SendType::ShowFlyCoin, BroadcastCallBack(this, "coins", [this](Payload& p) {
-                              coinsFlown += p.at(2).As<int>();
-                          }));
+        Send::RegisterMsg(SendType::ShowFlyCoin,
+                          BroadcastCallBack(this, "coins", [this](Payload& p) { coinsFlown += p.at(2).As<int>(); }));
     }
     json Video() { return State()["video"]; }
     // Taps the middle of the widget at `path` as a finger would; the answer names what it hit.
@@ -75,12 +74,14 @@ protected:
                                   Click(content + boost);
                               },
                               "Win_ADUpWindow/Root/bg/Btn_ADS", "Win_ADUpWindow/Root/bg/Btn_closed",
-                              [this, index] { return BoostState(index) == "InUse" ? 1.0 : 0.0; }, [] { return 1.0; }, 0.1});
+                              [this, index] { return BoostState(index) == "InUse" ? 1.0 : 0.0; }, [] { return 1.0; },
+                              0.1});
             ++index;
         }
         offers.push_back({"DoubleRV", [this] { Click("Win_BattleWindow/Root/btnDoubleRV"); },
                           "Win_DoubleRVWindow/Root/bg/Btn_ADS", "Win_DoubleRVWindow/Root/bg/Btn_closed",
-                          [this] { return State()["doubleRevenue"]["banked"].get<double>(); }, [] { return 120.0; }, 1.5});
+                          [this] { return State()["doubleRevenue"]["banked"].get<double>(); }, [] { return 120.0; },
+                          1.5});
         // Closing the offline window collects the single reward (10 coins); the video's end
         // adds the second (10 more).
         offers.push_back({"Offline",
