@@ -85,6 +85,8 @@ void Launch::Update() {
     MachineMgr::Instance().m_Update();
     ADUpMgr::Instance().m_Update();
     DoubleRVMgr::Instance().m_Update();
+    // Keeps the offline stamp fresh while playing, so a kill pays no time spent in play.
+    OfflineMgr::Instance().m_Update();
 }
 
 void Launch::OnApplicationFocus(bool focus) { OfflineMgr::Instance().OnPause(!focus); }

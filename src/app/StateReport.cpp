@@ -3,6 +3,7 @@
 #include "core/GameStateMgr.h"
 #include "app/Launch.h"
 #include "model/CurrencyMgr.h"
+#include "core/TimeMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/ScoreMgr.h"
 #include "engine/time/Clock.h"
@@ -13,10 +14,13 @@
 #include "progression/TaskMgr.h"
 #include "progression/TutorialMgr.h"
 #include "rewards/ADUpMgr.h"
+#include "rewards/AdVideoWindow.h"
 #include "rewards/DoubleRVMgr.h"
 #include "rewards/OfflineMgr.h"
+#include "rewards/OfflineWindow.h"
 #include "screens/CameraCtrl.h"
 #include "screens/SettingsMgr.h"
+#include "sdk/AdService.h"
 #include "ui/WindowMgr.h"
 #include "vineyard/GrapeMgr.h"
 #include "vineyard/TruckCtrl.h"
@@ -196,12 +200,31 @@ nlohmann::json AircraftReport() {
 nlohmann::json DoubleRevenueReport() {
     if (!DoubleRVMgr::HasInstance()) return nullptr;
     const DoubleRVMgr& mgr = DoubleRVMgr::Instance();
-    return {{"end", mgr.doubleRvTime()}, {"inUse", mgr.inUse}};
+    const std::int64_t banked = mgr.doubleRvTime() - TimeMgr::GetTimeStamp(true);
+    return {{"end", mgr.doubleRvTime()}, {"inUse", mgr.inUse}, {"banked", banked > 0 ? banked : 0}};
 }
 
 nlohmann::json OfflineReport() {
     if (!OfflineMgr::HasInstance()) return nullptr;
-    return {{"stamp", OfflineMgr::Instance().OfflineDate()}};
+    nlohmann::json o = {{"stamp", OfflineMgr::Instance().OfflineDate()}, {"playing", OfflineMgr::Instance().Playing()}};
+    if (const OfflineWindow* w = OfflineWindow::Instance(); w && w->hasOpen)
+        o["offer"] = {{"reward", w->reward}, {"paidSeconds", w->PaidSeconds()}, {"awaySeconds", w->AwaySeconds()}};
+    return o;
+}
+
+// The rewarded video on screen: placement, seconds left, whether it may be closed now, and
+// the reward its overlay promises.
+nlohmann::json VideoReport() {
+    const auto playback = sdk::AdService::Current();
+    if (!playback) return {{"playing", false}};
+    const AdVideoWindow* overlay = AdVideoWindow::Instance();
+    const bool shown = overlay && overlay->hasOpen;
+    return {{"playing", true},
+            {"placement", playback->placement},
+            {"secondsLeft", playback->secondsLeft},
+            {"canClose", playback->canClose},
+            {"overlay", shown},
+            {"reward", shown ? nlohmann::json(overlay->rewardText) : nlohmann::json(nullptr)}};
 }
 }  // namespace
 
@@ -294,6 +317,7 @@ nlohmann::json BuildStateReport() {
     s["aircraft"] = AircraftReport();
     s["doubleRevenue"] = DoubleRevenueReport();
     s["offline"] = OfflineReport();
+    s["video"] = VideoReport();
     s["camera"] = CameraReport();
     s["upgradeWindow"] = OpenUpgradeWindow();
     s["tutorial"] = TutorialReport();

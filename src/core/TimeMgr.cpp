@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/LocalSave.h"
 #include "core/StringFormat.h"
+#include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 
 namespace winery {
@@ -41,6 +43,19 @@ std::string TimeMgr::GetCountdownText(double seconds) {
     // Whole seconds, capped far beyond any countdown the game shows.
     const auto whole = static_cast<long long>(std::min(seconds, 1e15));
     return TwoDigitText(whole / 60 % 60) + ":" + TwoDigitText(whole % 60);
+}
+
+std::optional<std::int64_t> TimeMgr::ReadStamp(std::string_view key) {
+    if (!LocalSave::HasKey(key)) return std::nullopt;
+    const std::string text = LocalSave::GetString(key, "");
+    if (text.empty() || text == "0") return std::nullopt;
+    const std::optional<std::int64_t> value = ParseInt64(text);
+    const std::int64_t now = GetTimeStamp(true);
+    if (value && *value > 0 && *value - now <= ABSURD_AHEAD) return value;
+    engine::Log::Warning("Saved time " + std::string(key) + " = \"" + text + "\" is not a moment; starting with none");
+    // Cleared, so the damage is reported once and the next start reads "none" quietly.
+    LocalSave::SetString(key, "0");
+    return std::nullopt;
 }
 
 }  // namespace winery

@@ -7,6 +7,7 @@
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "model/CurrencyMgr.h"
+#include "core/TimeMgr.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "refdata/TaskType.h"
@@ -126,6 +127,7 @@ void SignMgr::TrySign(int day) {
     const int reward = info->refSign.RewardNum;
     SetSignDay(SignDay() + 1);
     SetLastSignedTime(TodayText());
+    LocalSave::SetString(LAST_SIGNED_STAMP, std::to_string(MidnightSeconds(LocalToday())));
     ComputeDayInterval();
     if (SignInfo* again = GetSignInfo(day)) again->Refresh();
     CurrencyMgr::Instance().AddCoin(reward);
@@ -162,8 +164,26 @@ void SignMgr::ComputeDayInterval() {
         const auto yesterday = std::chrono::sys_days(LocalToday()) - std::chrono::days(1);
         last = MidnightSeconds(std::chrono::year_month_day(yesterday));
     }
+    const long long today = MidnightSeconds(LocalToday());
+    if (*last > today) {
+        // The last claim date lies ahead of today: the clock has been set back, or the claim
+        // was made with a clock set ahead. It counts as a claim made today, so sign-in is
+        // locked for the rest of today at most, not until that date comes round.
+        engine::Log::Warning("LastSignedTime \"" + stored + "\" lies ahead of today; counted as claimed today");
+        SetLastSignedTime(TodayText());
+        last = today;
+    }
     // Truncated towards zero, as whole days of a time span.
-    dayInterval = static_cast<int>((MidnightSeconds(LocalToday()) - *last) / SECONDS_PER_DAY);
+    dayInterval = static_cast<int>((today - *last) / SECONDS_PER_DAY);
+    // The day of the last claim is kept apart and never moved back: while that day (or one
+    // up to a week after today, the clock having been set back from it) has not passed,
+    // nothing is claimable, so moving the clock back and forth never claims a day twice.
+    // A claim more than a week ahead was made on a clock that was wrong and is not held.
+    if (dayInterval > 0) {
+        if (const auto claimed = TimeMgr::ReadStamp(LAST_SIGNED_STAMP);
+            claimed && *claimed >= today && *claimed - today <= CLAIM_HOLD_DAYS * SECONDS_PER_DAY)
+            dayInterval = 0;
+    }
 }
 
 }  // namespace winery

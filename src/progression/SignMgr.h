@@ -6,6 +6,11 @@
 // Decisions: the last claim date is kept as en-US date-and-time text ("12/25/2026 12:00:00
 // AM"). A stored text that does not read as such a date is treated like no claim at all
 // (yesterday's midnight, so the next day is claimable), with a warning in the log.
+// A claim date ahead of today (clock set back, or a claim made with the clock ahead) counts
+// as a claim made today, so it locks the rest of today at most. The local day of the last
+// claim is also kept as seconds ("LastSignedStamp") and never moved back: no day is
+// claimable until the clock has passed it, unless it lies more than CLAIM_HOLD_DAYS ahead
+// (a clock that was wrong when the claim was made).
 #pragma once
 
 #include <optional>
@@ -43,6 +48,10 @@ public:
 class SignMgr : public Singleton<SignMgr> {
 public:
     static constexpr std::string_view LAST_SIGNED_TIME = "LastSignedTime";
+    // Save key of the local midnight of the last claim's day, in seconds.
+    static constexpr std::string_view LAST_SIGNED_STAMP = "LastSignedStamp";
+    // Days ahead of today up to which the last claim's day still holds sign-in back.
+    static constexpr long long CLAIM_HOLD_DAYS = 7;
 
     // One entry per loaded sign-in row, in table order.
     std::vector<SignInfo> signInfoList;

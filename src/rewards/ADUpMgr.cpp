@@ -1,6 +1,13 @@
 #include "rewards/ADUpMgr.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/LocalSave.h"
 #include "core/Send.h"
+#include "core/TimeMgr.h"
 #include "core/ToolMgr.h"
 #include "model/CurrencyMgr.h"
 #include "engine/time/Time.h"
@@ -13,6 +20,34 @@ void ADUpMgr::Init() {
     infoList.clear();
     for (ADUpType type : {ADUpType::MachineUp, ADUpType::TruckUp, ADUpType::ForkliftUp})
         infoList.push_back(std::make_unique<ADUpInfo>(type));
+    for (const auto& info : infoList) info->Resume();
+    // The aircraft's wait goes on from where the last run left it; an aircraft that was out
+    // (or due) then comes at once.
+    if (const auto due = TimeMgr::ReadStamp(AIRCRAFT_DUE_TIME_KEY)) {
+        const std::int64_t left =
+            std::clamp<std::int64_t>(*due - TimeMgr::GetTimeStamp(true), 0, static_cast<std::int64_t>(maxShowFlyTime));
+        curShowFlyTime = maxShowFlyTime - static_cast<float>(left);
+        m_savedDue = *due;
+        if (*due - TimeMgr::GetTimeStamp(true) > left) SaveAircraftDue();
+    } else {
+        SaveAircraftDue();
+    }
+}
+
+std::int64_t ADUpMgr::AircraftDue() const {
+    const std::int64_t left = static_cast<std::int64_t>(std::ceil(maxShowFlyTime - curShowFlyTime));
+    return TimeMgr::GetTimeStamp(true) + std::max<std::int64_t>(0, left);
+}
+
+void ADUpMgr::SaveAircraftDue() {
+    m_savedDue = AircraftDue();
+    LocalSave::SetString(AIRCRAFT_DUE_TIME_KEY, std::to_string(m_savedDue));
+}
+
+void ADUpMgr::KeepAircraftDue() {
+    // The wait counts play time: a clock jump (or the time scale) moves the saved moment to
+    // where the aircraft is really due.
+    if (std::llabs(AircraftDue() - m_savedDue) > 2) SaveAircraftDue();
 }
 
 void ADUpMgr::m_Update() {
@@ -20,6 +55,7 @@ void ADUpMgr::m_Update() {
     for (const auto& info : infoList) info->m_Update();
     if (!showFly) {
         curShowFlyTime += engine::Time::DeltaTime();
+        KeepAircraftDue();
         if (curShowFlyTime >= maxShowFlyTime) {
             curShowFlyTime = 0;
             showFly = true;
@@ -45,6 +81,7 @@ void ADUpMgr::CollectFlyReward(bool collect) {
     if (!showFly) return;
     if (collect) CurrencyMgr::Instance().AddCoin(flyReward);
     showFly = false;
+    SaveAircraftDue();
     Send::SendMsg(SendType::HideAircraft);
 }
 

@@ -35,6 +35,8 @@ void ADUpPanel::InitMsg() {
     Send::RegisterMsg(SendType::ADUpStateChange, BroadcastCallBack(this, &ADUpPanel::ADUpStateChange));
     Send::RegisterMsg(SendType::ShowAircraftBtn, BroadcastCallBack(this, &ADUpPanel::ShowAircraftBtn));
     Send::RegisterMsg(SendType::HideAircraft, BroadcastCallBack(this, &ADUpPanel::HideAircraft));
+    // Shows what changed while the HUD was closed, such as a boost resumed at start-up.
+    for (const auto& [type, view] : viewDic) view->Refresh();
 }
 
 void ADUpPanel::ClearMsg() {

@@ -3,6 +3,7 @@
 #include "core/Util.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "rewards/AdManager.h"
+#include "rewards/AdVideoWindow.h"
 
 namespace winery {
 
@@ -64,12 +65,18 @@ void ADUpWindow::OnCloseClick() {
 
 void ADUpWindow::OnADClick() {
     ADUpInfo* offered = adUpInfo;
-    AdManager::Instance().ShowRewardAD(adType, [this, offered] {
-        // A reward arriving after this offer was declined or already taken starts nothing.
-        if (!offered || offered->state != ADUpState::Show) return;
-        adUpInfo = offered;
-        SuccessAD();
-    });
+    if (!offered) return;
+    AdManager::Instance().ShowRewardAD(
+        adType,
+        [this, offered] {
+            // The video was watched to its end: the boost starts whatever happened to this
+            // window meanwhile (closed, or the offer declined by closing it); only a boost
+            // that is already running is not started again.
+            if (offered->state == ADUpState::InUse) return;
+            adUpInfo = offered;
+            SuccessAD();
+        },
+        AdVideoWindow::DefaultRewardText(adType));
 }
 
 void ADUpWindow::SuccessAD() {

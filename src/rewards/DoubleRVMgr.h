@@ -3,10 +3,10 @@
 // the game is closed too. Sales read InUse through RewardQueries; Launch initialises it and
 // re-checks it every battle frame; DoubleRVWindow banks time after a video.
 //
-// A clock set back while the game runs makes the stored end moment lie further ahead; the
-// progress is clamped to 1 and the next video caps the bank at thirty minutes again. That
-// growth is bounded by the player's own clock change and is left as it is. At start-up an
-// end moment more than thirty minutes ahead (or before 1970) is brought back into range.
+// The bank never holds more than thirty minutes from now, whichever way the clock moves: a
+// clock set back (during play or while the game was closed) would leave the end moment
+// further ahead, so every reading of the progress brings it back to now + thirty minutes
+// (and saves that). A damaged saved end moment starts with nothing banked.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,12 @@ public:
     void m_Update();
     // Share of the thirty-minute maximum still banked, 0 to 1.
     float GetTimeProgress();
+    // Whole seconds banked ahead of now (0 to maxRvTime).
+    std::int64_t BankedSeconds();
+    // Whether the bank is full: less than FULL_ROOM seconds of room, so a video would add
+    // less than half its two minutes (the window then offers no video).
+    bool IsFull();
+    static constexpr std::int64_t FULL_ROOM = 60;
     // Banks one video's worth of time; called after a rewarded video.
     void AddTime();
     // inUse = whether any time is banked.
@@ -46,6 +52,8 @@ public:
     void ClearMsg() {}
 
 private:
+    // Brings an end moment more than maxRvTime ahead of `now` back to now + maxRvTime.
+    void CapBank(std::int64_t now);
     std::int64_t m_doubleRvTime = 0;
 };
 

@@ -21,6 +21,11 @@ void DoubleRVWindow::InitCtrl() {
     btnAD = Util::GetChildControl<engine::Button>(this, "Root/bg/Btn_ADS");
     imgTimeFill = Util::GetChildControl<engine::Image>(this, "Root/bg/Double/Outline/imgFill");
     txtTime = Util::GetChildControl<engine::Text>(this, "Root/bg/Double/Outline/Text");
+    txtAD = Util::GetChildControl<engine::Text>(this, "Root/bg/Btn_ADS/Text");
+    if (txtAD) adLabel = txtAD->GetText();
+    if (btnAD)
+        if (auto* image = btnAD->gameObject()->GetComponent<engine::Image>())
+            adSprite = image->sprite.substr(image->sprite.rfind('/') + 1);
 }
 
 void DoubleRVWindow::OnPreOpen() {
@@ -56,6 +61,14 @@ void DoubleRVWindow::RefreshTime() {
     const double span = std::round(static_cast<double>(seconds) * 1000.0) / 1000.0;
     if (txtTime) txtTime->SetText(TimeMgr::GetCountdownText(span));
     if (imgTimeFill) imgTimeFill->SetFillAmount(progress);
+    // A full bank takes no more time: the video button greys out and shows what is banked.
+    const bool full = mgr.IsFull();
+    if (btnAD && (btnAD->interactable == full)) {
+        btnAD->interactable = !full;
+        if (auto* image = btnAD->gameObject()->GetComponent<engine::Image>())
+            Util::SetSprite(image, full ? "Btn_grey" : adSprite, "UI");
+    }
+    if (txtAD) txtAD->SetText(full ? "Full " + TimeMgr::GetCountdownText(span) : adLabel);
 }
 
 void DoubleRVWindow::OnCloseClick() {
@@ -63,10 +76,13 @@ void DoubleRVWindow::OnCloseClick() {
 }
 
 void DoubleRVWindow::OnADClick() {
-    AdManager::Instance().ShowRewardAD(ADType::DoubleRV, [this] { SuccessAD(); });
+    if (DoubleRVMgr::Instance().IsFull()) return;
+    AdManager::Instance().ShowRewardAD(
+        ADType::DoubleRV, [this] { SuccessAD(); }, "Double revenue +02:00");
 }
 
 void DoubleRVWindow::SuccessAD() {
+    // Banked whether or not the window is still open when the video ends.
     DoubleRVMgr::Instance().AddTime();
     RefreshTime();
 }

@@ -1,7 +1,10 @@
 // The double-revenue offer the HUD's button opens: shows the banked time and its share of
 // the thirty-minute maximum, banks two more minutes per rewarded video and stays open so the
 // player can watch again; rewrites its countdown every frame once it has been open a second.
+// With the bank full the video button is greyed out and shows the time banked.
 #pragma once
+
+#include <string>
 
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Graphic.h"
@@ -17,6 +20,8 @@ public:
     engine::Text* txtTime = nullptr;
     float curTime = 0;
     float maxTime = 1;
+    // The video button's label ("Root/bg/Btn_ADS/Text").
+    engine::Text* txtAD = nullptr;
 
     void InitCtrl() override;
     void OnPreOpen() override;
@@ -32,6 +37,9 @@ private:
     void OnCloseClick();
     void OnADClick();
     void SuccessAD();
+    // The label and sprite name of the video button as the template has them.
+    std::string adLabel;
+    std::string adSprite;
 };
 
 }  // namespace winery

@@ -4,6 +4,7 @@
 #include "core/Send.h"
 #include "core/Util.h"
 #include "model/CurrencyType.h"
+#include "model/CurrencyMgr.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "rewards/ADUpMgr.h"
 #include "rewards/AdManager.h"
@@ -61,14 +62,24 @@ void FlyRewardWindow::OnCloseClick() {
 }
 
 void FlyRewardWindow::OnAdClick() {
-    AdManager::Instance().ShowRewardAD(adType, [this] { SuccessAD(); });
+    const FlyRewardType type = curRewardType;
+    const double promised = reward;
+    AdManager::Instance().ShowRewardAD(
+        adType, [this, type, promised] { SuccessAD(type, promised); },
+        type == FlyRewardType::Coin ? "Free Cash " + AcNumMgr::ACNum(promised, false, 3) : "");
 }
 
-void FlyRewardWindow::SuccessAD() {
-    // Only a live offer pays and sends coins; a reward that arrives after the offer ended
-    // (declined, or paid once already) only closes the window.
-    if (curRewardType == FlyRewardType::Coin && ADUpMgr::Instance().showFly) {
-        ADUpMgr::Instance().CollectFlyReward(true);
+void FlyRewardWindow::SuccessAD(FlyRewardType type, double promised) {
+    // The amount the video promised is paid once it ends, also when the window was closed
+    // (and the helicopter sent away) while it played; the callback runs once per video.
+    if (type == FlyRewardType::Coin) {
+        ADUpMgr& mgr = ADUpMgr::Instance();
+        if (mgr.showFly) {
+            mgr.flyReward = promised;
+            mgr.CollectFlyReward(true);
+        } else {
+            CurrencyMgr::Instance().AddCoin(promised);
+        }
         Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, transform().Position(), 20});
     }
     WindowMgr::Instance().CloseWindow<FlyRewardWindow>();

@@ -40,7 +40,8 @@ public:
 private:
     void OnCloseClick();
     void OnAdClick();
-    void SuccessAD();
+    // The video for an offer of `type` promising `promised` ended with its reward.
+    void SuccessAD(FlyRewardType type, double promised);
     engine::TweenHandle m_popIn;
 };
 

@@ -1,9 +1,13 @@
 #include "rewards/OfflineWindow.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "core/AcNumMgr.h"
 #include "core/EnumNames.h"
+#include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/StringFormat.h"
 #include "core/Util.h"
@@ -26,14 +30,72 @@ std::string OfflineWindow::OfflineTimeText(std::int64_t seconds) {
            TwoDigitText(seconds % 60);
 }
 
-void OfflineWindow::OpenWindow(std::int64_t _offlineTime) {
+std::string OfflineWindow::PaidTimeText(std::int64_t seconds, bool capped) {
+    std::string text = OfflineTimeText(seconds);
+    text.replace(0, std::string_view("Offline : ").size(), "Paid : ");
+    return capped ? text + " (max)" : text;
+}
+
+void OfflineWindow::OpenWindow(std::int64_t paidSeconds, std::int64_t awaySeconds) {
+    const OfflineMgr& mgr = OfflineMgr::Instance();
     const double income = MachineMgr::HasInstance() ? MachineMgr::Instance().GetSecondIncome() : 0.0;
-    reward = income * static_cast<double>(_offlineTime) * OfflineMgr::Instance().GetOffTimeRewardMul();
+    // A reward still on offer is kept: the new time away is added to it, up to the cap, and
+    // the amount never falls below what was shown.
+    const bool pending = hasOpen && m_paidMul == 0 && reward > 0;
+    const std::int64_t paid =
+        std::min<std::int64_t>(std::max<std::int64_t>(0, paidSeconds) + (pending ? m_paidSeconds : 0), mgr.maxOffTime);
+    const std::int64_t away = std::max<std::int64_t>(0, awaySeconds) + (pending ? m_awaySeconds : 0);
+    const double fresh = income * static_cast<double>(paid) * mgr.GetOffTimeRewardMul();
+    const double next = pending ? std::max(reward, fresh) : fresh;
     // Also false for a reward that is not a number.
-    if (!(reward > 0)) return;
-    m_collected = false;
+    if (!(next > 0)) return;
+    reward = next;
+    m_paidMul = 0;
+    m_paidSeconds = paid;
+    m_awaySeconds = away;
     if (txtCount) txtCount->SetText(AcNumMgr::ACNum(reward, false, 3));
-    if (txtTime) txtTime->SetText(OfflineTimeText(_offlineTime));
+    if (txtTime) txtTime->SetText(OfflineTimeText(away));
+    if (txtPaid) txtPaid->SetText(PaidTimeText(paid, paid >= mgr.maxOffTime));
+    SavePending();
+    if (!hasOpen) WindowMgr::Instance().OpenWindow<OfflineWindow>();
+}
+
+namespace {
+constexpr std::string_view PENDING_REWARD = "OfflinePendingReward";
+constexpr std::string_view PENDING_TIME = "OfflinePendingTime";
+constexpr std::string_view PENDING_AWAY = "OfflinePendingAway";
+
+// The shortest text that reads back as exactly `value`.
+std::string ExactText(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+}  // namespace
+
+void OfflineWindow::SavePending() const {
+    const bool pending = m_paidMul == 0 && reward > 0;
+    if (!pending && !LocalSave::HasKey(PENDING_REWARD)) return;
+    LocalSave::SetString(PENDING_REWARD, pending ? ExactText(reward) : "0");
+    LocalSave::SetString(PENDING_TIME, std::to_string(pending ? m_paidSeconds : 0));
+    LocalSave::SetString(PENDING_AWAY, std::to_string(pending ? m_awaySeconds : 0));
+}
+
+void OfflineWindow::RestorePending() {
+    if (hasOpen) return;
+    const auto saved = ParseDouble(LocalSave::GetString(PENDING_REWARD, "0"));
+    const OfflineMgr& mgr = OfflineMgr::Instance();
+    // A damaged amount (not a number, negative, beyond the cap's worth) is not offered.
+    if (!saved || !(*saved > 0) || !std::isfinite(*saved)) return;
+    const auto paid = ParseInt64(LocalSave::GetString(PENDING_TIME, "0")).value_or(0);
+    const auto away = ParseInt64(LocalSave::GetString(PENDING_AWAY, "0")).value_or(0);
+    reward = *saved;
+    m_paidMul = 0;
+    m_paidSeconds = std::clamp<std::int64_t>(paid, 0, mgr.maxOffTime);
+    m_awaySeconds = std::max<std::int64_t>(away, m_paidSeconds);
+    if (txtCount) txtCount->SetText(AcNumMgr::ACNum(reward, false, 3));
+    if (txtTime) txtTime->SetText(OfflineTimeText(m_awaySeconds));
+    if (txtPaid) txtPaid->SetText(PaidTimeText(m_paidSeconds, m_paidSeconds >= mgr.maxOffTime));
     WindowMgr::Instance().OpenWindow<OfflineWindow>();
 }
 
@@ -42,6 +104,7 @@ void OfflineWindow::InitCtrl() {
     txtCount = Util::GetChildControl<engine::Text>(this, "Root/bg/Gold/Text");
     btnAD = Util::GetChildControl<engine::Button>(this, "Root/bg/Btn_ADS");
     txtTime = Util::GetChildControl<engine::Text>(this, "Root/bg/Outline/Text");
+    txtPaid = Util::GetChildControl<engine::Text>(this, "Root/bg/Paid/Text");
 }
 
 void OfflineWindow::OnPreOpen() {
@@ -64,12 +127,14 @@ void OfflineWindow::OnCloseClick() {
 }
 
 void OfflineWindow::OnADClick() {
-    AdManager::Instance().ShowRewardAD(ADType::Offline, [this] { SuccessAD(); });
+    AdManager::Instance().ShowRewardAD(
+        ADType::Offline, [this] { SuccessAD(); }, "Offline earnings X2: " + AcNumMgr::ACNum(reward * 2, false, 3));
 }
 
 void OfflineWindow::SuccessAD() {
+    // Runs once the video has ended, whether or not the window is still open.
     Collect(2);
-    WindowMgr::Instance().CloseWindow<OfflineWindow>();
+    if (hasOpen) WindowMgr::Instance().CloseWindow<OfflineWindow>();
 }
 
 void OfflineWindow::OnDiamondClick() {
@@ -81,12 +146,14 @@ void OfflineWindow::OnDiamondClick() {
 }
 
 void OfflineWindow::Collect(int mul) {
-    // A video reward arriving after the window was already collected (or a second click in
-    // the same frame) would otherwise pay the same time away again.
-    if (m_collected) return;
-    m_collected = true;
-    CurrencyMgr::Instance().AddCoin(reward * mul);
-    Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, transform().Position(), mul * 10});
+    // Each offer is paid at most `mul` times in all: a video that ends after the single
+    // reward was collected adds the second one; a repeated click pays nothing more.
+    if (mul <= m_paidMul) return;
+    const int add = mul - m_paidMul;
+    m_paidMul = mul;
+    SavePending();
+    CurrencyMgr::Instance().AddCoin(reward * add);
+    Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, transform().Position(), add * 10});
 }
 
 }  // namespace winery

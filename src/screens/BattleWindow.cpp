@@ -2,11 +2,13 @@
 
 #include "core/AcNumMgr.h"
 #include "core/Send.h"
+#include "core/TimeMgr.h"
 #include "core/Util.h"
 #include "model/CurrencyMgr.h"
 #include "model/CurrencyType.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "rewards/ADUpPanel.h"
+#include "rewards/DoubleRVMgr.h"
 #include "rewards/GainCoinCtrl.h"
 
 namespace winery {
@@ -20,6 +22,8 @@ void BattleWindow::InitCtrl() {
     txtMoney = Util::GetChildControl<engine::Text>(this, "Root/Money/Text");
     adUpPanelRoot = Util::GetChildControl<engine::GameObject>(this, "Root/AD_Up");
     btnDoubleRV = Util::GetChildControl<engine::Button>(this, "Root/btnDoubleRV");
+    doubleRVTime = Util::GetChildControl<engine::GameObject>(this, "Root/btnDoubleRV/Time");
+    txtDoubleRVTime = Util::GetChildControl<engine::Text>(this, "Root/btnDoubleRV/Time/Text");
     if (adUpPanelRoot) {
         adUpPanel = Util::AddMissingComponent<ADUpPanel>(adUpPanelRoot);
         adUpPanel->InitCtrl();
@@ -28,6 +32,22 @@ void BattleWindow::InitCtrl() {
 
 void BattleWindow::OnPreOpen() {
     Refresh();
+    RefreshDoubleRV();
+}
+
+void BattleWindow::Update() {
+    if (hasOpen) RefreshDoubleRV();
+}
+
+void BattleWindow::RefreshDoubleRV() {
+    if (!doubleRVTime || !DoubleRVMgr::HasInstance()) return;
+    DoubleRVMgr& mgr = DoubleRVMgr::Instance();
+    const std::int64_t banked = mgr.inUse ? mgr.BankedSeconds() : 0;
+    if (doubleRVTime->ActiveSelf() != (banked > 0)) doubleRVTime->SetActive(banked > 0);
+    if (banked > 0 && txtDoubleRVTime) {
+        const std::string text = TimeMgr::GetCountdownText(static_cast<double>(banked));
+        if (txtDoubleRVTime->GetText() != text) txtDoubleRVTime->SetText(text);
+    }
 }
 
 void BattleWindow::InitMsg() {

@@ -1,7 +1,8 @@
 // The HUD of play: the cash counter, the ad-boost panel, the double-revenue button, the
 // coin flights to the cash icon, and the full-screen touch area behind the controls that
 // turns pointer input into the camera's CtrlDown / CtrlDrag / CtrlUp messages. Opened by
-// the Battle game state (outside the base tutorial).
+// the Battle game state (outside the base tutorial). While double revenue runs, the
+// double-revenue button shows the time banked (mm:ss) under it, rewritten every frame.
 #pragma once
 
 #include "core/Payload.h"
@@ -28,6 +29,9 @@ public:
     // The ad-boost panel on adUpPanelRoot.
     ADUpPanel* adUpPanel = nullptr;
     engine::Button* btnDoubleRV = nullptr;
+    // The banked-time label under the double-revenue button ("Root/btnDoubleRV/Time").
+    engine::GameObject* doubleRVTime = nullptr;
+    engine::Text* txtDoubleRVTime = nullptr;
 
     void InitCtrl() override;
     void OnPreOpen() override;
@@ -47,6 +51,11 @@ public:
     void OnPointDown(const engine::PointerEventData& eventData);
     void OnDrag(const engine::PointerEventData& eventData);
     void OnPointUp(const engine::PointerEventData& eventData);
+    // Shows or hides the banked double-revenue time.
+    void RefreshDoubleRV();
+
+protected:
+    void Update() override;
 };
 
 }  // namespace winery

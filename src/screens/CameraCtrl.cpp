@@ -16,6 +16,7 @@
 #include "engine/widgets/Button.h"
 #include "progression/TutorialMgr.h"
 #include "rewards/FlyRewardWindow.h"
+#include "sdk/AdService.h"
 #include "ui/WindowMgr.h"
 #include "vineyard/TruckView.h"
 #include "vineyard/WorkerView.h"
@@ -87,7 +88,8 @@ void CameraCtrl::Update() {
         transform().SetPosition(
             SmoothDamp(transform().Position(), targetPos, velocity, smoothTime, engine::Time::DeltaTime()));
     }
-    if (!TutorialMgr::InBaseTutorial()) ScaleViewMobile();
+    // A rewarded video covers the screen and takes every touch, pinches included.
+    if (!TutorialMgr::InBaseTutorial() && !sdk::AdService::Current()) ScaleViewMobile();
 }
 
 engine::Vec3 CameraCtrl::SmoothDamp(engine::Vec3 current, engine::Vec3 target, engine::Vec3& velocity, float smoothTime,

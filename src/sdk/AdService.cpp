@@ -66,19 +66,22 @@ void AdService::ShowRewarded(RewardedRequest& request) {
                           s.mode == AdMode::Instant ? 0.0 : s.videoSeconds};
 }
 
-void AdService::CloseEarly() {
+bool AdService::CloseEarly() {
     AdState& s = State();
-    if (!s.playing) return;
+    if (!s.playing || !Current()->canClose) return false;
     RewardedRequest* r = s.playing;
     s.playing = nullptr;
     s.due.push_back([r] {
         if (r->onHidden) r->onHidden(AD_UNIT_ID);
     });
+    return true;
 }
 
 std::optional<Playback> AdService::Current() {
     if (!State().playing) return std::nullopt;
-    return State().playback;
+    Playback p = State().playback;
+    p.canClose = State().displayed && p.length - p.secondsLeft >= CLOSABLE_AFTER - 1e-9;
+    return p;
 }
 
 void AdService::Tick(double unscaledDelta) {

@@ -40,6 +40,8 @@ struct Playback {
     std::string placement;
     double secondsLeft = 0;
     double length = 0;
+    // Whether the player may close it now (after CLOSABLE_AFTER seconds of the video).
+    bool canClose = false;
 };
 
 class AdService {
@@ -47,6 +49,8 @@ public:
     static constexpr const char* AD_UNIT_ID = "winery-local-rewarded";
     static constexpr const char* NETWORK_NAME = "WineryLocalAds";
     static constexpr int ERROR_NO_FILL = 204;
+    // Seconds a video plays before it may be closed early, as ad networks do.
+    static constexpr double CLOSABLE_AFTER = 2.0;
 
     // Starts the service in `mode`; a video lasts `videoSeconds` of real time.
     static void Initialize(AdMode mode, double videoSeconds = 5.0);
@@ -54,8 +58,9 @@ public:
     static bool IsRewardedReady();
     // Shows a rewarded video for `request` (kept by reference until the video ends).
     static void ShowRewarded(RewardedRequest& request);
-    // The player closes the video before its end: hidden, no reward.
-    static void CloseEarly();
+    // The player closes the video before its end: hidden, no reward. Ignored (false)
+    // while no video plays or before it may be closed.
+    static bool CloseEarly();
     static std::optional<Playback> Current();
 
     static void ShowInterstitial();

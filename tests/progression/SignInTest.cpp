@@ -105,10 +105,17 @@ TEST_F(SignInTest, ClockSetBackMakesNothingClaimable) {
     sign.TrySign(1);
     Clock().Shift(-3 * DAY);
     Restart();
-    EXPECT_LT(sign.dayInterval, 0);
+    // The claim date ahead counts as a claim made today: locked for the rest of today only.
+    EXPECT_EQ(sign.dayInterval, 0);
+    EXPECT_EQ(LocalSave::GetString("LastSignedTime", ""), SignMgr::TodayText());
     EXPECT_EQ(States(), Row(1, false));
     sign.TrySign(2);
     EXPECT_EQ(LocalSave::GetInt("SignInDay", 0), 1);
+    // Back on the day of the claim, still nothing; the day after it, the next day.
+    Clock().Shift(3 * DAY);
+    EXPECT_FALSE(sign.HasCanSign());
+    Clock().Shift(DAY);
+    EXPECT_TRUE(sign.HasCanSign());
 }
 
 TEST_F(SignInTest, StoredDateThatIsNoDateCountsAsNeverSigned) {
@@ -134,7 +141,7 @@ TEST_F(SignInTest, StoredDateThatIsNoDateCountsAsNeverSigned) {
 TEST_F(SignInTest, StoredDatesReadAsDatesAndTimes) {
     const std::vector<std::pair<std::string, int>> cases = {{"2/28/2026 12:00:00 AM", 1},  {"2/28/2026 3:00:00 PM", 0},
                                                             {"2/28/2026 12:30:00 PM", 0},  {"2/27/2026 11:59:59 PM", 1},
-                                                            {"3/1/2026 12:00:00 AM", 0},   {"3/2/2026 12:00:00 AM", -1},
+                                                            {"3/1/2026 12:00:00 AM", 0},   {"3/2/2026 12:00:00 AM", 0},
                                                             {"12/25/2025 12:00:00 AM", 66}};
     for (const auto& [text, days] : cases) {
         SCOPED_TRACE(text);
@@ -142,7 +149,8 @@ TEST_F(SignInTest, StoredDatesReadAsDatesAndTimes) {
         Restart();
         EXPECT_EQ(SignMgr::Instance().dayInterval, days);
     }
-    EXPECT_TRUE(Logs().Texts(engine::LogLevel::Warning).empty());
+    // Only the date ahead of today is reported (and counted as today).
+    EXPECT_EQ(Logs().Texts(engine::LogLevel::Warning).size(), 1u);
 }
 
 TEST_F(SignInTest, UnknownDayIsReportedAndChangesNothing) {

@@ -1,8 +1,8 @@
 // The device clock moved back and forward by hours and days while the game runs: mid-way
 // through a vine's regrowth, with double revenue banked, across a focus loss and across a
 // sign-in day boundary. Vines follow their due times on the real clock; double revenue
-// keeps its end moment on the real clock (a clock set back lengthens the bank until the
-// next video caps it at thirty minutes) and never goes negative; offline earnings pay nothing for
+// keeps the time it has banked when the clock is set back (never more than thirty minutes)
+// and never goes negative; offline earnings pay nothing for
 // a clock set back and never more than the cap; a sign-in day cannot be claimed twice; no
 // payment is ever negative.
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ TEST_F(ClockShiftTest, VinesRipenByTheirDueTimeOnTheRealClock) {
     }
 }
 
-TEST_F(ClockShiftTest, DoubleRevenueFollowsItsEndMomentAndTheNextVideoCapsIt) {
+TEST_F(ClockShiftTest, DoubleRevenueKeepsItsBankWhenTheClockGoesBack) {
     struct Case {
         const char* name;
         int videos;
@@ -130,11 +130,13 @@ TEST_F(ClockShiftTest, DoubleRevenueFollowsItsEndMomentAndTheNextVideoCapsIt) {
         Advance(1);
         Clock().Shift(c.back);
         Advance(1.2);
-        // The end moment stays where it was on the clock; the progress never leaves 0…1.
+        // The end moment goes back with the clock: the bank holds what it held (less the two
+        // seconds played), never more, and the progress never leaves 0…1.
         EXPECT_TRUE(rv.inUse);
-        EXPECT_EQ(rv.doubleRvTime(), end);
-        const double ahead = static_cast<double>(end - Now());
-        EXPECT_GT(ahead, static_cast<double>(c.banked));
+        EXPECT_LT(rv.doubleRvTime(), end);
+        const double ahead = static_cast<double>(rv.doubleRvTime() - Now());
+        EXPECT_NEAR(ahead, static_cast<double>(c.banked) - 2, 1.5);
+        EXPECT_LE(ahead, static_cast<double>(rv.maxRvTime));
         EXPECT_NEAR(rv.GetTimeProgress(), std::min(1.0, ahead / static_cast<double>(rv.maxRvTime)), 1e-3);
         // The next video brings the bank back to at most thirty minutes ahead.
         rv.AddTime();

@@ -2,6 +2,9 @@
 // end moment on the real clock that survives restarts, and sales pay twice while it runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/LocalSave.h"
 #include "core/TimeMgr.h"
 #include "rewards/DoubleRVMgr.h"
@@ -45,6 +48,9 @@ TEST_F(DoubleRevenueTest, OneVideoBanksTwoMinutesAndSalesPayTwice) {
     EXPECT_EQ(BankedAhead(), 120);
     EXPECT_EQ(LocalSave::GetString("DoubleRvTime", ""), std::to_string(DoubleRVMgr::Instance().doubleRvTime()));
     EXPECT_TRUE(IsOpen("DoubleRVWindow")) << "the window stays open for another video";
+    // The HUD's x2 button shows the time banked.
+    EXPECT_EQ(Inspect("Win_BattleWindow/Root/btnDoubleRV/Time")["active"], true);
+    EXPECT_EQ(Inspect("Win_BattleWindow/Root/btnDoubleRV/Time/Text")["text"], "02:00");
     EXPECT_DOUBLE_EQ(SaleOfOneBarrel(), 2 * single);
 
     // The open window counts down with the clock.
@@ -52,9 +58,11 @@ TEST_F(DoubleRevenueTest, OneVideoBanksTwoMinutesAndSalesPayTwice) {
     EXPECT_EQ(Inspect(TIME_TEXT)["text"], "01:57");
 
     // Once the clock passes the end moment, sales pay once again.
+    EXPECT_EQ(Inspect("Win_BattleWindow/Root/btnDoubleRV/Time/Text")["text"], "01:57");
     ShiftClock(200);
     Advance(1);
     EXPECT_FALSE(DoubleRVMgr::Instance().inUse);
+    EXPECT_EQ(Inspect("Win_BattleWindow/Root/btnDoubleRV/Time")["active"], false);
     EXPECT_DOUBLE_EQ(SaleOfOneBarrel(), single);
 }
 
@@ -62,10 +70,19 @@ TEST_F(DoubleRevenueTest, SixteenVideosCapTheBankAtThirtyMinutes) {
     Click("Win_BattleWindow/Root/btnDoubleRV");
     for (int i = 0; i < 15; ++i) Click(BTN_AD);
     EXPECT_EQ(BankedAhead(), 1800);
+    // A full bank greys the video button out and shows what is banked instead.
+    const auto button = Inspect(BTN_AD);
+    EXPECT_FALSE(button["interactable"].get<bool>());
+    EXPECT_EQ(Inspect(std::string(BTN_AD) + "/Text")["text"], "Full 30:00");
     Click(BTN_AD);
     EXPECT_EQ(BankedAhead(), 1800);
     EXPECT_EQ(Inspect(TIME_TEXT)["text"], "30:00");
     EXPECT_FLOAT_EQ(Inspect(TIME_FILL)["fill"].get<float>(), 1.0f);
+    // Once more than a minute has run out, it can be topped up again.
+    ShiftClock(65);
+    Advance(1.1);
+    EXPECT_TRUE(Inspect(BTN_AD)["interactable"].get<bool>());
+    EXPECT_EQ(Inspect(std::string(BTN_AD) + "/Text")["text"], "Watch");
 }
 
 TEST_F(DoubleRevenueTest, AVideoThatDoesNotRewardBanksNothing) {
@@ -116,16 +133,48 @@ TEST_F(DoubleRVMgrTest, StartUpReadsTheSavedEndMoment) {
     }
 }
 
-TEST_F(DoubleRVMgrTest, AClockSetBackIsCappedAgainByTheNextVideo) {
-    DoubleRVMgr& mgr = DoubleRVMgr::Instance();
-    mgr.Init();
-    for (int i = 0; i < 15; ++i) mgr.AddTime();
-    Clock().Shift(-600);
-    // The bank now reaches further than thirty minutes; the bar stays full ...
-    EXPECT_FLOAT_EQ(mgr.GetTimeProgress(), 1.0f);
-    // ... and the next video brings it back to thirty minutes ahead.
-    mgr.AddTime();
-    EXPECT_EQ(mgr.doubleRvTime() - Now(), 1800);
+// The bank holds at most thirty minutes from now, and never more than it held before the
+// clock moved, whichever way the clock goes, during play and across a restart.
+TEST_F(DoubleRVMgrTest, AMovedClockNeverGrowsTheBank) {
+    constexpr double HOUR = 3600, DAY = 86400;
+    struct Case {
+        const char* name;
+        int videos;
+        std::vector<double> shifts;
+        bool restart;            // the shifts happen while the game is closed
+        std::int64_t maxBanked;  // most seconds banked afterwards
+    };
+    const Case cases[] = {
+        {"full bank, back an hour", 15, {-HOUR}, false, 1800},
+        {"one video, back an hour", 1, {-HOUR}, false, 120},
+        {"one video, back ten minutes", 1, {-600}, false, 120},
+        {"one video, back two days and forward again", 1, {-2 * DAY, 2 * DAY}, false, 120},
+        {"one video, forward ten minutes", 1, {600}, false, 0},
+        {"one video, forward 400 days and back", 1, {400 * DAY, -400 * DAY}, false, 0},
+        {"full bank, back an hour while closed", 15, {-HOUR}, true, 1800},
+        {"one video, back 400 days while closed", 1, {-400 * DAY}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalSave::SetString("DoubleRvTime", "0");
+        DoubleRVMgr& mgr = DoubleRVMgr::Instance();
+        mgr.Init();
+        for (int i = 0; i < c.videos; ++i) mgr.AddTime();
+        for (double shift : c.shifts) {
+            Clock().Shift(shift);
+            // In play the bank is read every frame; a closed game reads it once, at start-up.
+            if (!c.restart) mgr.m_Update();
+        }
+        if (c.restart) mgr.Init();
+        const std::int64_t banked = mgr.BankedSeconds();
+        EXPECT_GE(banked, 0);
+        EXPECT_LE(banked, c.maxBanked);
+        EXPECT_LE(mgr.doubleRvTime() - Now(), mgr.maxRvTime);
+        EXPECT_EQ(mgr.inUse, banked > 0);
+        // The next video banks at most two more minutes, up to the cap.
+        mgr.AddTime();
+        EXPECT_LE(mgr.BankedSeconds(), std::min<std::int64_t>(banked + 120, 1800));
+    }
 }
 
 }  // namespace

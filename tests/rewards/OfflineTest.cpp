@@ -88,15 +88,21 @@ TEST_F(OfflineTest, TheVideoPaysTwiceWithTwentyCoinsAndOnlyOnce) {
     EXPECT_EQ(coinBursts.size(), 1u);
 }
 
-TEST_F(OfflineTest, AVideoRewardAfterCollectingOncePaysNothingMore) {
+TEST_F(OfflineTest, ClosingTheWindowMidVideoStillPaysTheVideoOnceItEnds) {
     AwayFor(120);
+    const double reward = Income() * 120 * 0.5;
     const double before = CurrencyMgr::Instance().Gold();
     SetAds(sdk::AdMode::Ready);
     Click("Win_OfflineWindow/Root/bg/Btn_ADS");
+    // Collected once while the video plays ...
     Click("Win_OfflineWindow/Root/bg/Btn_closed");
+    EXPECT_NEAR(CurrencyMgr::Instance().Gold() - before, reward, 1);
+    // ... and the video's end adds the second reward: twice in all, never more.
     Advance(6);
-    EXPECT_NEAR(CurrencyMgr::Instance().Gold() - before, Income() * 120 * 0.5, 1);
-    EXPECT_EQ(coinBursts, std::vector<int>({10}));
+    EXPECT_NEAR(CurrencyMgr::Instance().Gold() - before, 2 * reward, 1);
+    EXPECT_EQ(coinBursts, std::vector<int>({10, 10}));
+    AdManager::Instance()._ShowRewardedAdRequest.onReward("unit", sdk::Reward{});
+    EXPECT_NEAR(CurrencyMgr::Instance().Gold() - before, 2 * reward, 1);
 }
 
 TEST_F(OfflineTest, AFailedVideoPaysNothingAndKeepsTheOffer) {
@@ -116,14 +122,16 @@ TEST_F(OfflineTest, TimeAwayDecidesTheOffer) {
     struct Case {
         double away;
         bool shown;
-        std::string label;
+        std::string label;  // the real time away
+        std::string paid;   // the time paid, capped
         double seconds;
     };
     const Case cases[] = {
-        {59, false, "", 0},
-        {60, true, "Offline : 00:01:00", 60},
-        {3 * 3600, true, "Offline : 00:05:00", 300},
-        {-500, false, "", 0},  // the clock was set back
+        {59, false, "", "", 0},
+        {60, true, "Offline : 00:01:00", "Paid : 00:01:00", 60},
+        {3 * 3600, true, "Offline : 03:00:00", "Paid : 00:05:00 (max)", 300},
+        {8 * 3600 + 61, true, "Offline : 08:01:01", "Paid : 00:05:00 (max)", 300},
+        {-500, false, "", "", 0},  // the clock was set back
     };
     for (const Case& c : cases) {
         AwayFor(c.away);
@@ -131,9 +139,42 @@ TEST_F(OfflineTest, TimeAwayDecidesTheOffer) {
         EXPECT_NEAR(OfflineMgr::Instance().OfflineDate(), TimeMgr::GetTimeStamp(true), 1) << "re-stamped on return";
         if (c.shown) {
             EXPECT_EQ(Inspect(TIME_TEXT)["text"], c.label);
+            EXPECT_EQ(Inspect("Win_OfflineWindow/Root/bg/Paid/Text")["text"], c.paid);
             EXPECT_DOUBLE_EQ(OfflineWindow::Instance()->reward, Income() * c.seconds * 0.5);
             Click("Win_OfflineWindow/Root/bg/Btn_closed");
         }
+    }
+}
+
+// A second absence while the reward is still on offer adds to it, up to the cap; the
+// amount on offer never shrinks.
+TEST_F(OfflineTest, AnUncollectedRewardIsNeverReplacedByASmallerOne) {
+    struct Case {
+        double first, second;
+        std::int64_t paid;
+        std::string away;
+    };
+    const Case cases[] = {
+        {100, 90, 190, "Offline : 00:03:10"},
+        {300, 70, 300, "Offline : 00:06:10"},
+        {120, 30, 150, "Offline : 00:02:30"},  // the second alone opens nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        AwayFor(c.first);
+        ASSERT_TRUE(WindowOpen());
+        const double shown = OfflineWindow::Instance()->reward;
+        AwayFor(c.second);
+        ASSERT_TRUE(WindowOpen());
+        const OfflineWindow& w = *OfflineWindow::Instance();
+        EXPECT_EQ(w.PaidSeconds(), c.paid);
+        EXPECT_GE(w.reward, shown);
+        EXPECT_NEAR(w.reward, Income() * static_cast<double>(c.paid) * 0.5, Income());
+        EXPECT_EQ(Inspect(TIME_TEXT)["text"], c.away);
+        const double before = CurrencyMgr::Instance().Gold();
+        const double reward = w.reward;
+        Click("Win_OfflineWindow/Root/bg/Btn_closed");
+        EXPECT_NEAR(CurrencyMgr::Instance().Gold() - before, reward, 1);
     }
 }
 

@@ -48,7 +48,13 @@ TEST_F(AdServiceTest, AVideoPlaysForItsLengthThenRewardsAndCloses) {
 TEST_F(AdServiceTest, ClosingEarlyGrantsNothing) {
     AdService::ShowRewarded(request);
     Advance(1);
-    AdService::CloseEarly();
+    // The first seconds of a video cannot be closed.
+    EXPECT_FALSE(AdService::Current()->canClose);
+    EXPECT_FALSE(AdService::CloseEarly());
+    Advance(1.5);
+    EXPECT_TRUE(AdService::Current()->canClose);
+    EXPECT_TRUE(AdService::CloseEarly());
+    EXPECT_FALSE(AdService::Current());
     Advance(10);
     EXPECT_EQ(journal, (std::vector<std::string>{"displayed", "hidden"}));
 }
