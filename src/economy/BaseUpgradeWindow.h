@@ -1,10 +1,12 @@
-// What the grape, machine and office upgrade windows share: the close button, the row
-// template and the rows built from it, the tutorial finger, the purchase flag, and the
-// refresh on every cash change. Each window derives from BaseUpgradeWindow<itself>, names
-// its owner, row class, tutorial step and messages, and is opened by the camera's taps.
+// The one upgrade window form behind the grape, machine and office upgrade windows: the
+// close button, one row per stat of the owner's stat family (UpgradeRow), the tutorial
+// finger, the purchase flag, the refresh on every cash change and on every upgrade of the
+// owner, and what closing does during the family's tutorial step. Each window is a class
+// of its own name (its template is "ui/Win_" + that name) deriving from
+// BaseUpgradeWindow<itself, family>, and adds only how it finds its owner's stats (BindOwner)
+// and what its close does in the tutorial (TUTORIAL_CLOSE). Opened by the camera's taps.
 //
-// Decisions: the finger, `hasUpgrade` and the finger operations are alike in the three
-// windows, so they live here once; rows are owned by the window and never destroyed.
+// Decisions: rows are owned by the window and never destroyed.
 #pragma once
 
 #include <memory>
@@ -14,8 +16,10 @@
 #include "core/EnumNames.h"
 #include "core/Payload.h"
 #include "core/Send.h"
+#include "core/TutorialQueries.h"
 #include "core/Util.h"
 #include "economy/UpgradeView.h"
+#include "model/StatData.h"
 #include "engine/resources/ObjectTemplate.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Button.h"
@@ -24,9 +28,23 @@
 
 namespace winery {
 
-template <class T>
+// What closing an upgrade window does while its family's tutorial step runs.
+enum class TutorialClose {
+    // The guide shows its next hint (the step ends when the guide's hints run out).
+    NextHint,
+    // The step ends.
+    NextStep,
+};
+
+template <class Window>
+class UpgradeRow;
+
+template <class T, class Family>
 class BaseUpgradeWindow : public BaseWindowWrapper<T> {
 public:
+    using Stat = StatData<Family>;
+    using Row = UpgradeRow<T>;
+
     // Vertical distance between two rows on the reference canvas.
     static constexpr float ROW_SPACING = 210.0f;
 
@@ -54,25 +72,43 @@ public:
     }
     // Points the finger once the window is fully open.
     void OnOpen() override { RefreshTutorial(); }
-    // Listens to the close button and to cash changes while open.
+    // Closed: during the family's tutorial step the guide or the step moves on; after a
+    // purchase the owner's upgrade effect plays.
+    void OnClose() override {
+        BaseWindowWrapper<T>::OnClose();
+        if (T::TUTORIAL_CLOSE == TutorialClose::NextStep)
+            TutorialQueries::NextBaseTutorial(Family::TUTORIAL_STEP);
+        else if (TutorialQueries::baseTutorialState == Family::TUTORIAL_STEP)
+            TutorialQueries::NextHint();
+        if (hasUpgrade) Send::SendMsg(Family::UPGRADE_EFFECT_MSG);
+    }
+    // Listens to the close button, to cash changes and to the owner's upgrades while open.
     void InitMsg() override {
         if (btnClose) btnClose->AddListener(engine::ClickCallback(this, &BaseUpgradeWindow::OnCloseClick));
         Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, &BaseUpgradeWindow::GoldChange));
+        Send::RegisterMsg(Family::UPGRADE_MSG, BroadcastCallBack(this, &BaseUpgradeWindow::OnOwnerUpgrade));
     }
     // Removes what InitMsg added.
     void ClearMsg() override {
         if (btnClose) btnClose->RemoveListener(engine::ClickCallback(this, &BaseUpgradeWindow::OnCloseClick));
         Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack(this, &BaseUpgradeWindow::GoldChange));
+        Send::UnregisterMsg(Family::UPGRADE_MSG, BroadcastCallBack(this, &BaseUpgradeWindow::OnOwnerUpgrade));
     }
     // The cash balance changed: every row recolours its button.
     void GoldChange(Payload& payload) {
         (void)payload;
         RefreshList();
     }
+    // The owner's stats changed.
+    void OnOwnerUpgrade(Payload& payload) {
+        (void)payload;
+        RefreshList();
+    }
     // The close button: the window closes through the window manager.
-    virtual void OnCloseClick() { WindowMgr::Instance().template CloseWindow<T>(); }
-    // Refreshes every row; the windows first rebind the rows to their owner's stats.
-    virtual void RefreshList() {
+    void OnCloseClick() { WindowMgr::Instance().template CloseWindow<T>(); }
+    // Binds the rows to the owner's stats, then refreshes them all.
+    void RefreshList() {
+        if (const typename Stat::Dic* stats = static_cast<T*>(this)->BindOwner()) BindRows(*stats);
         for (auto& view : viewList) view->Refresh();
     }
     // A row bought an upgrade: remember it and move the finger.
@@ -80,8 +116,18 @@ public:
         hasUpgrade = true;
         RefreshTutorial();
     }
-    // Points the finger at the free upgrade, then at the close button, during the window's step.
-    virtual void RefreshTutorial() {}
+    // During the family's tutorial step: the finger points at the free upgrade, then (after
+    // a purchase) at the close button.
+    void RefreshTutorial() {
+        if (TutorialQueries::baseTutorialState != Family::TUTORIAL_STEP) return;
+        if (hasUpgrade) {
+            SetTutorialFinger(btnClose ? btnClose->gameObject() : nullptr);
+            return;
+        }
+        Row* row = FindRow([](const Stat& d) { return d.Type() == Family::TUTORIAL_STAT; });
+        if (!row || !row->data->IsTutorial() || !row->btnUpgrade) return;
+        SetTutorialFinger(row->btnUpgrade->gameObject());
+    }
     // Puts the finger under `target` at its origin and shows it.
     void SetTutorialFinger(engine::GameObject* target) {
         if (!tutorialFinger || !target) return;
@@ -91,11 +137,10 @@ public:
     }
 
 protected:
-    // Row i shows the i-th stat of `dataDic` (in its order); missing rows are copied from the template.
-    template <class Row, class Dic>
-    void BindRows(const Dic& dataDic) {
+    // Row i shows the i-th stat of `stats` (in its order); missing rows are copied from the template.
+    void BindRows(const typename Stat::Dic& stats) {
         std::size_t i = 0;
-        for (const auto& entry : dataDic) {
+        for (const auto& entry : stats) {
             if (i >= viewList.size()) {
                 if (!viewPrefab) return;
                 engine::GameObject* rowObject = engine::Instantiate(*viewPrefab, viewPrefab->transform().Parent());
@@ -113,7 +158,7 @@ protected:
         }
     }
     // The row showing the first stat for which `match` holds; nullptr if none.
-    template <class Row, class Match>
+    template <class Match>
     Row* FindRow(Match match) const {
         for (const auto& view : viewList) {
             auto* row = static_cast<Row*>(view.get());
@@ -121,17 +166,38 @@ protected:
         }
         return nullptr;
     }
-    // The finger logic shared by the windows, for the row type and tutorial stat check given.
-    template <class Row, class Match>
-    void PointFinger(Match isTutorialStat) {
-        if (hasUpgrade) {
-            SetTutorialFinger(btnClose ? btnClose->gameObject() : nullptr);
-            return;
-        }
-        Row* row = FindRow<Row>(isTutorialStat);
-        if (!row || !row->data->IsTutorial() || !row->btnUpgrade) return;
-        SetTutorialFinger(row->btnUpgrade->gameObject());
+};
+
+// One stat's row in an upgrade window of type Window: its level, label, bar, stars and buy button.
+template <class Window>
+class UpgradeRow : public UpgradeView {
+public:
+    using Stat = typename Window::Stat;
+
+    // Buys the next level: free during the tutorial's step, otherwise when the cash covers it.
+    void OnUpgradeClick() override {
+        if (!data) return;
+        const bool isFree = data->IsTutorial();
+        if (!(isFree || data->CanUpgrade()) || data->IsMax()) return;
+        if (auto* window = Window::Instance()) window->Upgrade();
+        data->LvUp(isFree);
     }
+    // Shows the stat's level, label, colour, price, bar and stars.
+    void Refresh() override {
+        if (!data) return;
+        const bool canBuy = data->CanUpgrade() || data->IsTutorial();
+        const int max = data->ref ? data->ref->MaxLv : 0;
+        const std::string desc = data->ref ? data->ref->Desc : std::string();
+        ShowStat(data->Lv(), max, canBuy, data->IsMax(), desc, data->DescArg(), data->GetValue(), data->GetCost());
+    }
+    // Binds the row to `stat`, shows it and sets its icon.
+    void SetData(Stat* stat) {
+        data = stat;
+        if (go) go->SetActive(true);
+        if (data && data->ref) Util::SetSprite(imgIcon, data->ref->IconStr, "UI");
+    }
+
+    Stat* data = nullptr;
 };
 
 }  // namespace winery

@@ -1,5 +1,5 @@
-// The upgrade window of the press machine's stats (machine group 0): one row per stat with its level, description,
-// bar, stars and buy button; opened by a tap on the machine. MachineUpgradeView is its row.
+// The upgrade window of the press machine's stats (machine group 0); opened by a tap on the press house: the one upgrade window form
+// for the machine stat family; closing it during the tutorial's step ends the step. MachineUpgradeView is its row.
 #pragma once
 
 #include "economy/BaseUpgradeWindow.h"
@@ -9,39 +9,17 @@ namespace winery {
 
 class MachineGroup;
 
-// One stat's row in MachineUpgradeWindow.
-class MachineUpgradeView : public UpgradeView {
+class MachineUpgradeWindow : public BaseUpgradeWindow<MachineUpgradeWindow, MachineStats> {
 public:
-    // Binds the row object (see UpgradeView::Init).
-    void Init(engine::GameObject* row) override;
-    // Buys the next level: free during the tutorial's step, otherwise when the cash covers it.
-    void OnUpgradeClick() override;
-    // Shows the stat's level, description, colour, price, bar and stars.
-    void Refresh() override;
-    // Binds the row to `stat`, shows it and sets its icon.
-    void SetData(MachineData* stat);
+    static constexpr TutorialClose TUTORIAL_CLOSE = TutorialClose::NextStep;
 
-    MachineData* data = nullptr;
-};
-
-class MachineUpgradeWindow : public BaseUpgradeWindow<MachineUpgradeWindow> {
-public:
+    // The owner shown; bound on every refresh.
     MachineGroup* m_group = nullptr;
 
-    void InitCtrl() override;
-    void OnPreOpen() override;
-    void OnOpen() override;
-    void OnPreClose() override;
-    void OnClose() override;
-    void InitMsg() override;
-    void ClearMsg() override;
-    void OnCloseClick() override;
-    // Binds the rows to the owner's stats, then refreshes them all.
-    void RefreshList() override;
-    // Points the finger during this window's tutorial step.
-    void RefreshTutorial() override;
-    // The owner's stats changed.
-    void OnOwnerUpgrade(Payload& payload);
+    // Finds the owner and returns its stats (nullptr while it does not exist).
+    const MachineData::Dic* BindOwner();
 };
+
+using MachineUpgradeView = UpgradeRow<MachineUpgradeWindow>;
 
 }  // namespace winery

@@ -1,5 +1,5 @@
-// The upgrade window of the office's wine price and truck stats (office group 0): one row per stat with its level,
-// description, bar, stars and buy button; opened by a tap on the office. OfficeUpgradeView is its row.
+// The upgrade window of the office's wine price and truck stats (office group 0); opened by a tap on the office: the one upgrade window form
+// for the office stat family; closing it during the tutorial's step shows the guide's next hint. OfficeUpgradeView is its row.
 #pragma once
 
 #include "economy/BaseUpgradeWindow.h"
@@ -9,39 +9,17 @@ namespace winery {
 
 class OfficeGroup;
 
-// One stat's row in OfficeUpgradeWindow.
-class OfficeUpgradeView : public UpgradeView {
+class OfficeUpgradeWindow : public BaseUpgradeWindow<OfficeUpgradeWindow, OfficeStats> {
 public:
-    // Binds the row object (see UpgradeView::Init).
-    void Init(engine::GameObject* row) override;
-    // Buys the next level: free during the tutorial's step, otherwise when the cash covers it.
-    void OnUpgradeClick() override;
-    // Shows the stat's level, description, colour, price, bar and stars.
-    void Refresh() override;
-    // Binds the row to `stat`, shows it and sets its icon.
-    void SetData(OfficeData* stat);
+    static constexpr TutorialClose TUTORIAL_CLOSE = TutorialClose::NextHint;
 
-    OfficeData* data = nullptr;
-};
-
-class OfficeUpgradeWindow : public BaseUpgradeWindow<OfficeUpgradeWindow> {
-public:
+    // The owner shown; bound on every refresh.
     OfficeGroup* m_group = nullptr;
 
-    void InitCtrl() override;
-    void OnPreOpen() override;
-    void OnOpen() override;
-    void OnPreClose() override;
-    void OnClose() override;
-    void InitMsg() override;
-    void ClearMsg() override;
-    void OnCloseClick() override;
-    // Binds the rows to the owner's stats, then refreshes them all.
-    void RefreshList() override;
-    // Points the finger during this window's tutorial step.
-    void RefreshTutorial() override;
-    // The owner's stats changed.
-    void OnOwnerUpgrade(Payload& payload);
+    // Finds the owner and returns its stats (nullptr while it does not exist).
+    const OfficeData::Dic* BindOwner();
 };
+
+using OfficeUpgradeView = UpgradeRow<OfficeUpgradeWindow>;
 
 }  // namespace winery

@@ -1,10 +1,12 @@
 // One row of an upgrade window: binds the row object's icon, level, description, buy
-// button, price, progress bar and stars, and shows a stat on them. The grape, machine and
-// office rows derive from it and add their stat; the upgrade windows build and refresh them.
+// button, price, progress bar and stars, and shows a stat on them. UpgradeRow (the row of
+// every upgrade window) derives from it and adds its stat; the windows build and refresh them.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "model/StatData.h"
 
 namespace engine {
 class GameObject;
@@ -14,9 +16,6 @@ class Button;
 }  // namespace engine
 
 namespace winery {
-
-// What a row's description shows of its stat's value.
-enum class UpgradeDescArg { Whole = 0, Percent, None };
 
 class UpgradeView {
 public:

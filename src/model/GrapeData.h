@@ -1,46 +1,35 @@
-// One upgradable stat of a grape field (worker count, speed or capacity): its design row,
-// its cost and value at the current level, and the level-up that pays, refreshes the
-// field and announces the upgrade. Made by GrapeField; levelled by the grape upgrade window.
+// The grape field's stat family (worker count, speed and basket size), described once:
+// its rows come from the grape table, a level-up sends GrapeUpgrade, and the tutorial's
+// UpgradeGrape step makes the next WorkerSpeed level free. GrapeData is one of its stats.
 #pragma once
 
-#include "model/BaseData.h"
+#include <array>
+
+#include "core/SendType.h"
+#include "core/TutorialQueries.h"
+#include "model/StatData.h"
 #include "refdata/GrapeDataType.h"
+#include "refdata/RefGrape.h"
 
 namespace winery {
 
-class RefGrape;
-class StatOwner;
-
-class GrapeData : public BaseData {
-public:
-    // Reads the stored level (see BaseData::Init).
-    void Init(const std::string& _key, int defaultLv) override;
-    // Pays the cost unless free, raises the level, recomputes the cost, refreshes the field,
-    // sends GrapeUpgrade and reports the analytics event "<type>:<level>-<max level>".
-    void LvUp(bool isFree) override;
-
-    // Binds the stat to its design row and owning field and computes the cost.
-    void SetRef(const RefGrape* row, StatOwner* owner);
-    // Recomputes the cost of the next level from the current level.
-    void CountCost();
-    // The cash price of the next level.
-    double GetCost() const { return cost; }
-    // Whether the cash balance covers the cost.
-    bool CanUpgrade() const;
-    // Whether the level has reached the row's highest level.
-    bool IsMax() const;
-    // Whether the running tutorial step makes this stat's next level free.
-    bool IsTutorial() const;
-    // The value the current level gives (workers, speed bonus or basket size).
-    double GetValue() const;
-    // The stat type of the row (WorkerCount when there is no row).
-    GrapeDataType Type() const;
-
-    const RefGrape* refGrape = nullptr;
-    double cost = 0;
-
-private:
-    StatOwner* m_field = nullptr;
+struct GrapeStats {
+    using Row = RefGrape;
+    using Type = GrapeDataType;
+    static constexpr SendType UPGRADE_MSG = SendType::GrapeUpgrade;
+    // What the upgrade window sends on closing after a purchase.
+    static constexpr SendType UPGRADE_EFFECT_MSG = SendType::GrapeUpgradeEffect;
+    static constexpr BaseTutorialState TUTORIAL_STEP = BaseTutorialState::UpgradeGrape;
+    static constexpr Type TUTORIAL_STAT = GrapeDataType::WorkerSpeed;
+    // Workers = level + 2, speed bonus 5 % a level, basket = level + 3 grapes.
+    static constexpr std::array<StatRule<Type>, 3> RULES{{
+        {GrapeDataType::WorkerCount, StatValue::Offset, 2, UpgradeDescArg::None},
+        {GrapeDataType::WorkerSpeed, StatValue::Bonus, 0, UpgradeDescArg::Percent},
+        {GrapeDataType::WorkerCapacity, StatValue::Offset, 3, UpgradeDescArg::Whole},
+    }};
 };
+
+using GrapeData = StatData<GrapeStats>;
+extern template class StatData<GrapeStats>;
 
 }  // namespace winery

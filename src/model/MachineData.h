@@ -1,46 +1,40 @@
-// One upgradable stat of a machine group (machine level, production speed, forklifts, station
-// capacity): its row, cost and value, and the level-up that pays, refreshes the group and
-// announces the upgrade. Made by MachineGroup; levelled by the machine upgrade window.
+// The machine group's stat family (machine level, production speed, forklift count, speed
+// and load, station capacity), described once: its rows come from the machine table, a
+// level-up sends MachineUpgrade, and the tutorial's UpgradeMachine step makes the next
+// StationCapacity level free. MachineData is one of its stats.
 #pragma once
 
-#include "model/BaseData.h"
+#include <array>
+
+#include "core/SendType.h"
+#include "core/TutorialQueries.h"
+#include "model/StatData.h"
 #include "refdata/MachineDataType.h"
+#include "refdata/RefMachine.h"
 
 namespace winery {
 
-class RefMachine;
-class StatOwner;
-
-class MachineData : public BaseData {
-public:
-    // Reads the stored level (see BaseData::Init).
-    void Init(const std::string& _key, int defaultLv) override;
-    // Pays the cost unless free, raises the level, recomputes the cost, refreshes the group,
-    // sends MachineUpgrade and reports the analytics event "<type>:<level>-<max level>".
-    void LvUp(bool isFree) override;
-
-    // Binds the stat to its design row and owning group and computes the cost.
-    void SetRef(const RefMachine* row, StatOwner* owner);
-    // Recomputes the cost of the next level from the current level.
-    void CountCost();
-    // The cash price of the next level.
-    double GetCost() const { return cost; }
-    // Whether the cash balance covers the cost.
-    bool CanUpgrade() const;
-    // Whether the level has reached the row's highest level.
-    bool IsMax() const;
-    // Whether the running tutorial step makes this stat's next level free.
-    bool IsTutorial() const;
-    // The value the current level gives (level, speed bonus, forklifts or barrels).
-    double GetValue() const;
-    // The stat type of the row (MachineLv when there is no row).
-    MachineDataType Type() const;
-
-    const RefMachine* refMachine = nullptr;
-    double cost = 0;
-
-private:
-    StatOwner* m_group = nullptr;
+struct MachineStats {
+    using Row = RefMachine;
+    using Type = MachineDataType;
+    static constexpr SendType UPGRADE_MSG = SendType::MachineUpgrade;
+    // What the upgrade window sends on closing after a purchase.
+    static constexpr SendType UPGRADE_EFFECT_MSG = SendType::MachineUpgradeEffect;
+    static constexpr BaseTutorialState TUTORIAL_STEP = BaseTutorialState::UpgradeMachine;
+    static constexpr Type TUTORIAL_STAT = MachineDataType::StationCapacity;
+    // Machine level and forklifts = level, speed bonuses 5 % a level, station room =
+    // level + 10 barrels, forklift load = level + 5 barrels.
+    static constexpr std::array<StatRule<Type>, 6> RULES{{
+        {MachineDataType::MachineLv, StatValue::Offset, 0, UpgradeDescArg::None},
+        {MachineDataType::ProductSpeed, StatValue::Bonus, 0, UpgradeDescArg::Percent},
+        {MachineDataType::ForkliftCount, StatValue::Offset, 0, UpgradeDescArg::None},
+        {MachineDataType::ForkliftSpeed, StatValue::Bonus, 0, UpgradeDescArg::Percent},
+        {MachineDataType::StationCapacity, StatValue::Offset, 10, UpgradeDescArg::Whole},
+        {MachineDataType::ForkliftCapacity, StatValue::Offset, 5, UpgradeDescArg::Whole},
+    }};
 };
+
+using MachineData = StatData<MachineStats>;
+extern template class StatData<MachineStats>;
 
 }  // namespace winery

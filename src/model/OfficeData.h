@@ -1,46 +1,38 @@
-// One upgradable stat of an office group (wine price, truck count, speed and load): its row,
-// cost and value, and the level-up that pays, refreshes the office and announces a truck
-// upgrade. Made by OfficeGroup; levelled by the office upgrade window.
+// The office's stat family (wine price, truck count, speed and load), described once: its
+// rows come from the office table, a level-up sends TruckUpgrade (the office's stats
+// announce themselves as truck upgrades), and the tutorial's UpgradeOffice step makes the
+// next WinePrice level free. OfficeData is one of its stats.
 #pragma once
 
-#include "model/BaseData.h"
+#include <array>
+
+#include "core/SendType.h"
+#include "core/TutorialQueries.h"
+#include "model/StatData.h"
 #include "refdata/OfficeDataType.h"
+#include "refdata/RefOffice.h"
 
 namespace winery {
 
-class RefOffice;
-class StatOwner;
-
-class OfficeData : public BaseData {
-public:
-    // Reads the stored level (see BaseData::Init).
-    void Init(const std::string& _key, int defaultLv) override;
-    // Pays the cost unless free, raises the level, recomputes the cost, refreshes the office,
-    // sends TruckUpgrade and reports the analytics event "<type>:<level>-<max level>".
-    void LvUp(bool isFree) override;
-
-    // Binds the stat to its design row and owning office group and computes the cost.
-    void SetRef(const RefOffice* row, StatOwner* owner);
-    // Recomputes the cost of the next level from the current level.
-    void CountCost();
-    // The cash price of the next level.
-    double GetCost() const { return cost; }
-    // Whether the cash balance covers the cost.
-    bool CanUpgrade() const;
-    // Whether the level has reached the row's highest level.
-    bool IsMax() const;
-    // Whether the running tutorial step makes this stat's next level free.
-    bool IsTutorial() const;
-    // The value the current level gives (price per barrel, trucks, speed bonus or load).
-    double GetValue() const;
-    // The stat type of the row (WinePrice when there is no row).
-    OfficeDataType Type() const;
-
-    const RefOffice* refOffice = nullptr;
-    double cost = 0;
-
-private:
-    StatOwner* m_group = nullptr;
+struct OfficeStats {
+    using Row = RefOffice;
+    using Type = OfficeDataType;
+    static constexpr SendType UPGRADE_MSG = SendType::TruckUpgrade;
+    // What the upgrade window sends on closing after a purchase.
+    static constexpr SendType UPGRADE_EFFECT_MSG = SendType::TruckUpgradeEffect;
+    static constexpr BaseTutorialState TUTORIAL_STEP = BaseTutorialState::UpgradeOffice;
+    static constexpr Type TUTORIAL_STAT = OfficeDataType::WinePrice;
+    // Price = level + 9 a barrel, trucks = level, speed bonus 5 % a level, truck load =
+    // level + 10 grapes.
+    static constexpr std::array<StatRule<Type>, 4> RULES{{
+        {OfficeDataType::WinePrice, StatValue::Offset, 9, UpgradeDescArg::Whole},
+        {OfficeDataType::TruckCount, StatValue::Offset, 0, UpgradeDescArg::None},
+        {OfficeDataType::TruckSpeed, StatValue::Bonus, 0, UpgradeDescArg::Percent},
+        {OfficeDataType::TruckCapacity, StatValue::Offset, 10, UpgradeDescArg::Whole},
+    }};
 };
+
+using OfficeData = StatData<OfficeStats>;
+extern template class StatData<OfficeStats>;
 
 }  // namespace winery

@@ -1,29 +1,17 @@
-// One upgradable stat of a grape field per row: its stat type, maximum level, icon and label.
-// Read by the grape field's stats and the grape upgrade window.
+// One upgradable stat of a grape field per row (worker count, speed, capacity).
+// The one stat row form (RefStat) with its type column "GrapeDataType".
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "refdata/GrapeDataType.h"
-#include "refdata/RefRecord.h"
+#include "refdata/RefStat.h"
 
 namespace winery {
 
-class RefGrape : public RefRecord<RefGrape> {
+class RefGrape : public RefStat<RefGrape, GrapeDataType> {
 public:
-    int Index = 0;
-    winery::GrapeDataType GrapeDataType = winery::GrapeDataType{};
-    int BaseCost = 0;
-    int DefaultLv = 0;
-    int MaxLv = 0;
-    std::string IconStr;
-    std::string Desc;
-
-    // The key column of this table.
-    std::string_view GetFirstKeyName() const override { return "Index"; }
-    // Reads the columns of one row, in declaration order.
-    void LoadByLine(const TableRow& _value, int _line) override;
+    static constexpr std::string_view TYPE_COLUMN = "GrapeDataType";
 };
 
 }  // namespace winery

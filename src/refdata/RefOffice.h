@@ -1,29 +1,17 @@
-// One upgradable stat of the office per row: its stat type, maximum level, icon and label.
-// Read by the office's stats and the office upgrade window.
+// One upgradable stat of the office per row (wine price, truck count, speed, capacity).
+// The one stat row form (RefStat) with its type column "OfficeDataType".
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "refdata/OfficeDataType.h"
-#include "refdata/RefRecord.h"
+#include "refdata/RefStat.h"
 
 namespace winery {
 
-class RefOffice : public RefRecord<RefOffice> {
+class RefOffice : public RefStat<RefOffice, OfficeDataType> {
 public:
-    int Index = 0;
-    winery::OfficeDataType OfficeDataType = winery::OfficeDataType{};
-    int BaseCost = 0;
-    int DefaultLv = 0;
-    int MaxLv = 0;
-    std::string IconStr;
-    std::string Desc;
-
-    // The key column of this table.
-    std::string_view GetFirstKeyName() const override { return "Index"; }
-    // Reads the columns of one row, in declaration order.
-    void LoadByLine(const TableRow& _value, int _line) override;
+    static constexpr std::string_view TYPE_COLUMN = "OfficeDataType";
 };
 
 }  // namespace winery

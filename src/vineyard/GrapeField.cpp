@@ -93,15 +93,7 @@ GrapeField::GrapeField(engine::GameObject* _field, int _fieldID) : field(_field)
             groupList.push_back(
                 std::make_unique<GrapeGroup>(this, child->gameObject(), static_cast<int>(groupList.size())));
     }
-    for (const auto& [id, row] : RefGrape::cacheMap) {
-        (void)id;
-        if (!row || dataDic.count(row->GrapeDataType)) continue;
-        auto data = std::make_unique<GrapeData>();
-        data->Init(Format(GRAPE_DATA_KEY, fieldID, EnumName(row->GrapeDataType)), 1);
-        data->SetRef(row.get(), this);
-        data->CountCost();
-        dataDic.emplace(row->GrapeDataType, std::move(data));
-    }
+    GrapeData::ReadTable(dataDic, GRAPE_DATA_KEY, fieldID, this);
     if (engine::Transform* points = _field->transform().Find("WorkerPoints")) {
         for (engine::Transform* child : points->Children())
             workerQueueList.push_back(std::make_unique<WorkerQueue>(child->Position()));

@@ -132,7 +132,7 @@ public:
     int fieldID = 0;
     std::vector<WorkerView*> workersList;
     std::vector<std::unique_ptr<WorkerQueue>> workerQueueList;
-    std::map<GrapeDataType, std::unique_ptr<GrapeData>> dataDic;
+    GrapeData::Dic dataDic;
     engine::WeakRef<engine::ParticleSystem> psUpgrade;
 };
 

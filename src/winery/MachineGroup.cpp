@@ -28,15 +28,7 @@ MachineGroup::MachineGroup(int index) : groupID(index) {
     m_grapeKey = Format(CUR_GRAPE_COUNT_KEY, groupID);
     // Read without saving: nothing has changed yet.
     m_curGrapeCount = LocalSave::GetFloat(m_grapeKey, 0.0f);
-    for (const auto& [id, row] : RefMachine::cacheMap) {
-        (void)id;
-        if (!row || dataDic.count(row->MachineDataType)) continue;
-        auto data = std::make_unique<MachineData>();
-        data->Init(Format(MACHINE_DATA_KEY, groupID, EnumName(row->MachineDataType)), 1);
-        data->SetRef(row.get(), this);
-        data->CountCost();
-        dataDic.emplace(row->MachineDataType, std::move(data));
-    }
+    MachineData::ReadTable(dataDic, MACHINE_DATA_KEY, groupID, this);
     RefreshData();
     // Production never takes the stock below zero: a negative stock, or one that is not a
     // number, comes from a damaged or older save and would stop the machine until paid back.

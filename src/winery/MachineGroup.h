@@ -70,7 +70,7 @@ public:
     bool isDestory = false;
     bool machineSpeedUp = false;
     bool forkliftSpeedUp = false;
-    std::map<MachineDataType, std::unique_ptr<MachineData>> dataDic;
+    MachineData::Dic dataDic;
 
 private:
     // The level of a stat, 0 without it; the value of a stat, 0 without it.

@@ -7,15 +7,7 @@
 namespace winery {
 
 OfficeGroup::OfficeGroup(int _groupID) : groupID(_groupID) {
-    for (const auto& [id, row] : RefOffice::cacheMap) {
-        (void)id;
-        if (!row || dataDic.count(row->OfficeDataType)) continue;
-        auto data = std::make_unique<OfficeData>();
-        data->Init(Format(TRUCK_DATA_KEY, groupID, EnumName(row->OfficeDataType)), 1);
-        data->SetRef(row.get(), this);
-        data->CountCost();
-        dataDic.emplace(row->OfficeDataType, std::move(data));
-    }
+    OfficeData::ReadTable(dataDic, TRUCK_DATA_KEY, groupID, this);
     RefreshData();
 }
 

@@ -36,7 +36,7 @@ public:
     int groupID = 0;
     std::vector<std::unique_ptr<TruckInfo>> infoList;
     bool truckSpeedUp = false;
-    std::map<OfficeDataType, std::unique_ptr<OfficeData>> dataDic;
+    OfficeData::Dic dataDic;
 };
 
 }  // namespace winery

@@ -54,7 +54,7 @@ TEST_F(RefRecordTest, EnumerationCellsByNameNumberOrNothing) {
         LoadGrape(std::string(GRAPE_HEAD) + "1\t" + c.cell + "\t100\t1\t20\tIcon\tDesc {0}\n");
         const RefGrape* row = RefGrape::GetRef(1);
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->GrapeDataType, c.expected);
+        EXPECT_EQ(row->DataType, c.expected);
         EXPECT_EQ(Logs().Texts(LogLevel::Error), c.errors);
     }
 }
@@ -207,9 +207,9 @@ TEST_F(ShippedTablesTest, AllTablesLoadCleanAndCoverEveryStat) {
     EXPECT_EQ(RefUnits::GetRef(0)->Part, "K");
     EXPECT_EQ(RefUnits::GetRef(3)->Part, "T");
 
-    ExpectOneRowPerStat(&RefGrape::GrapeDataType);
-    ExpectOneRowPerStat(&RefMachine::MachineDataType);
-    ExpectOneRowPerStat(&RefOffice::OfficeDataType);
+    ExpectOneRowPerStat(&RefGrape::DataType);
+    ExpectOneRowPerStat(&RefMachine::DataType);
+    ExpectOneRowPerStat(&RefOffice::DataType);
 
     ASSERT_FALSE(RefShop::cacheMap.Empty());
     for (const auto& [key, item] : RefShop::cacheMap) {

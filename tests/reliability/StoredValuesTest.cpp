@@ -76,11 +76,11 @@ public:
     static MachineGroup* Machine() { return MachineMgr::Instance().GetMachineGroup(0); }
     static OfficeGroup* Office() { return OfficeMgr::Existing() ? OfficeMgr::Existing()->GetOfficeGroup(0) : nullptr; }
     static int GrapeLv(GrapeDataType t) { return Field()->GetData(t)->Lv(); }
-    static int GrapeMax(GrapeDataType t) { return Field()->GetData(t)->refGrape->MaxLv; }
+    static int GrapeMax(GrapeDataType t) { return Field()->GetData(t)->ref->MaxLv; }
     static int MachineLv(MachineDataType t) { return Machine()->GetData(t)->Lv(); }
-    static int MachineMax(MachineDataType t) { return Machine()->GetData(t)->refMachine->MaxLv; }
+    static int MachineMax(MachineDataType t) { return Machine()->GetData(t)->ref->MaxLv; }
     static int OfficeLv(OfficeDataType t) { return Office()->GetData(t)->Lv(); }
-    static int OfficeMax(OfficeDataType t) { return Office()->GetData(t)->refOffice->MaxLv; }
+    static int OfficeMax(OfficeDataType t) { return Office()->GetData(t)->ref->MaxLv; }
 };
 
 struct Case {

@@ -115,7 +115,7 @@ TEST_F(MachineDataTest, TheFirstRowOfATypeWinsAndStoredLevelsAreReadBack) {
     RefDataMgr::LoadGeneric(RefOffice::cacheMap);
     Boot(false);
     ASSERT_EQ(Machine()->dataDic.size(), 2u);
-    EXPECT_EQ(Machine()->GetData(MachineDataType::StationCapacity)->refMachine->MaxLv, 9);
+    EXPECT_EQ(Machine()->GetData(MachineDataType::StationCapacity)->ref->MaxLv, 9);
     EXPECT_EQ(Machine()->GetData(MachineDataType::ProductSpeed), nullptr);
     EXPECT_TRUE(Machine()->GetData(MachineDataType::MachineLv)->IsMax());
     EXPECT_EQ(Machine()->stationList.size(), 2u);

@@ -90,7 +90,7 @@ TEST_F(OfficeDataTest, TheFirstRowOfATypeWins) {
     RefDataMgr::LoadGeneric(RefMachine::cacheMap);
     Boot(false);
     ASSERT_EQ(Office()->dataDic.size(), 1u);
-    EXPECT_EQ(Office()->GetData(OfficeDataType::WinePrice)->refOffice->MaxLv, 4);
+    EXPECT_EQ(Office()->GetData(OfficeDataType::WinePrice)->ref->MaxLv, 4);
     // No truck stats: no trucks, and sales still use the price.
     EXPECT_TRUE(Office()->infoList.empty());
     double gain = 0;

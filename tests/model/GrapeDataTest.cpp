@@ -71,7 +71,7 @@ TEST_F(GrapeDataTest, TheFirstRowOfATypeWins) {
     GrapeMgr::Instance()->Init();
     GrapeField* field = Field();
     ASSERT_EQ(field->dataDic.size(), 2u);
-    EXPECT_EQ(field->GetData(GrapeDataType::WorkerSpeed)->refGrape->MaxLv, 9);
+    EXPECT_EQ(field->GetData(GrapeDataType::WorkerSpeed)->ref->MaxLv, 9);
     EXPECT_EQ(field->GetData(GrapeDataType::WorkerCapacity), nullptr);
     // MaxLv 0: at its maximum from the start.
     EXPECT_TRUE(field->GetData(GrapeDataType::WorkerCount)->IsMax());
