@@ -48,18 +48,10 @@ TEST_F(CameraEndToEndTest, TapObjectMachineOpensItsWindowAndTheBuyButtonPays) {
     // The game opens on the vineyard; the press house is one pan away, so look at it first.
     CameraCtrl::Instance()->SetCameraLookPos({4, 0, -2});
     ASSERT_TRUE(Do(R"({"cmd":"advance","seconds":1.2})")["ok"]);
-    // Until the winery views build the press machine, a tap target stands where it will be.
-    if (!engine::Scene::Active().FindObjectOfType<engine::BoxCollider>() ||
-        !Do(R"({"cmd":"tapObject","tag":"Machine"})")["ok"]) {
-        engine::GameObject* machine = engine::GameObject::Create("MachineTapTarget");
-        machine->SetTag("Machine");
-        machine->SetLayer(engine::Layers::RAY);
-        machine->transform().SetPosition({4, 0, -2});
-        machine->AddComponent<engine::BoxCollider>()->size = {3, 2, 3};
-        const json tap = Do(R"({"cmd":"tapObject","tag":"Machine"})");
-        ASSERT_TRUE(tap["ok"]) << tap.dump();
-        EXPECT_EQ(tap["target"], "UIRoot/NormalCanvas/Win_BattleWindow/Root/etCtrl") << "through the HUD";
-    }
+    // The tap lands on the real press machine the winery views built, through the HUD.
+    const json tap = Do(R"({"cmd":"tapObject","tag":"Machine"})");
+    ASSERT_TRUE(tap["ok"]) << tap.dump();
+    EXPECT_EQ(tap["target"], "UIRoot/NormalCanvas/Win_BattleWindow/Root/etCtrl") << "through the HUD";
     json state = Do(R"({"cmd":"state"})");
     ASSERT_EQ(state["upgradeWindow"], "MachineUpgradeWindow") << state["openWindows"].dump();
 
