@@ -1,6 +1,6 @@
 // What every upgradable stat shares: its save key and its level, read once and saved on
-// every change. GrapeData (and later the machine and office stats) derive from it; the
-// stats' owners create them at start-up and the upgrade windows level them up.
+// every change. The one stat form StatData (GrapeData, MachineData, OfficeData) derives from
+// it; the stats' owners create them at start-up and the upgrade windows level them up.
 #pragma once
 
 #include <string>
@@ -22,8 +22,6 @@ public:
     void SetLv(int value);
 
     std::string key;
-    // Unused: the highest level that counts is the design row's.
-    int maxLv = 0;
 
 protected:
     // Mends a level read from a damaged or edited save: below 1 reads as 1, ten times the

@@ -26,20 +26,22 @@ void DoubleRVMgr::SetdoubleRvTime(std::int64_t value) {
     LocalSave::SetString(DOUBLE_RV_TIME_KEY, std::to_string(value));
 }
 
-float DoubleRVMgr::GetTimeProgress() {
-    const std::int64_t now = TimeMgr::GetTimeStamp(true);
+std::int64_t DoubleRVMgr::EndFollowingClock(std::int64_t now) const {
+    std::int64_t end = m_doubleRvTime;
     // The clock went back since the last reading of this run: the end moment goes back with
     // it, so the time banked stays what it was instead of growing by the jump.
-    if (curTimeStamp > 0 && now < curTimeStamp && m_doubleRvTime > curTimeStamp)
-        SetdoubleRvTime(m_doubleRvTime - (curTimeStamp - now));
-    curTimeStamp = now;
-    CapBank(now);
-    const float progress = static_cast<float>(m_doubleRvTime - now) / static_cast<float>(maxRvTime);
-    return std::clamp(progress, 0.0f, 1.0f);
+    if (curTimeStamp > 0 && now < curTimeStamp && end > curTimeStamp) end -= curTimeStamp - now;
+    if (end > now && end - now > maxRvTime) end = now + maxRvTime;
+    return end;
 }
 
-void DoubleRVMgr::CapBank(std::int64_t now) {
-    if (m_doubleRvTime > now && m_doubleRvTime - now > maxRvTime) SetdoubleRvTime(now + maxRvTime);
+float DoubleRVMgr::GetTimeProgress() {
+    const std::int64_t now = TimeMgr::GetTimeStamp(true);
+    const std::int64_t end = EndFollowingClock(now);
+    curTimeStamp = now;
+    if (end != m_doubleRvTime) SetdoubleRvTime(end);
+    const float progress = static_cast<float>(m_doubleRvTime - now) / static_cast<float>(maxRvTime);
+    return std::clamp(progress, 0.0f, 1.0f);
 }
 
 std::int64_t DoubleRVMgr::BankedSeconds() {
@@ -53,11 +55,11 @@ bool DoubleRVMgr::IsFull() {
 
 void DoubleRVMgr::AddTime() {
     curTime = refreshTime;
-    GetTimeProgress();
-    const std::int64_t now = curTimeStamp;
-    if (now >= m_doubleRvTime) SetdoubleRvTime(now);
-    SetdoubleRvTime(m_doubleRvTime + perAddTime);
-    if (m_doubleRvTime - curTimeStamp > maxRvTime) SetdoubleRvTime(curTimeStamp + maxRvTime);
+    const std::int64_t now = TimeMgr::GetTimeStamp(true);
+    // From now when the bank is empty, then one video's worth, never past the cap: one save.
+    const std::int64_t end = std::min(std::max(EndFollowingClock(now), now) + perAddTime, now + maxRvTime);
+    curTimeStamp = now;
+    SetdoubleRvTime(end);
     inUse = true;
 }
 

@@ -31,7 +31,8 @@ public:
     void Init();
     // Per battle frame: once a second has passed, re-checks whether the bank has run out.
     void m_Update();
-    // Share of the thirty-minute maximum still banked, 0 to 1.
+    // Share of the thirty-minute maximum still banked, 0 to 1. Reads the clock: it records
+    // the reading and saves the end moment when a clock move changed it.
     float GetTimeProgress();
     // Whole seconds banked ahead of now (0 to maxRvTime).
     std::int64_t BankedSeconds();
@@ -39,7 +40,8 @@ public:
     // less than half its two minutes (the window then offers no video).
     bool IsFull();
     static constexpr std::int64_t FULL_ROOM = 60;
-    // Banks one video's worth of time; called after a rewarded video.
+    // Banks one video's worth of time (from now when the bank is empty, up to maxRvTime
+    // ahead), saved once; called after a rewarded video.
     void AddTime();
     // inUse = whether any time is banked.
     void CheckTime();
@@ -47,13 +49,11 @@ public:
     std::int64_t doubleRvTime() const { return m_doubleRvTime; }
     // Sets the end moment and saves it as decimal text.
     void SetdoubleRvTime(std::int64_t value);
-    void Clear() {}
-    void InitMsg() {}
-    void ClearMsg() {}
 
 private:
-    // Brings an end moment more than maxRvTime ahead of `now` back to now + maxRvTime.
-    void CapBank(std::int64_t now);
+    // The end moment as the clock reads `now`: moved back with a clock set back since the
+    // last reading of this run, and never more than maxRvTime ahead of `now`. Saves nothing.
+    std::int64_t EndFollowingClock(std::int64_t now) const;
     std::int64_t m_doubleRvTime = 0;
 };
 

@@ -21,9 +21,6 @@ public:
     // What the systems above the chain do when play starts; installed once by the app.
     using SystemsStart = void (*)();
     static void SetSystemsStart(SystemsStart start) { s_systemsStart = start; }
-    void InitMsg() {}
-    void Clear() {}
-    void ClearMsg() {}
 
     BattleState state = BattleState::Wait;
 
