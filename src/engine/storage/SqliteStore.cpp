@@ -9,33 +9,53 @@
 
 namespace engine {
 
+void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
+void SqliteFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
 namespace {
 enum Kind { KIND_INT = 0, KIND_FLOAT = 1, KIND_TEXT = 2 };
+
+// How long a write waits for another connection holding the file before it fails.
+constexpr int BUSY_TIMEOUT_MS = 2000;
+
+SqlStatus Failed(sqlite3* db, int rc) { return SqlStatus::Failed(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)); }
+
+// Opens `name` with `flags`; the handle is kept even on failure, for its message.
+SqlStatus Open(const char* name, int flags, SqliteDb& db) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name, &raw, flags, nullptr);
+    db.reset(raw);
+    return rc == SQLITE_OK ? SqlStatus::Ok() : Failed(raw, rc);
+}
+
+SqlStatus PrepareStatement(sqlite3* db, const char* sql, unsigned flags, SqliteStatement& out) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
+    out.reset(raw);
+    return rc == SQLITE_OK ? SqlStatus::Ok() : Failed(db, rc);
+}
 
 bool IsCorruption(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
+SqlStatus Exec(sqlite3* db, const char* sql) {
     char* msg = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
-    if (rc != SQLITE_OK) {
-        error = msg ? msg : sqlite3_errstr(rc);
-        sqlite3_free(msg);
-        return false;
-    }
-    return true;
+    if (rc == SQLITE_OK) return SqlStatus::Ok();
+    SqlStatus status = SqlStatus::Failed(rc, msg ? msg : sqlite3_errstr(rc));
+    sqlite3_free(msg);
+    return status;
 }
 
-// Loads every row into `out`; false with `error` when the table cannot be read.
-bool LoadAll(sqlite3* db, MemoryStore& out, std::string& error, int& code) {
-    sqlite3_stmt* st = nullptr;
-    code = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &st, nullptr);
-    if (code != SQLITE_OK) {
-        error = sqlite3_errmsg(db);
-        return false;
-    }
+// Loads every row into `out`; fails when the table cannot be read.
+SqlStatus LoadAll(sqlite3* db, MemoryStore& out) {
+    SqliteStatement statement;
+    if (SqlStatus status = PrepareStatement(db, "SELECT key, kind, value FROM kv", 0, statement); !status.ok)
+        return status;
+    sqlite3_stmt* st = statement.get();
+    int code = SQLITE_OK;
     while ((code = sqlite3_step(st)) == SQLITE_ROW) {
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         if (!k) continue;
@@ -49,19 +69,13 @@ bool LoadAll(sqlite3* db, MemoryStore& out, std::string& error, int& code) {
             out.SetString(k, v ? v : "");
         }
     }
-    const bool ok = code == SQLITE_DONE;
-    if (!ok) error = sqlite3_errmsg(db);
-    sqlite3_finalize(st);
-    return ok;
+    return code == SQLITE_DONE ? SqlStatus::Ok() : Failed(db, code);
 }
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
+SqliteStore::SqliteStore(std::string path, SqliteDb db) : m_path(std::move(path)), m_db(std::move(db)) {}
 
-SqliteStore::~SqliteStore() {
-    if (m_upsert) sqlite3_finalize(m_upsert);
-    if (m_db) sqlite3_close(m_db);
-}
+SqliteStore::~SqliteStore() = default;
 
 SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
     OpenResult result;
@@ -69,28 +83,26 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
     const auto dir = std::filesystem::path(path).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
 
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
+    SqliteDb handle;
+    if (const SqlStatus opened = Open(path.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, handle); !opened.ok) {
         result.failure = OpenResult::Failure::Unwritable;
-        result.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
+        result.message = opened.message;
         return result;
     }
+    sqlite3* db = handle.get();
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
-    std::unique_ptr<SqliteStore> store(new SqliteStore(path, db));
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, std::move(handle)));
 
-    std::string error;
-    auto fail = [&](const std::string& msg) {
+    auto fail = [&](const SqlStatus& status) {
         const int code = sqlite3_extended_errcode(db);
         result.failure = IsCorruption(code) ? OpenResult::Failure::Corrupt : OpenResult::Failure::Unwritable;
-        result.message = msg;
+        result.message = status.message;
         return std::move(result);
     };
     // The first statement is where a file that is not a database shows itself.
-    if (!Exec(db, "PRAGMA journal_mode=WAL", error)) return fail(error);
-    if (!Exec(db, "PRAGMA synchronous=NORMAL", error)) return fail(error);
+    if (SqlStatus status = Exec(db, "PRAGMA journal_mode=WAL"); !status.ok) return fail(status);
+    if (SqlStatus status = Exec(db, "PRAGMA synchronous=NORMAL"); !status.ok) return fail(status);
     // A file the process may not write opens read-only without complaint; every write
     // would then fail, so it is treated as unwritable at once.
     if (sqlite3_db_readonly(db, "main") == 1) {
@@ -99,32 +111,29 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
         return result;
     }
     {
-        sqlite3_stmt* st = nullptr;
+        SqliteStatement check;
+        if (SqlStatus status = PrepareStatement(db, "PRAGMA integrity_check", 0, check); !status.ok) return fail(status);
         std::string verdict = "ok";
-        rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-        if (rc != SQLITE_OK) return fail(sqlite3_errmsg(db));
-        rc = sqlite3_step(st);
+        const int rc = sqlite3_step(check.get());
         if (rc == SQLITE_ROW) {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
             verdict = t ? t : "";
         } else if (rc != SQLITE_DONE) {
             verdict = sqlite3_errmsg(db);
         }
-        sqlite3_finalize(st);
         if (verdict != "ok") {
             result.failure = OpenResult::Failure::Corrupt;
             result.message = "integrity check: " + verdict;
             return result;
         }
     }
-    if (!Exec(db,
-              "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-              "WITHOUT ROWID",
-              error))
-        return fail(error);
-    int code = 0;
-    if (!LoadAll(db, store->m_cache, error, code)) return fail(error);
-    if (!store->Prepare(error)) return fail(error);
+    if (SqlStatus status = Exec(db,
+                                "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                                "value) WITHOUT ROWID");
+        !status.ok)
+        return fail(status);
+    if (SqlStatus status = LoadAll(db, store->m_cache); !status.ok) return fail(status);
+    if (SqlStatus status = store->Prepare(); !status.ok) return fail(status);
     result.store = std::move(store);
     return result;
 }
@@ -148,28 +157,19 @@ std::optional<MemoryStore> SqliteStore::ReadOnlyCopy(const std::string& path) {
         {immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
     };
     for (const auto& [name, flags] : attempts) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(name, &db, flags, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            continue;
-        }
+        SqliteDb db;
+        if (!Open(name, flags, db).ok) continue;
         MemoryStore out;
-        std::string error;
-        int code = 0;
-        const bool ok = LoadAll(db, out, error, code);
-        sqlite3_close(db);
-        if (ok) return out;
+        if (LoadAll(db.get(), out).ok) return out;
     }
     return std::nullopt;
 }
 
-bool SqliteStore::Prepare(std::string& error) {
-    const int rc = sqlite3_prepare_v3(m_db,
-                                      "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3) "
-                                      "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                                      -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr);
-    if (rc != SQLITE_OK) error = sqlite3_errmsg(m_db);
-    return rc == SQLITE_OK;
+SqlStatus SqliteStore::Prepare() {
+    return PrepareStatement(m_db.get(),
+                            "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3) "
+                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                            SQLITE_PREPARE_PERSISTENT, m_upsert);
 }
 
 void SqliteStore::ReportFailure(const std::string& what) {
@@ -187,70 +187,62 @@ void SqliteStore::ReportRecovery() {
     m_failing = false;
 }
 
-bool SqliteStore::WriteOne(std::string_view key, const StoredValue& value, int& rc) {
-    sqlite3_reset(m_upsert);
-    sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+SqlStatus SqliteStore::WriteOne(std::string_view key, const StoredValue& value) {
+    sqlite3_stmt* upsert = m_upsert.get();
+    sqlite3_reset(upsert);
+    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(m_upsert, 2, KIND_INT);
-        sqlite3_bind_int64(m_upsert, 3, *i);
+        sqlite3_bind_int(upsert, 2, KIND_INT);
+        sqlite3_bind_int64(upsert, 3, *i);
     } else if (const float* f = std::get_if<float>(&value)) {
-        sqlite3_bind_int(m_upsert, 2, KIND_FLOAT);
-        sqlite3_bind_double(m_upsert, 3, static_cast<double>(*f));
+        sqlite3_bind_int(upsert, 2, KIND_FLOAT);
+        sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
     } else {
         const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_int(m_upsert, 2, KIND_TEXT);
-        sqlite3_bind_text(m_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(upsert, 2, KIND_TEXT);
+        sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
-    rc = sqlite3_step(m_upsert);
-    sqlite3_reset(m_upsert);
-    return rc == SQLITE_DONE;
+    const int rc = sqlite3_step(upsert);
+    sqlite3_reset(upsert);
+    return rc == SQLITE_DONE ? SqlStatus::Ok() : SqlStatus::Failed(rc, sqlite3_errstr(rc));
 }
 
-bool SqliteStore::WriteUnsaved(int& rc) {
-    rc = SQLITE_OK;
-    if (m_unsaved.empty() && !m_unsavedClear) return true;
+SqlStatus SqliteStore::WriteUnsaved() {
+    if (m_unsaved.empty() && !m_unsavedClear) return SqlStatus::Ok();
     // One value alone is its own transaction, the common case of a healthy disk.
     if (m_unsaved.size() == 1 && !m_unsavedClear) {
-        const auto v = m_cache.Get(*m_unsaved.begin());
-        if (v && !WriteOne(*m_unsaved.begin(), *v, rc)) return false;
+        if (const auto v = m_cache.Get(*m_unsaved.begin()))
+            if (SqlStatus status = WriteOne(*m_unsaved.begin(), *v); !status.ok) return status;
         m_unsaved.clear();
-        return true;
+        return SqlStatus::Ok();
     }
     // Several values, and a clearing before them, land together or not at all.
-    rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    bool ok = rc == SQLITE_OK;
-    if (ok && m_unsavedClear) {
-        rc = sqlite3_exec(m_db, "DELETE FROM kv", nullptr, nullptr, nullptr);
-        ok = rc == SQLITE_OK;
-    }
-    for (auto it = m_unsaved.begin(); ok && it != m_unsaved.end(); ++it)
-        if (const auto v = m_cache.Get(*it)) ok = WriteOne(*it, *v, rc);
-    if (ok) {
-        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-        ok = rc == SQLITE_OK;
-    }
+    sqlite3* db = m_db.get();
+    SqlStatus status = Exec(db, "BEGIN IMMEDIATE");
+    if (status.ok && m_unsavedClear) status = Exec(db, "DELETE FROM kv");
+    for (auto it = m_unsaved.begin(); status.ok && it != m_unsaved.end(); ++it)
+        if (const auto v = m_cache.Get(*it)) status = WriteOne(*it, *v);
+    if (status.ok) status = Exec(db, "COMMIT");
     // A failed statement may or may not have ended the transaction already.
-    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!ok) return false;
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!status.ok) return status;
     m_unsaved.clear();
     m_unsavedClear = false;
-    return true;
+    return status;
 }
 
 void SqliteStore::Write(std::string_view key) {
-    int rc = SQLITE_OK;
+    SqlStatus status;
     if (m_unsaved.empty() && !m_unsavedClear) {
-        if (const auto v = m_cache.Get(key); v && WriteOne(key, *v, rc)) return ReportRecovery();
+        const auto v = m_cache.Get(key);
+        if (v && (status = WriteOne(key, *v)).ok) return ReportRecovery();
         m_unsaved.emplace(key);
-        ReportFailure("writing \"" + std::string(key) + "\" failed (" + sqlite3_errstr(rc) + ")");
-        return;
+    } else {
+        if (m_unsaved.find(key) == m_unsaved.end()) m_unsaved.emplace(key);
+        status = WriteUnsaved();
+        if (status.ok) return ReportRecovery();
     }
-    if (m_unsaved.find(key) == m_unsaved.end()) m_unsaved.emplace(key);
-    if (!WriteUnsaved(rc)) {
-        ReportFailure("writing \"" + std::string(key) + "\" failed (" + sqlite3_errstr(rc) + ")");
-        return;
-    }
-    ReportRecovery();
+    ReportFailure("writing \"" + std::string(key) + "\" failed (" + sqlite3_errstr(status.rc) + ")");
 }
 
 void SqliteStore::SetInt(std::string_view key, int value) {
@@ -272,21 +264,19 @@ void SqliteStore::DeleteAll() {
     m_cache.DeleteAll();
     m_unsaved.clear();
     m_unsavedClear = true;
-    int rc = SQLITE_OK;
-    if (!WriteUnsaved(rc)) {
-        ReportFailure(std::string("clearing failed (") + sqlite3_errstr(rc) + ")");
+    if (const SqlStatus status = WriteUnsaved(); !status.ok) {
+        ReportFailure(std::string("clearing failed (") + sqlite3_errstr(status.rc) + ")");
         return;
     }
     ReportRecovery();
 }
 
 void SqliteStore::Sync() {
-    int rc = SQLITE_OK;
-    if (!WriteUnsaved(rc)) {
-        ReportFailure(std::string("writing held values failed (") + sqlite3_errstr(rc) + ")");
+    if (const SqlStatus status = WriteUnsaved(); !status.ok) {
+        ReportFailure(std::string("writing held values failed (") + sqlite3_errstr(status.rc) + ")");
         return;
     }
-    rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    const int rc = sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc == SQLITE_OK || rc == SQLITE_BUSY) {
         ReportRecovery();
         return;

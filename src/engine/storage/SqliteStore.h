@@ -14,6 +14,27 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+// Closes a database handle (after its statements are finalised).
+struct SqliteCloser {
+    void operator()(sqlite3* db) const;
+};
+// Finalises a prepared statement.
+struct SqliteFinalizer {
+    void operator()(sqlite3_stmt* statement) const;
+};
+using SqliteDb = std::unique_ptr<sqlite3, SqliteCloser>;
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteFinalizer>;
+
+// The outcome of one SQLite operation: its result code and, when it failed, why.
+struct SqlStatus {
+    int rc = 0;
+    std::string message;
+    bool ok = true;
+
+    static SqlStatus Ok() { return {}; }
+    static SqlStatus Failed(int rc, std::string message) { return {rc, std::move(message), false}; }
+};
+
 class SqliteStore final : public KeyValueStore {
 public:
     // Result of opening: the store, or why it could not be used.
@@ -42,19 +63,20 @@ public:
     static std::optional<MemoryStore> ReadOnlyCopy(const std::string& path);
 
 private:
-    SqliteStore(std::string path, sqlite3* db);
-    bool Prepare(std::string& error);
+    SqliteStore(std::string path, SqliteDb db);
+    SqlStatus Prepare();
     // Writes `key`'s held value together with every value still unsaved.
     void Write(std::string_view key);
-    bool WriteOne(std::string_view key, const StoredValue& value, int& rc);
-    // Writes every unsaved value in one transaction; false when the disk refuses.
-    bool WriteUnsaved(int& rc);
+    SqlStatus WriteOne(std::string_view key, const StoredValue& value);
+    // Writes every unsaved value in one transaction; fails when the disk refuses.
+    SqlStatus WriteUnsaved();
     void ReportFailure(const std::string& what);
     void ReportRecovery();
 
     std::string m_path;
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_upsert = nullptr;
+    SqliteDb m_db;
+    // Declared after m_db, so it is finalised before the database closes.
+    SqliteStatement m_upsert;
     MemoryStore m_cache;
     int m_failedWrites = 0;
     bool m_failing = false;
