@@ -9,6 +9,7 @@
 #include "engine/resources/ObjectTemplate.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "progression/ShopMgr.h"
+#include "ui/EntryGrid.h"
 
 namespace winery {
 
@@ -18,10 +19,6 @@ namespace {
 // The table has no art column, so each item id picks one of the atlas icons.
 constexpr std::array<std::string_view, 6> ITEM_ICONS = {"Icon_barrel",  "Icon_grape", "Icon_gold",
                                                         "Icon_diamond", "Icon_star",  "Icon_coin"};
-
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go && go->ActiveSelf() != shown) go->SetActive(shown);
-}
 }  // namespace
 
 ItemInfoView::ItemInfoView(engine::GameObject* panel) : go(panel) {
@@ -117,19 +114,10 @@ void ShopWindow::ClearMsg() {
 }
 
 void ShopWindow::RefreshList() {
-    std::vector<ShopItemInfo>& items = ShopMgr::Instance().itemInfoList;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i >= itemProxyList.size()) {
-            if (!itemPrefab || !transListParent) return;
-            engine::GameObject* go = engine::Instantiate(*itemPrefab, transListParent);
-            const engine::Vec3 origin = itemPrefab->transform().LocalPosition();
-            const auto col = static_cast<float>(i % ITEM_COLUMNS), row = static_cast<float>(i / ITEM_COLUMNS);
-            go->transform().SetLocalPosition({origin.x + col * ITEM_STEP_X, origin.y - row * ITEM_STEP_Y, origin.z});
-            itemProxyList.push_back(std::make_unique<ShopItemView>(go, itemInfoView.get()));
-        }
-        itemProxyList[i]->SetData(&items[i]);
-    }
-    for (std::size_t i = items.size(); i < itemProxyList.size(); ++i) itemProxyList[i]->ClearData();
+    ItemInfoView* info = itemInfoView.get();
+    ShowGrid(itemProxyList, ShopMgr::Instance().itemInfoList, itemPrefab, transListParent,
+             {ITEM_COLUMNS, ITEM_STEP_X, ITEM_STEP_Y},
+             [info](engine::GameObject* go) { return std::make_unique<ShopItemView>(go, info); });
 }
 
 void ShopWindow::OnUseItemChange(Payload&) {

@@ -7,20 +7,11 @@
 #include "engine/resources/ObjectTemplate.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "progression/SignMgr.h"
+#include "ui/EntryGrid.h"
 
 namespace winery {
 
 ENGINE_REGISTER_COMPONENT(SignWindow);
-
-namespace {
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go && go->ActiveSelf() != shown) go->SetActive(shown);
-}
-template <class C>
-void SetShown(C* component, bool shown) {
-    if (component) SetShown(component->gameObject(), shown);
-}
-}  // namespace
 
 SignItemView::SignItemView(engine::GameObject* go) : signGo(go) {
     imgGet = Util::GetChildControl<engine::Image>(go, "imgGet");
@@ -80,19 +71,8 @@ void SignWindow::ClearMsg() {
 }
 
 void SignWindow::RefreshList() {
-    std::vector<SignInfo>& days = SignMgr::Instance().signInfoList;
-    for (std::size_t i = 0; i < days.size(); ++i) {
-        if (i >= signProxyList.size()) {
-            if (!dayPrefab || !transListParent) return;
-            engine::GameObject* go = engine::Instantiate(*dayPrefab, transListParent);
-            const engine::Vec3 origin = dayPrefab->transform().LocalPosition();
-            const auto col = static_cast<float>(i % DAY_COLUMNS), row = static_cast<float>(i / DAY_COLUMNS);
-            go->transform().SetLocalPosition({origin.x + col * DAY_STEP_X, origin.y - row * DAY_STEP_Y, origin.z});
-            signProxyList.push_back(std::make_unique<SignItemView>(go));
-        }
-        signProxyList[i]->SetData(&days[i]);
-    }
-    for (std::size_t i = days.size(); i < signProxyList.size(); ++i) signProxyList[i]->ClearData();
+    ShowGrid(signProxyList, SignMgr::Instance().signInfoList, dayPrefab, transListParent,
+             {DAY_COLUMNS, DAY_STEP_X, DAY_STEP_Y}, [](engine::GameObject* go) { return std::make_unique<SignItemView>(go); });
 }
 
 void SignWindow::OnSignDayChange(Payload&) {
