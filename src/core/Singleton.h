@@ -1,6 +1,11 @@
 // The two singleton bases of every manager: Singleton<T> for plain objects (made on first
 // use, never released during a run) and SingletonComponent<T> for components that live on
 // a scene object (found in the scene, or made on a new object named after the class).
+//
+// Decision: SingletonComponent<T>::Instance() finds or makes the component, so it is called
+// only where the component is meant to come into being (the start-up sequence, a host made
+// on first use such as CoDelegator); a question asked of a scene manager goes through
+// Existing(), which never makes one, and copes with none.
 #pragma once
 
 #include <memory>

@@ -9,7 +9,8 @@ namespace winery {
 ENGINE_REGISTER_COMPONENT(GrapeUpgradeWindow);
 
 const GrapeData::Dic* GrapeUpgradeWindow::BindOwner() {
-    grapeField = GrapeMgr::Instance()->GetGrapeField(0);
+    const GrapeMgr* fields = GrapeMgr::Existing();
+    grapeField = fields ? fields->GetGrapeField(0) : nullptr;
     return grapeField ? &grapeField->dataDic : nullptr;
 }
 

@@ -9,7 +9,8 @@ namespace winery {
 ENGINE_REGISTER_COMPONENT(OfficeUpgradeWindow);
 
 const OfficeData::Dic* OfficeUpgradeWindow::BindOwner() {
-    m_group = OfficeMgr::Instance()->GetOfficeGroup(0);
+    const OfficeMgr* offices = OfficeMgr::Existing();
+    m_group = offices ? offices->GetOfficeGroup(0) : nullptr;
     return m_group ? &m_group->dataDic : nullptr;
 }
 

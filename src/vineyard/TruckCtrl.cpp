@@ -35,7 +35,8 @@ void TruckCtrl::Init() {
         if (!go || !go->GetComponent<engine::SplinePath>()) continue;
         splineDic[type] = Util::AddMissingComponent<TruckSpline>(go);
     }
-    curGroup = OfficeMgr::Instance()->GetOfficeGroup(0);
+    const OfficeMgr* offices = OfficeMgr::Existing();
+    curGroup = offices ? offices->GetOfficeGroup(0) : nullptr;
     psUpgrade = Util::GetChildControl<engine::ParticleSystem>(this, "Effect_Office");
     if (engine::GameObject* go = Util::GetChildControl<engine::GameObject>(this, "Helicopter")) {
         helicopter = go->GetComponent<Aircraft>();
