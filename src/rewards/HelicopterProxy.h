@@ -18,7 +18,7 @@
 
 namespace winery {
 
-class HelicopterProxy : public engine::Component, public Aircraft {
+class HelicopterProxy : public Aircraft {
 public:
     engine::GameObject* model = nullptr;
     engine::ParticleSystem* psIdle = nullptr;

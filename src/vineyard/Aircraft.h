@@ -3,11 +3,12 @@
 // initialised once, shown on ShowAircraft and hidden on HideAircraft.
 #pragma once
 
+#include "engine/scene/Component.h"
+
 namespace winery {
 
-class Aircraft {
+class Aircraft : public engine::Component {
 public:
-    virtual ~Aircraft() = default;
     // Finds its parts and hides itself until due.
     virtual void Init() = 0;
     // Flies in and lands.

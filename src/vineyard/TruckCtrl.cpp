@@ -40,7 +40,7 @@ void TruckCtrl::Init() {
     psUpgrade = Util::GetChildControl<engine::ParticleSystem>(this, "Effect_Office");
     if (engine::GameObject* go = Util::GetChildControl<engine::GameObject>(this, "Helicopter")) {
         helicopter = go->GetComponent<Aircraft>();
-        if (helicopter) helicopter->Init();
+        if (Aircraft* aircraft = helicopter.Get()) aircraft->Init();
     }
     InitMsg();
 }
@@ -84,12 +84,12 @@ void TruckCtrl::TruckUpgradeEffect(Payload& payload) {
 
 void TruckCtrl::ShowAircraft(Payload& payload) {
     (void)payload;
-    if (helicopter) helicopter->Show();
+    if (Aircraft* aircraft = helicopter.Get()) aircraft->Show();
 }
 
 void TruckCtrl::HideAircraft(Payload& payload) {
     (void)payload;
-    if (helicopter) helicopter->Hide();
+    if (Aircraft* aircraft = helicopter.Get()) aircraft->Hide();
 }
 
 void TruckCtrl::RefreshTruck(bool init) {

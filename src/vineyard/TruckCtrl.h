@@ -76,7 +76,7 @@ public:
     std::vector<TruckView*> waitList;
     std::map<TruckPathType, TruckSpline*> splineDic;
     engine::ParticleSystem* psUpgrade = nullptr;
-    Aircraft* helicopter = nullptr;
+    engine::WeakRef<Aircraft> helicopter;
     PointData curPoint{};
 
 protected:
