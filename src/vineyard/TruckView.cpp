@@ -70,11 +70,7 @@ void TruckView::Refresh() {
 }
 
 void TruckView::ClickSpeedUp() {
-    if (!clickSpeedUp) {
-        clickSpeedUp = true;
-        Refresh();
-    }
-    curSpeedUpTime = 0;
+    if (StartTap()) Refresh();
 }
 
 void TruckView::Update() {
@@ -99,14 +95,7 @@ void TruckView::Update() {
         case TruckState::Unloading:
             break;
     }
-    if (clickSpeedUp) {
-        curSpeedUpTime += engine::Time::DeltaTime();
-        if (curSpeedUpTime >= maxSpeedUpTime) {
-            curSpeedUpTime = 0;
-            clickSpeedUp = false;
-            Refresh();
-        }
-    }
+    if (TickTap(engine::Time::DeltaTime())) Refresh();
 }
 
 void TruckView::Move(bool resetDis) {

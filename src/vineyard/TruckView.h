@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/PointData.h"
+#include "core/TapSpeedUp.h"
 #include "engine/scene/Component.h"
 #include "vineyard/TruckState.h"
 #include "winery/UnloadingTruck.h"
@@ -17,7 +18,7 @@ namespace winery {
 
 class TruckInfo;
 
-class TruckView : public engine::Component, public UnloadingTruck {
+class TruckView : public engine::Component, public UnloadingTruck, public TapSpeedUp {
 public:
     // Shows the truck model `_info` (its load, capacity and speed).
     void SetData(TruckInfo* _info);
@@ -70,9 +71,6 @@ public:
     float grapeMaxFullY = 0.4f;
     float grapeMinFullY = 0;
     engine::GameObject* trails = nullptr;
-    bool clickSpeedUp = false;
-    float curSpeedUpTime = 0;
-    float maxSpeedUpTime = 1;
 
 protected:
     void Awake() override;

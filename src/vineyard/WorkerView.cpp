@@ -86,11 +86,7 @@ void WorkerView::Refresh() {
 }
 
 void WorkerView::ClickSpeedUp() {
-    if (!clickSpeedUp) {
-        clickSpeedUp = true;
-        Refresh();
-    }
-    curSpeedUpTime = 0;
+    if (StartTap()) Refresh();
 }
 
 void WorkerView::SetCurWorkerGrapeCount(int value) {
@@ -167,14 +163,7 @@ void WorkerView::Update() {
                 break;
         }
     }
-    if (clickSpeedUp) {
-        curSpeedUpTime += dt;
-        if (curSpeedUpTime >= maxSpeedUpTime) {
-            curSpeedUpTime = 0;
-            clickSpeedUp = false;
-            Refresh();
-        }
-    }
+    if (TickTap(dt)) Refresh();
 }
 
 void WorkerView::GatherEnd() {

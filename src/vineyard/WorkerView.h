@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/math/Math.h"
+#include "core/TapSpeedUp.h"
 #include "engine/scene/Component.h"
 #include "vineyard/WorkerState.h"
 
@@ -25,7 +26,7 @@ class GrapeInfo;
 class TruckView;
 class WorkerQueue;
 
-class WorkerView : public engine::Component {
+class WorkerView : public engine::Component, public TapSpeedUp {
 public:
     static constexpr const char* CUR_WORKER_GRAPE_COUNT = "{0}_{1}_CurWorkerGrape";
 
@@ -86,9 +87,6 @@ public:
     engine::GameObject* trails = nullptr;
     float curSpawnTime = 0;
     float spawnTime = 0.25f;
-    bool clickSpeedUp = false;
-    float curSpeedUpTime = 0;
-    float maxSpeedUpTime = 1;
 
 protected:
     void Update() override;

@@ -189,11 +189,7 @@ void ForkliftView::ShowProgress(float progress) {
 }
 
 void ForkliftView::ClickSpeedUp() {
-    if (!clickSpeedUp) {
-        clickSpeedUp = true;
-        Refresh();
-    }
-    curSpeedUpTime = 0;
+    if (StartTap()) Refresh();
 }
 
 void ForkliftView::Update() {
@@ -229,14 +225,7 @@ void ForkliftView::Update() {
             break;
     }
     if (gainTr && gainTr->ActiveSelf()) FaceCamera(gainTr);
-    if (clickSpeedUp) {
-        curSpeedUpTime += dt;
-        if (curSpeedUpTime >= maxSpeedUpTime) {
-            curSpeedUpTime = 0;
-            clickSpeedUp = false;
-            Refresh();
-        }
-    }
+    if (TickTap(dt)) Refresh();
 }
 
 }  // namespace winery

@@ -7,6 +7,7 @@
 #include "core/EnumNames.h"
 #include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
+#include "core/TapSpeedUp.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ class MachineGroupView;
 class StationView;
 class TrainCarriageView;
 
-class ForkliftView : public engine::Component {
+class ForkliftView : public engine::Component, public TapSpeedUp {
 public:
     // Binds the owner, the index and the parts; hides the label and trail; refreshes.
     void Init(MachineGroupView* group, int _index);
@@ -75,9 +76,6 @@ public:
     engine::RoutineHandle coDelay;
     engine::Vec3 spawnPos{};
     engine::GameObject* trails = nullptr;
-    bool clickSpeedUp = false;
-    float curSpeedUpTime = 0;
-    float maxSpeedUpTime = 1;
 
 protected:
     void Update() override;

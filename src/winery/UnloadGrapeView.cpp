@@ -3,7 +3,6 @@
 #include "core/ObjectPool.h"
 #include "core/ToolMgr.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineGroupView.h"
 
@@ -11,13 +10,8 @@ namespace winery {
 
 void UnloadGrapeView::Use() {
     if (!go) go = ObjectPool::Instance().Get("Grape", "GrapeItem", false);
-    canUse = false;
-    curTime = 0;
-    Refresh();
-    if (!go) return;
-    go->SetActive(true);
-    go->transform().SetEulerAngles({0, static_cast<float>(ToolMgr::Range(0, 360)), 0});
-    go->transform().SetPosition(groupView->GetGrapePos(0));
+    SetOut();
+    if (go) go->transform().SetEulerAngles({0, static_cast<float>(ToolMgr::Range(0, 360)), 0});
 }
 
 void UnloadGrapeView::Refresh() {
@@ -28,14 +22,11 @@ void UnloadGrapeView::Refresh() {
     speed = (g->machineSpeedUp ? 2.0f : 1.0f) * baseSpeed * (1 + bonus);
 }
 
-void UnloadGrapeView::m_Update() {
-    if (canUse) return;
-    curTime += engine::Time::DeltaTime() * speed;
-    if (go) go->transform().SetPosition(groupView->GetGrapePos(curTime / maxTime));
-    if (curTime < maxTime) return;
-    curTime = 0;
-    if (go) go->SetActive(false);
-    canUse = true;
+engine::Vec3 UnloadGrapeView::PositionAt(float t) const {
+    return groupView->GetGrapePos(t);
+}
+
+void UnloadGrapeView::Arrive() {
     groupView->ShowGrapeEffect();
 }
 

@@ -1,33 +1,24 @@
-// One grape item flying from the crane into the press along the grape line. The machine
-// group view takes a free one for every item of an unloading and advances all of them.
+// One grape item flying from the crane into the press along the grape line (a LineItemView
+// of 2 seconds). The machine group view takes a free one for every item of an unloading and
+// advances all of them; on arrival the press takes the grapes.
 #pragma once
 
-namespace engine {
-class GameObject;
-}  // namespace engine
+#include "winery/LineItemView.h"
 
 namespace winery {
 
-class MachineGroupView;
-
-class UnloadGrapeView {
+class UnloadGrapeView : public LineItemView {
 public:
-    explicit UnloadGrapeView(MachineGroupView* _groupView) : groupView(_groupView) {}
+    explicit UnloadGrapeView(MachineGroupView* _groupView) : LineItemView(_groupView, 2) {}
 
     // Sets out from the start of the grape line with a random heading.
     void Use();
     // Re-reads the speed (machine boost and production speed) while travelling.
-    void Refresh();
-    // One frame of travel; on arrival the item is freed and the press takes the grapes.
-    void m_Update();
+    void Refresh() override;
 
-    engine::GameObject* go = nullptr;
-    MachineGroupView* groupView = nullptr;
-    bool canUse = true;
-    float curTime = 0;
-    float maxTime = 2;
-    float speed = 1;
-    float baseSpeed = 1;
+protected:
+    engine::Vec3 PositionAt(float t) const override;
+    void Arrive() override;
 };
 
 }  // namespace winery

@@ -3,7 +3,6 @@
 #include "core/ObjectPool.h"
 #include "core/Util.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineGroupView.h"
 
@@ -16,12 +15,7 @@ void WineBarrelView::Use(int station) {
         if (trails) trails->SetActive(false);
     }
     stationID = station;
-    canUse = false;
-    curTime = 0;
-    Refresh();
-    if (!go) return;
-    go->SetActive(true);
-    go->transform().SetPosition(groupView->GetWinePos(stationID, 0));
+    SetOut();
 }
 
 void WineBarrelView::Refresh() {
@@ -30,14 +24,11 @@ void WineBarrelView::Refresh() {
     if (trails && trails->ActiveSelf() != boosted) trails->SetActive(boosted);
 }
 
-void WineBarrelView::m_Update() {
-    if (canUse) return;
-    curTime += engine::Time::DeltaTime() * speed;
-    if (go) go->transform().SetPosition(groupView->GetWinePos(stationID, curTime / maxTime));
-    if (curTime < maxTime) return;
-    curTime = 0;
-    if (go) go->SetActive(false);
-    canUse = true;
+engine::Vec3 WineBarrelView::PositionAt(float t) const {
+    return groupView->GetWinePos(stationID, t);
+}
+
+void WineBarrelView::Arrive() {
     groupView->AddWine(stationID);
 }
 
