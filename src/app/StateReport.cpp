@@ -52,6 +52,7 @@ nlohmann::json FieldReport() {
                            {"state", EnumName(w->State())},
                            {"basket", w->CurWorkerGrapeCount()},
                            {"capacity", w->maxGrapeCount},
+                           {"loads", w->loadCount},
                            {"position", {p.x, p.y, p.z}}});
     }
     f["workers"] = workers;

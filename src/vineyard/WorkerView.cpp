@@ -123,6 +123,11 @@ void WorkerView::Update() {
                     curTime = 0;
                     if (m_curWorkerGrapeCount < maxGrapeCount) {
                         CheckTargetGrape();
+                    } else if (waitTicket == 0) {
+                        waitTicket = m_field->TakeWaitTicket();
+                    }
+                    if (m_curWorkerGrapeCount < maxGrapeCount || !m_field->IsNextForQueue(this)) {
+                        // Picking, or a worker who filled its basket earlier takes the next slot.
                     } else if (WorkerQueue* queue = m_field->GetQueue()) {
                         curQueue = queue;
                         queue->worker = this;
@@ -162,7 +167,8 @@ void WorkerView::Update() {
                 curTime += dt;
                 if (curTime >= idleTime) {
                     curTime = 0;
-                    CheckLoadTruck();
+                    // A free truck goes to whoever has waited longest, not to whoever looks first.
+                    m_field->CheckLoadTruck();
                 }
                 break;
         }
@@ -197,10 +203,13 @@ void WorkerView::LoadingEnd() {
     SetCurWorkerGrapeCount(leftover);
     ShowGrape();
     if (targetTruck) targetTruck->NextState();
+    ++loadCount;
+    waitTicket = 0;
     SetAnim("Gather", false);
     if (m_slider) m_slider->SetActive(false);
     m_state = WorkerState::Idle;
     if (curQueue) curQueue->worker = nullptr;
+    curQueue = nullptr;
     TutorialMgr::NextBaseTutorial(BaseTutorialState::LoadingTruck);
 }
 

@@ -89,6 +89,10 @@ public:
     bool clickSpeedUp = false;
     float curSpeedUpTime = 0;
     float maxSpeedUpTime = 1;
+    // The worker's place in the line of full baskets (GrapeField); 0 while it is not in line.
+    long long waitTicket = 0;
+    // Truck loads this worker has made since the game started (not saved).
+    int loadCount = 0;
 
 protected:
     void Update() override;
