@@ -81,7 +81,8 @@ void MachineGroup::RefreshData() {
 void MachineGroup::m_Update() {
     if (TutorialMgr::CantMove(true)) return;
     const float deltaTime = engine::Time::DeltaTime();
-    if (m_curGrapeCount > 0) Produce(deltaTime);
+    // A broken machine stands still: deliveries wait in its stock until it is repaired.
+    if (m_curGrapeCount > 0 && !isDestory) Produce(deltaTime);
     if (Level(MachineDataType::MachineLv) == 1) Breakdown(deltaTime);
 }
 
@@ -140,9 +141,10 @@ StationInfo* MachineGroup::GetStation(int index) const {
 }
 
 void MachineGroup::DestoryMachine() {
+    // The breakdown costs time, not grapes: production stops until the repair countdown
+    // ends or the player repairs it with a video, and the stock is kept.
     isDestory = true;
     destoryTime = 0;
-    SetCurGrapeCount(0);
     curTime = 0;
     Send::SendMsg(SendType::DestoryMachine);
 }

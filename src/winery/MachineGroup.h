@@ -1,6 +1,11 @@
 // The press machine of one group: grape stock, the production cycle that fills every station
 // with room, the level-1 overflow breakdown and self-repair, the boost flags, six stats and
 // the sale of barrels. MachineMgr makes and advances it; the crane and the forklifts call it.
+//
+// A breakdown stops the machine: while broken it makes no barrels, grapes delivered meanwhile
+// wait in the stock, and nothing is thrown away; the repair (countdown or video) ends it at
+// once. Throwing the stock away made the repair worthless, since the machine went on
+// producing from the next delivery either way.
 #pragma once
 
 #include <map>
@@ -45,7 +50,8 @@ public:
     bool AddWine(int& stationID);
     // The station with `index` as its id, or nullptr.
     StationInfo* GetStation(int index) const;
-    // Breaks the machine: the grapes inside are lost and the repair countdown starts.
+    // Breaks the machine: it produces nothing (the grapes inside wait) until it is repaired;
+    // the repair countdown starts.
     void DestoryMachine();
     // Repairs the machine (end of the repair countdown, or a watched advertisement).
     void FixMachine();
