@@ -41,6 +41,27 @@ MachineGroup::MachineGroup(int index) : groupID(index) {
     // Production never takes the stock below zero: a negative stock, or one that is not a
     // number, comes from a damaged or older save and would stop the machine until paid back.
     if (!std::isfinite(m_curGrapeCount) || m_curGrapeCount < 0) m_curGrapeCount = 0;
+    // Grapes that were flying into the machine when the game closed land now.
+    m_unloadGrapeKey = Format(CUR_UNLOAD_GRAPE_KEY, groupID);
+    m_unloadGrapeCount = std::max(0, LocalSave::GetInt(m_unloadGrapeKey, 0));
+    if (m_unloadGrapeCount > 0) LandUnloadGrape();
+}
+
+void MachineGroup::SetUnloadGrapeCount(int value) {
+    m_unloadGrapeCount = value;
+    if (!TutorialMgr::InBaseTutorial()) LocalSave::SetInt(m_unloadGrapeKey, m_unloadGrapeCount);
+}
+
+void MachineGroup::TakeUnloadGrape(int count) {
+    if (count > 0) SetUnloadGrapeCount(m_unloadGrapeCount + count);
+}
+
+void MachineGroup::LandUnloadGrape() {
+    if (m_unloadGrapeCount <= 0) return;
+    // The stock is written before the grapes in flight are cleared: a kill between the two
+    // writes can count them twice, never lose them.
+    AddGrape(static_cast<float>(m_unloadGrapeCount));
+    SetUnloadGrapeCount(0);
 }
 
 void MachineGroup::SetCurGrapeCount(float value) {
