@@ -69,6 +69,7 @@ nlohmann::json MachineReport() {
     const MachineData* lv = g->GetData(MachineDataType::MachineLv);
     return {{"level", lv ? lv->Lv() : 0},
             {"grapes", g->CurGrapeCount()},
+            {"unloadGrapes", g->UnloadGrapeCount()},
             {"cycleTime", g->curTime},
             {"maxTime", g->maxTime},
             {"speedProfit", g->speedProfit},

@@ -118,8 +118,10 @@ void MachineGroup::Produce(float deltaTime) {
         if (m_curGrapeCount <= 0) break;
         if (!station->CanAddWine()) continue;
         curTime = 0;
-        SetCurGrapeCount(std::max(0.0f, m_curGrapeCount - 0.5f));
+        // The barrel is saved before its grapes leave the stock: a game killed between the
+        // two writes keeps both, never neither.
         station->AddWine();
+        SetCurGrapeCount(std::max(0.0f, m_curGrapeCount - 0.5f));
         Send::SendMsg(SendType::ProductWine, {groupID, station->stationID});
     }
 }
@@ -146,8 +148,8 @@ void MachineGroup::AddGrape(float count) {
 bool MachineGroup::AddWine(int& stationID) {
     for (const auto& station : stationList) {
         if (!station->CanAddWine()) continue;
-        SetCurGrapeCount(m_curGrapeCount - 0.5f);
         station->AddWine();
+        SetCurGrapeCount(m_curGrapeCount - 0.5f);
         stationID = station->stationID;
         return true;
     }
