@@ -9,7 +9,11 @@
 //             + half a grape for every barrel above
 // and after a restart each must be at least the highest total the game ever acknowledged.
 // Half the kills land right after an answer, the other half inside a run of frames, so a kill
-// may cut a frame in two: the game writes each transfer's gain before its loss.
+// may cut a frame in two: the game writes each transfer's gain before its loss. Every fifth
+// round the player buys a speed upgrade through its window, so levels and spending are
+// put to the test too.
+// Checked against the game before trucks' grapes in the air and forklifts' barrels were
+// saved: it loses hundreds of grapes and barrels over the 100 kills.
 // WINERY_KILLS=N sets the number of kills (default 100), WINERY_SEED=S the seed; the test
 // prints both, with the goods lost.
 #include <gtest/gtest.h>
@@ -77,6 +81,14 @@ Tally Count(const json& s, double cashSpent) {
     return t;
 }
 
+// The levels bought during the test, read from the save through the protocol.
+constexpr const char* LEVEL_KEYS[] = {"0_GrapeData_WorkerSpeed", "0_TruckData_TruckSpeed"};
+
+int StoredLevel(test::LiveWinery& game, const char* key) {
+    const json a = game.Do({{"cmd", "store"}, {"key", key}});
+    return a.value("exists", false) ? a["value"].get<int>() : 1;
+}
+
 TEST(ConservationTest, KilledAtRandomTheChainLosesNoGrapeNoBarrelAndNoCash) {
     ::signal(SIGPIPE, SIG_IGN);
     const int kills = EnvInt("WINERY_KILLS", 100);
@@ -98,7 +110,7 @@ TEST(ConservationTest, KilledAtRandomTheChainLosesNoGrapeNoBarrelAndNoCash) {
 
     Tally best;  // the highest totals and balances acknowledged so far
     bool any = false;
-    double clock = START, lostGrapes = 0, lostBarrels = 0, lostCash = 0;
+    double clock = START, lostGrapes = 0, lostBarrels = 0, lostCash = 0, spent = 0;
     int lowerLevels = 0, midFrameKills = 0, inFlight = 0, onForks = 0;
     const auto acknowledge = [&](const Tally& t) {
         if (!any) {
@@ -120,7 +132,7 @@ TEST(ConservationTest, KilledAtRandomTheChainLosesNoGrapeNoBarrelAndNoCash) {
         const json s = game.Do({{"cmd", "state"}});
         ASSERT_TRUE(s.value("ok", false)) << "round " << k;
         ASSERT_EQ(s["gameState"], "Battle") << "round " << k;
-        const Tally now = Count(s, 0);
+        const Tally now = Count(s, spent);
         if (any) {
             const double g = best.grapes - now.grapes, b = best.barrels - now.barrels, c = best.cash - now.cash;
             if (g > 1e-3) lostGrapes += g;
@@ -129,15 +141,40 @@ TEST(ConservationTest, KilledAtRandomTheChainLosesNoGrapeNoBarrelAndNoCash) {
             EXPECT_LE(g, 1e-3) << "round " << k << ": " << g << " grapes lost";
             EXPECT_LE(b, 1e-3) << "round " << k << ": " << b << " barrels lost";
             EXPECT_LE(c, 0) << "round " << k << ": " << c << " cash lost";
-            for (const auto& [name, level] : best.levels) {
-                lowerLevels += now.levels.at(name) < level;
-                EXPECT_GE(now.levels.at(name), level) << "round " << k << ": " << name;
+            for (const auto& [name, level] : now.levels) {
+                lowerLevels += level < best.levels[name];
+                EXPECT_GE(level, best.levels[name]) << "round " << k << ": " << name;
             }
+        }
+        for (const char* key : LEVEL_KEYS) {
+            const int level = StoredLevel(game, key);
+            lowerLevels += level < best.levels[key];
+            EXPECT_GE(level, best.levels[key]) << "round " << k << ": " << key << " went down";
+            best.levels[key] = std::max(best.levels[key], level);
         }
         // A loss is counted once: the next rounds measure from what this start found.
         best.grapes = now.grapes;
         best.barrels = now.barrels;
         acknowledge(now);
+
+        // Now and then the player buys an upgrade (a speed: the wine price stays, so cash
+        // still counts barrels), through the window and its buy button as a player would.
+        if (k % 5 == 4) {
+            const bool grape = k % 10 == 4;
+            const std::string window = grape ? "GrapeUpgradeWindow" : "OfficeUpgradeWindow";
+            const std::string stat = grape ? "WorkerSpeed" : "TruckSpeed";
+            if (game.Do({{"cmd", "tapObject"}, {"tag", grape ? "Grape" : "Office"}}).value("ok", false)) {
+                game.Do({{"cmd", "advance"}, {"seconds", 0.5}});
+                // A click runs no frame: the cash changes by the price alone.
+                const double before = Number(game.Do({{"cmd", "state"}})["cash"]);
+                game.Do({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Box/list/" + stat + "/Btn_upgrade"}});
+                const json after = game.Do({{"cmd", "state"}});
+                spent += before - Number(after["cash"]);
+                acknowledge(Count(after, spent));
+                game.Do({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Btn_closed"}});
+                for (const char* key : LEVEL_KEYS) best.levels[key] = std::max(best.levels[key], StoredLevel(game, key));
+            }
+        }
 
         // Play on in steps of random length, each one acknowledged: long enough for the trucks
         // to reach the crane, which every start finds back at the vineyard.
@@ -148,7 +185,7 @@ TEST(ConservationTest, KilledAtRandomTheChainLosesNoGrapeNoBarrelAndNoCash) {
             ASSERT_TRUE(a.value("ok", false)) << "round " << k;
             const json st = game.Do({{"cmd", "state"}});
             ASSERT_TRUE(st.value("ok", false)) << "round " << k;
-            acknowledge(Count(st, 0));
+            acknowledge(Count(st, spent));
             clock = Number(st["clock"]);
             if (i + 1 == steps && k % 2 == 0) {
                 // Killed right after this answer: were goods on their way?
@@ -169,7 +206,7 @@ TEST(ConservationTest, KilledAtRandomTheChainLosesNoGrapeNoBarrelAndNoCash) {
               << " inside a run of frames), goods lost: " << lostGrapes << " grapes, " << lostBarrels
               << " barrels, cash lost " << lostCash << ", levels lowered " << lowerLevels << "\n";
     std::cout << "[ conservation ] totals reached: " << best.grapes << " grapes, " << best.barrels
-              << " barrels; killed with grapes flying into the machine " << inFlight
+              << " barrels; " << spent << " cash spent on upgrades; killed with grapes flying into the machine " << inFlight
               << " times, with barrels on a forklift " << onForks << " times\n";
     EXPECT_EQ(lostGrapes, 0);
     EXPECT_EQ(lostBarrels, 0);
@@ -177,6 +214,7 @@ TEST(ConservationTest, KilledAtRandomTheChainLosesNoGrapeNoBarrelAndNoCash) {
     // The run exercised the whole chain: barrels were made and sold.
     EXPECT_GT(best.barrels, 20);
     EXPECT_GT(best.cash, 0);
+    EXPECT_GT(spent, 0) << "no upgrade was bought; the levels were not put to the test";
 }
 
 }  // namespace
