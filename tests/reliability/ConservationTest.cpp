@@ -12,8 +12,6 @@
 // may cut a frame in two: the game writes each transfer's gain before its loss. Every fifth
 // round the player buys a speed upgrade through its window, so levels and spending are
 // put to the test too.
-// Checked against the game before trucks' grapes in the air and forklifts' barrels were
-// saved: it loses hundreds of grapes and barrels over the 100 kills.
 // WINERY_KILLS=N sets the number of kills (default 100), WINERY_SEED=S the seed; the test
 // prints both, with the goods lost.
 #include <gtest/gtest.h>
