@@ -123,7 +123,8 @@ TEST(ConservationTest, KilledAtRandomTheChainLosesNoGrapeNoBarrelAndNoCash) {
     };
 
     for (int k = 0; k < kills; ++k) {
-        test::LiveWinery game({"--store", path, "--log-level", "off", "--clock", std::to_string(static_cast<long long>(clock))});
+        test::LiveWinery game(
+            {"--store", path, "--log-level", "off", "--clock", std::to_string(static_cast<long long>(clock))});
         // Through the loading screen into play; nothing of the chain moves before play starts.
         const json started = game.Do({{"cmd", "advance"}, {"seconds", 3.5}});
         ASSERT_TRUE(started.value("ok", false)) << "round " << k << ": " << started.dump();
@@ -170,7 +171,8 @@ TEST(ConservationTest, KilledAtRandomTheChainLosesNoGrapeNoBarrelAndNoCash) {
                 spent += before - Number(after["cash"]);
                 acknowledge(Count(after, spent));
                 game.Do({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Btn_closed"}});
-                for (const char* key : LEVEL_KEYS) best.levels[key] = std::max(best.levels[key], StoredLevel(game, key));
+                for (const char* key : LEVEL_KEYS)
+                    best.levels[key] = std::max(best.levels[key], StoredLevel(game, key));
             }
         }
 
@@ -203,8 +205,8 @@ TEST(ConservationTest, KilledAtRandomTheChainLosesNoGrapeNoBarrelAndNoCash) {
     std::cout << "[ conservation ] seed " << seed << ", " << kills << " kills (" << midFrameKills
               << " inside a run of frames), goods lost: " << lostGrapes << " grapes, " << lostBarrels
               << " barrels, cash lost " << lostCash << ", levels lowered " << lowerLevels << "\n";
-    std::cout << "[ conservation ] totals reached: " << best.grapes << " grapes, " << best.barrels
-              << " barrels; " << spent << " cash spent on upgrades; killed with grapes flying into the machine " << inFlight
+    std::cout << "[ conservation ] totals reached: " << best.grapes << " grapes, " << best.barrels << " barrels; "
+              << spent << " cash spent on upgrades; killed with grapes flying into the machine " << inFlight
               << " times, with barrels on a forklift " << onForks << " times\n";
     EXPECT_EQ(lostGrapes, 0);
     EXPECT_EQ(lostBarrels, 0);

@@ -256,7 +256,8 @@ TEST_F(GrapeFieldTest, InAPlayersRunTheGKeyDoesNothing) {
         GrapeMgr::Instance()->m_Update();
     }
     EXPECT_EQ(CountVines(GrapeState::Growing), 0);
-    EXPECT_EQ(CountVines(GrapeState::Harvestable) + CountVines(GrapeState::Harvesting), static_cast<int>(Vines().size()));
+    EXPECT_EQ(CountVines(GrapeState::Harvestable) + CountVines(GrapeState::Harvesting),
+              static_cast<int>(Vines().size()));
 }
 
 TEST_F(GrapeFieldTest, TheUpgradeEffectMessagePlaysTheFieldEffect) {

@@ -85,8 +85,8 @@ TEST_P(TruckLoadingFairnessTest, EveryFullBasketIsServedInTurn) {
     for (const json& w : workers) {
         const int i = w["index"];
         EXPECT_GT(w["loads"].get<int>(), 0) << "worker " << i << " never loaded a truck";
-        EXPECT_LE(mostPassedOver[i], allowed) << "worker " << i << " stood with a full basket while "
-                                              << mostPassedOver[i] << " loads went to others";
+        EXPECT_LE(mostPassedOver[i], allowed)
+            << "worker " << i << " stood with a full basket while " << mostPassedOver[i] << " loads went to others";
     }
     EXPECT_EQ(game.Do({{"cmd", "quit"}}).value("ok", false), true);
 }

@@ -310,8 +310,8 @@ TEST_F(TruckTest, TheWayBackNeverMeetsTheWayOut) {
                 }
             }
         }
-        EXPECT_GE(closest, LANE) << "the way back comes within " << closest << " of the " << c.name
-                                 << " path, " << at << " along it";
+        EXPECT_GE(closest, LANE) << "the way back comes within " << closest << " of the " << c.name << " path, " << at
+                                 << " along it";
     }
 }
 

@@ -64,8 +64,8 @@ TEST(VineyardEndToEndTest, TheGKeyHarvestsOnlyWithDev) {
         engine::Storage::Open(store)->SetInt("TutorialID", 2);
         std::vector<std::string> args = {"--store", store, "--clock", std::to_string(START)};
         if (dev) args.push_back("--dev");
-        const auto run = RunWinery(args, {R"({"cmd":"advance","seconds":4})", R"({"cmd":"key","key":"g"})",
-                                          R"({"cmd":"state"})"});
+        const auto run =
+            RunWinery(args, {R"({"cmd":"advance","seconds":4})", R"({"cmd":"key","key":"g"})", R"({"cmd":"state"})"});
         ASSERT_EQ(run.exitCode, 0) << run.stderrText;
         const nlohmann::json& vines = LastState(run)["field"]["vines"];
         ASSERT_TRUE(vines.is_object()) << LastState(run).dump();

@@ -4,11 +4,11 @@
 
 #include "core/LocalSave.h"
 #include "economy/CurrencyMgr.h"
-#include "engine/storage/KeyValueStore.h"
-#include "winery/OfficeGroup.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/widgets/Graphic.h"
 #include "winery/MachineGroup.h"
+#include "winery/OfficeGroup.h"
 #include "winery/RewardQueries.h"
 #include "winery/StationInfo.h"
 #include "winery/WineryViewsWorld.h"
