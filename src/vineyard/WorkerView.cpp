@@ -123,12 +123,7 @@ void WorkerView::Update() {
                     curTime = 0;
                     if (m_curWorkerGrapeCount < maxGrapeCount) {
                         CheckTargetGrape();
-                    } else if (waitTicket == 0) {
-                        waitTicket = m_field->TakeWaitTicket();
-                    }
-                    if (m_curWorkerGrapeCount < maxGrapeCount || !m_field->IsNextForQueue(this)) {
-                        // Picking, or a worker who filled its basket earlier takes the next slot.
-                    } else if (WorkerQueue* queue = m_field->GetQueue()) {
+                    } else if (WorkerQueue* queue = QueueInTurn()) {
                         curQueue = queue;
                         queue->worker = this;
                         targetPos = queue->pos;
@@ -181,6 +176,12 @@ void WorkerView::Update() {
             Refresh();
         }
     }
+}
+
+WorkerQueue* WorkerView::QueueInTurn() {
+    if (waitTicket == 0) waitTicket = m_field->TakeWaitTicket();
+    // A worker whose basket filled earlier takes the next free slot first.
+    return m_field->IsNextForQueue(this) ? m_field->GetQueue() : nullptr;
 }
 
 void WorkerView::GatherEnd() {

@@ -99,6 +99,9 @@ protected:
 
 private:
     void SetAnim(const char* name, bool value) const;
+    // With a full basket: takes its place in line if it has none; the first free slot when
+    // its turn has come, else nullptr.
+    WorkerQueue* QueueInTurn();
     void GatherEnd();
     void LoadingEnd();
     // The truck controller's nearest truck waiting to be loaded; none until trucks exist.
