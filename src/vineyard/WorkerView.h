@@ -87,12 +87,19 @@ public:
     engine::GameObject* trails = nullptr;
     float curSpawnTime = 0;
     float spawnTime = 0.25f;
+    // The worker's place in the line of full baskets (GrapeField); 0 while it is not in line.
+    long long waitTicket = 0;
+    // Truck loads this worker has made since the game started (not saved).
+    int loadCount = 0;
 
 protected:
     void Update() override;
 
 private:
     void SetAnim(const char* name, bool value) const;
+    // With a full basket: takes its place in line if it has none; the first free slot when
+    // its turn has come, else nullptr.
+    WorkerQueue* QueueInTurn();
     void GatherEnd();
     void LoadingEnd();
     // The truck controller's nearest truck waiting to be loaded; none until trucks exist.
