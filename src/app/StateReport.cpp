@@ -50,7 +50,7 @@ nlohmann::json FieldReport() {
             vines[EnumName(info->state)] = vines[EnumName(info->state)].get<int>() + 1;
     f["vines"] = vines;
     nlohmann::json workers = nlohmann::json::array();
-    for (const WorkerView* w : field->workersList) {
+    for (const auto& w : field->workersList) {
         const engine::Vec3 p = w->transform().Position();
         workers.push_back({{"index", w->index},
                            {"state", EnumName(w->State())},

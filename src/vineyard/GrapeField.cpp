@@ -15,6 +15,10 @@
 
 namespace winery {
 
+void WorkerQueue::SetQueue(WorkerView* _worker) {
+    worker = _worker;
+}
+
 // ---- GrapeInfo ----
 
 GrapeInfo::GrapeInfo(GrapeGroup* _group, engine::GameObject* _go, int _index)
@@ -115,7 +119,8 @@ void GrapeField::RefreshData() {
     for (int i = 0; i < n; ++i) {
         if (i >= static_cast<int>(workersList.size())) AddWorker();
         // A worker whose template could not be made is missing; the others still refresh.
-        if (i < static_cast<int>(workersList.size())) workersList[static_cast<std::size_t>(i)]->Refresh();
+        if (i < static_cast<int>(workersList.size()))
+            if (WorkerView* worker = workersList[static_cast<std::size_t>(i)].Get()) worker->Refresh();
     }
 }
 
@@ -150,7 +155,8 @@ WorkerQueue* GrapeField::GetQueue() {
 void GrapeField::CheckLoadTruck() {
     std::vector<WorkerView*> waiting;
     for (auto& queue : workerQueueList)
-        if (queue->worker && queue->worker->State() == WorkerState::WaitTruck) waiting.push_back(queue->worker);
+        if (WorkerView* worker = queue->worker.Get(); worker && worker->State() == WorkerState::WaitTruck)
+            waiting.push_back(worker);
     std::stable_sort(waiting.begin(), waiting.end(),
                      [](const WorkerView* a, const WorkerView* b) { return a->waitTicket < b->waitTicket; });
     for (WorkerView* worker : waiting)
@@ -158,8 +164,8 @@ void GrapeField::CheckLoadTruck() {
 }
 
 bool GrapeField::IsNextForQueue(const WorkerView* worker) const {
-    for (const WorkerView* other : workersList)
-        if (other != worker && other->waitTicket != 0 && !other->curQueue && other->waitTicket < worker->waitTicket)
+    for (const auto& ref : workersList)
+        if (const WorkerView* other = ref.Get(); other && other != worker && other->waitTicket != 0 && !other->curQueue && other->waitTicket < worker->waitTicket)
             return false;
     return true;
 }
@@ -173,7 +179,7 @@ void GrapeField::UpgradeEffect() {
 }
 
 WorkerView* GrapeField::GetFirstWorker() const {
-    return workersList.empty() ? nullptr : workersList.front();
+    return workersList.empty() ? nullptr : workersList.front().Get();
 }
 
 }  // namespace winery

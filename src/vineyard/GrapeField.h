@@ -97,12 +97,13 @@ public:
     explicit WorkerQueue(engine::Vec3 _pos) : pos(_pos) {}
 
     // Gives the slot to `_worker`.
-    void SetQueue(WorkerView* _worker) { worker = _worker; }
+    void SetQueue(WorkerView* _worker);
     // Frees the slot.
-    void Clear() { worker = nullptr; }
+    void Clear() { worker.Reset(); }
 
     engine::Vec3 pos{};
-    WorkerView* worker = nullptr;
+    // The worker in the slot (a scene object: none once it is gone).
+    engine::WeakRef<WorkerView> worker;
 };
 
 class GrapeField : public StatOwner {
@@ -142,7 +143,7 @@ public:
     engine::WeakRef<engine::GameObject> field;
     std::vector<std::unique_ptr<GrapeGroup>> groupList;
     int fieldID = 0;
-    std::vector<WorkerView*> workersList;
+    std::vector<engine::WeakRef<WorkerView>> workersList;
     std::vector<std::unique_ptr<WorkerQueue>> workerQueueList;
     GrapeData::Dic dataDic;
     engine::WeakRef<engine::ParticleSystem> psUpgrade;

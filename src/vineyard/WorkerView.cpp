@@ -121,7 +121,7 @@ void WorkerView::Update() {
                         CheckTargetGrape();
                     } else if (WorkerQueue* queue = QueueInTurn()) {
                         curQueue = queue;
-                        queue->worker = this;
+                        queue->SetQueue(this);
                         targetPos = queue->pos;
                         if (m_agent) {
                             m_agent->isStopped = false;
@@ -198,7 +198,7 @@ void WorkerView::LoadingEnd() {
     SetAnim("Gather", false);
     if (m_slider) m_slider->SetActive(false);
     m_state = WorkerState::Idle;
-    if (curQueue) curQueue->worker = nullptr;
+    if (curQueue) curQueue->Clear();
     curQueue = nullptr;
     TutorialQueries::NextBaseTutorial(BaseTutorialState::LoadingTruck);
 }

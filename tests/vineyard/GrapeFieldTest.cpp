@@ -232,7 +232,7 @@ TEST_F(GrapeFieldTest, MoreWorkersTakeTheNextSlotThenARandomOne) {
     for (auto& s : field->workerQueueList) atASlot |= Worker(4)->transform().Position() == s->pos;
     EXPECT_TRUE(atASlot);
     std::set<std::string> names;
-    for (const WorkerView* w : field->workersList) names.insert(w->gameObject()->Name());
+    for (const auto& w : field->workersList) names.insert(w->gameObject()->Name());
     for (const std::string& n : names)
         EXPECT_TRUE(n == "Worker_1(Clone)" || n == "Worker_2(Clone)" || n == "Worker_3(Clone)") << n;
 }

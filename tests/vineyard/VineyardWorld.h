@@ -54,7 +54,7 @@ protected:
         for (const GrapeInfo* v : Vines()) n += v->state == s;
         return n;
     }
-    WorkerView* Worker(int i) const { return Field()->workersList.at(static_cast<std::size_t>(i)); }
+    WorkerView* Worker(int i) const { return Field()->workersList.at(static_cast<std::size_t>(i)).Get(); }
     static std::int64_t Now() { return TimeMgr::GetTimeStamp(true); }
     // Steps single frames until `done` holds or `seconds` pass; whether it held.
     template <class F>

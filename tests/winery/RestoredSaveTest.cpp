@@ -60,7 +60,7 @@ protected:
         json chain;
         chain["machineLevel"] = state["machine"]["level"];
         chain["winePrice"] = state["office"]["winePrice"];
-        for (const WorkerView* w : GrapeMgr::Existing()->GetGrapeField(0)->workersList)
+        for (const auto& w : GrapeMgr::Existing()->GetGrapeField(0)->workersList)
             chain["workers"].push_back({w->maxGrapeCount, w->runSpeed, w->baseSpeed});
         for (const json& t : state["trucks"]) chain["trucks"].push_back({t["capacity"], t["speed"]});
         for (const json& s : state["stations"]) chain["stations"].push_back(s["capacity"]);

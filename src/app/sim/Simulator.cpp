@@ -255,7 +255,7 @@ void Simulator::TakeSample() {
             if (t && t->State() != TruckState::WaitLoading) ++s.trucksBusy;
     if (const GrapeMgr* mgr = GrapeMgr::Existing())
         if (const GrapeField* f = mgr->GetGrapeField(0))
-            for (const WorkerView* w : f->workersList)
+            for (const auto& w : f->workersList)
                 if (w && w->State() != WorkerState::Idle && w->State() != WorkerState::WaitTruck) ++s.workersBusy;
     if (const auto* list = Forklifts())
         for (const ForkliftView* f : *list)
@@ -492,7 +492,7 @@ std::vector<int> Simulator::WorkerLoads() const {
     const GrapeMgr* mgr = GrapeMgr::Existing();
     const GrapeField* field = mgr ? mgr->GetGrapeField(0) : nullptr;
     if (field)
-        for (const WorkerView* w : field->workersList) loads.push_back(w->loadCount);
+        for (const auto& w : field->workersList) loads.push_back(w->loadCount);
     return loads;
 }
 
