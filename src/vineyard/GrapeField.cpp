@@ -23,7 +23,6 @@ void WorkerQueue::SetQueue(WorkerView* _worker) {
 
 GrapeInfo::GrapeInfo(GrapeGroup* _group, engine::GameObject* _go, int _index)
     : m_group(_group), go(_go), index(_index) {
-    growTime = 45;
     saveKey = Format(NEXT_HARVEST_TIME_KEY, m_group->m_field->fieldID, m_group->groupID, index);
     // A due time that is not a whole number (a damaged save) counts as none: the vine is ripe.
     m_NextHarvestTime = ParseInt64(LocalSave::GetString(saveKey, "0")).value_or(0);
@@ -64,9 +63,8 @@ void GrapeInfo::RefreshView() {
 
 GrapeGroup::GrapeGroup(GrapeField* filed, engine::GameObject* _group, int _groupID)
     : m_field(filed), group(_group), groupID(_groupID) {
-    maxWorkerCount = 5;
     for (engine::Transform* child : _group->transform().Children()) {
-        if (child->gameObject()->Name().find("Grape_Brach") == std::string::npos) continue;
+        if (child->gameObject()->Name().find(VINE_NAME) == std::string::npos) continue;
         infoList.push_back(std::make_unique<GrapeInfo>(this, child->gameObject(), static_cast<int>(infoList.size())));
     }
 }
@@ -125,7 +123,7 @@ void GrapeField::RefreshData() {
 }
 
 void GrapeField::AddWorker() {
-    const int m = ToolMgr::RangeWithMax(1, 3);
+    const int m = ToolMgr::RangeWithMax(1, WORKER_LOOKS);
     engine::GameObject* go = ObjectPool::Instance().Get("Worker", Format("Worker_{0}", m), false);
     if (!go) return;
     const int k = static_cast<int>(workersList.size());

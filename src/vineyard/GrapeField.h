@@ -38,6 +38,8 @@ class WorkerView;
 class GrapeInfo {
 public:
     static constexpr const char* NEXT_HARVEST_TIME_KEY = "{0}_{1}_NextHarvestTime_{2}";
+    // Seconds a vine regrows after its harvest.
+    static constexpr std::int64_t GROW_TIME = 45;
 
     // Builds the vine: reads its stored due time, checks its state and sets up its view.
     GrapeInfo(GrapeGroup* _group, engine::GameObject* _go, int _index);
@@ -61,7 +63,7 @@ public:
     int index = 0;
     std::string saveKey;
     GrapeState state = GrapeState::Harvestable;
-    std::int64_t growTime = 45;
+    std::int64_t growTime = GROW_TIME;
     engine::WeakRef<GrapeView> view;
 
 private:
@@ -71,6 +73,11 @@ private:
 // One row of vines, with the number of workers assigned to it.
 class GrapeGroup {
 public:
+    // The part of a child's name that makes it a vine.
+    static constexpr const char* VINE_NAME = "Grape_Brach";
+    // Workers one row takes at most.
+    static constexpr int MAX_WORKERS = 5;
+
     // Builds one vine per direct child whose name contains "Grape_Brach".
     GrapeGroup(GrapeField* filed, engine::GameObject* _group, int _groupID);
 
@@ -88,7 +95,7 @@ public:
     int groupID = 0;
     std::vector<std::unique_ptr<GrapeInfo>> infoList;
     int curWorkerCount = 0;
-    int maxWorkerCount = 5;
+    int maxWorkerCount = MAX_WORKERS;
 };
 
 // One place along the road where a worker with a full basket waits for a truck.
@@ -109,6 +116,8 @@ public:
 class GrapeField : public StatOwner {
 public:
     static constexpr const char* GRAPE_DATA_KEY = "{0}_GrapeData_{1}";
+    // The worker templates "Worker_1" to "Worker_<WORKER_LOOKS>", one picked at random.
+    static constexpr int WORKER_LOOKS = 3;
 
     // Builds the groups, the stats, the queue slots and the first workers over `_field`.
     GrapeField(engine::GameObject* _field, int _fieldID);

@@ -101,7 +101,7 @@ void MachineGroup::m_Update() {
 
 void MachineGroup::Produce(float deltaTime) {
     speedProfit = static_cast<float>(1.0 + Value(MachineDataType::ProductSpeed));
-    curTime += deltaTime * speedProfit * (machineSpeedUp ? 2.0f : 1.0f);
+    curTime += deltaTime * speedProfit * (machineSpeedUp ? MACHINE_BOOST : 1.0f);
     Send::SendMsg(SendType::ProductProgress, {groupID, curTime / maxTime});
     if (curTime < maxTime) return;
     // One barrel into every station with room while grapes last: each barrel takes half a
@@ -113,7 +113,7 @@ void MachineGroup::Produce(float deltaTime) {
         // The barrel is saved before its grapes leave the stock: a game killed between the
         // two writes keeps both, never neither.
         station->AddWine();
-        SetCurGrapeCount(std::max(0.0f, m_curGrapeCount - 0.5f));
+        SetCurGrapeCount(std::max(0.0f, m_curGrapeCount - GRAPE_PER_BARREL));
         Send::SendMsg(SendType::ProductWine, {groupID, station->stationID});
     }
 }
@@ -141,7 +141,8 @@ bool MachineGroup::AddWine(int& stationID) {
     for (const auto& station : stationList) {
         if (!station->CanAddWine()) continue;
         station->AddWine();
-        SetCurGrapeCount(m_curGrapeCount - 0.5f);
+        // Unclamped: a barrel placed by hand may take the stock below zero.
+        SetCurGrapeCount(m_curGrapeCount - GRAPE_PER_BARREL);
         stationID = station->stationID;
         return true;
     }

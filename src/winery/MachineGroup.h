@@ -24,6 +24,10 @@ namespace winery {
 class MachineGroup : public StatOwner {
 public:
     static constexpr const char* CUR_GRAPE_COUNT_KEY = "{0}_CurGrapeCount";
+    // Every barrel is pressed from half a grape.
+    static constexpr float GRAPE_PER_BARREL = 0.5f;
+    // The machine's ad boost doubles the speed of production and of its lines.
+    static constexpr float MACHINE_BOOST = 2.0f;
     // Grapes the crane has taken off a truck that have not reached the stock yet (int, 0 by
     // default; {0}: group id). Saved like the stock, so a game closed while the grapes fly
     // keeps them: the next start puts them straight into the stock.

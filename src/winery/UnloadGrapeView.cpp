@@ -19,7 +19,7 @@ void UnloadGrapeView::Refresh() {
     if (!g) return;
     const MachineData* productSpeed = g->GetData(MachineDataType::ProductSpeed);
     const float bonus = productSpeed ? static_cast<float>(productSpeed->GetValue()) : 0.0f;
-    speed = (g->machineSpeedUp ? 2.0f : 1.0f) * baseSpeed * (1 + bonus);
+    speed = (g->machineSpeedUp ? MachineGroup::MACHINE_BOOST : 1.0f) * baseSpeed * (1 + bonus);
 }
 
 engine::Vec3 UnloadGrapeView::PositionAt(float t) const {

@@ -20,7 +20,7 @@ void WineBarrelView::Use(int station) {
 
 void WineBarrelView::Refresh() {
     const bool boosted = groupView && groupView->m_group && groupView->m_group->machineSpeedUp;
-    speed = baseSpeed * (boosted ? 2.0f : 1.0f);
+    speed = baseSpeed * (boosted ? MachineGroup::MACHINE_BOOST : 1.0f);
     if (trails && trails->ActiveSelf() != boosted) trails->SetActive(boosted);
 }
 
