@@ -16,6 +16,8 @@ Module['arguments'] = Module['arguments'] || (function () {
 })();
 
 Module['preRun'] = (Module['preRun'] || []).concat([function () {
+  // A page may lay out files before the game starts (the benchmarks seed a save there).
+  if (typeof window !== 'undefined' && window.wineryPrepareFiles) window.wineryPrepareFiles(FS);
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
   addRunDependency('winery-save');

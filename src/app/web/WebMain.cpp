@@ -10,6 +10,7 @@
 // the analytics journal stay in memory.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -32,6 +33,8 @@
 
 namespace {
 
+constexpr std::size_t FRAME_SAMPLES = 600;
+
 struct Game {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::WindowPlayer> player;
@@ -39,6 +42,8 @@ struct Game {
     std::unique_ptr<winery::app::Runner> runner;
     long long frames = 0;
     bool loaded = false;
+    // The time of the last frames' work (logic, drawing, GL calls), in milliseconds.
+    std::vector<double> frameMs = std::vector<double>(FRAME_SAMPLES, 0.0);
 };
 // Lives for the whole page: main returns to the browser while the game goes on.
 Game& TheGame() {
@@ -52,11 +57,16 @@ void RegisterPlatformCommand() {
         int w = 0, h = 0;
         g.window->DrawableSize(w, h);
         const auto save = engine::web::CurrentSaveStatus();
+        const std::size_t n = static_cast<std::size_t>(std::min<long long>(g.frames, FRAME_SAMPLES));
+        std::vector<double> recent(g.frameMs.begin(), g.frameMs.begin() + static_cast<std::ptrdiff_t>(n));
+        std::sort(recent.begin(), recent.end());
+        auto at = [&](double q) { return recent.empty() ? 0.0 : recent[static_cast<std::size_t>(q * (recent.size() - 1))]; };
         return nlohmann::json{{"ok", true},
                               {"gl", g.window->GlDescription()},
                               {"drawable", {w, h}},
                               {"screen", {engine::Screen::Width(), engine::Screen::Height()}},
                               {"frames", g.frames},
+                              {"frameMs", {{"samples", n}, {"median", at(0.5)}, {"p95", at(0.95)}}},
                               {"save",
                                {{"writes", save.writes},
                                 {"durable", save.durable},
@@ -91,7 +101,9 @@ void RegisterStepCommands() {
 
 void Frame() {
     Game& g = TheGame();
+    const double start = emscripten_get_now();
     g.player->LoopFrame();
+    g.frameMs[static_cast<std::size_t>(g.frames % FRAME_SAMPLES)] = emscripten_get_now() - start;
     if (++g.frames == 1) engine::web::MarkTime("winery-first-frame");
     if (!g.loaded && winery::GameStateMgr::Instance().curState == winery::GameState::Battle) {
         g.loaded = true;
