@@ -67,6 +67,12 @@ Module['preRun'] = (Module['preRun'] || []).concat([function () {
     });
   }
   Module.wineryFlush = function (generation) {
+    // A save that could not be read is never overwritten by this run's fresh one.
+    if (!Module.winerySaveLoaded) {
+      Module.ccall('winery_save_flushed', null, ['number', 'string'],
+                   [generation, 'the saved game could not be read from this browser\'s storage, so it is left untouched']);
+      return;
+    }
     wanted = Math.max(wanted, generation);
     if (!flushing) run();
   };

@@ -320,3 +320,49 @@ test('the service worker serves the game with the network cut off', async () => 
   assert.ok(pixels.colours >= 20, `canvas drawn offline: ${JSON.stringify(pixels)}`);
   await context.setOffline(false);
 });
+
+test('a browser without WebGL 2 runs the game on WebGL 1', async () => {
+  const plain = await serveSite(SITE);
+  const browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--disable-webgl2'],
+  });
+  try {
+    const other = await (await browser.newContext(PHONE)).newPage();
+    await other.goto(plain.url);
+    await other.evaluate(() => window.winery.loaded);
+    const p = await other.evaluate(() => window.winery.command({ cmd: 'platform' }));
+    assert.match(p.gl, /WebGL 1/);
+    assert.equal((await other.evaluate(() => window.winery.command({ cmd: 'state' }))).gameState, 'Battle');
+  } finally {
+    await browser.close();
+    await plain.close();
+  }
+});
+
+test('a browser that refuses its storage: one error, and the game plays on in memory', async () => {
+  const plain = await serveSite(SITE);
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox', '--enable-unsafe-swiftshader'] });
+  try {
+    const context = await browser.newContext(PHONE);
+    await context.addInitScript(() => {
+      IDBFactory.prototype.open = function () { throw new DOMException('storage is blocked', 'SecurityError'); };
+    });
+    const other = await context.newPage();
+    await other.goto(plain.url);
+    await other.evaluate(() => window.winery.loaded);
+    const c = (x) => other.evaluate((x) => window.winery.command(x), x);
+    await c({ cmd: 'advance', seconds: 60 });
+    const s = await c({ cmd: 'state' });
+    assert.equal(s.gameState, 'Battle');
+    const p = await c({ cmd: 'platform' });
+    assert.equal(p.save.loaded, false);
+    assert.ok(p.save.writes > 0 && p.save.durable === 0, JSON.stringify(p.save));
+    assert.equal((await c({ cmd: 'store', key: 'GameCount' })).exists, true, 'the store works in memory');
+    const errors = (await c({ cmd: 'log', count: 1000 })).lines.filter((l) => l.level === 'error' && /Save store/.test(l.text));
+    assert.equal(errors.length, 1, JSON.stringify(errors));
+  } finally {
+    await browser.close();
+    await plain.close();
+  }
+});

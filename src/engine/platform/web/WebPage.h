@@ -16,7 +16,8 @@
 //   durable once the flush that started after it has completed.
 // - A flush the browser refuses (storage full, storage blocked) logs one error and the
 //   game goes on in memory; every later write tries again, and a flush that works again
-//   logs a warning.
+//   logs a warning. When the stored save could not be read at start, nothing is flushed
+//   at all: the run goes on in memory and the stored save is left as it was.
 #pragma once
 
 #include <string>
