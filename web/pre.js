@@ -77,3 +77,24 @@ Module['preRun'] = (Module['preRun'] || []).concat([function () {
     if (!flushing) run();
   };
 })();
+
+// The screen stays on while the game is shown, when the game asks for it (the screen wake
+// lock; the browser drops it whenever the page is hidden, so it is taken again on return).
+(function () {
+  var wanted = false;
+  var lock = null;
+  function take() {
+    if (!wanted || lock || typeof navigator === 'undefined' || !navigator.wakeLock ||
+        document.visibilityState !== 'visible') return;
+    navigator.wakeLock.request('screen').then(function (l) {
+      lock = l;
+      l.addEventListener('release', function () { lock = null; });
+    }, function () {});
+  }
+  Module.wineryKeepAwake = function (on) {
+    wanted = !!on;
+    if (wanted) take();
+    else if (lock) lock.release();
+  };
+  if (typeof document !== 'undefined') document.addEventListener('visibilitychange', take);
+})();

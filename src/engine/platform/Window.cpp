@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/platform/ProcessSettings.h"
 
 namespace engine {
@@ -120,6 +124,10 @@ void Window::ApplyProcessSettings() {
     }
     const int never = ProcessSettings::screenNeverSleeps ? 1 : 0;
     if (never != m_screenNeverSleeps) {
+#ifdef __EMSCRIPTEN__
+        // The page's screen wake lock (web/pre.js); SDL has none in the browser.
+        EM_ASM({ if (Module.wineryKeepAwake) Module.wineryKeepAwake($0); }, never);
+#endif
         if (never)
             SDL_DisableScreenSaver();
         else
