@@ -34,12 +34,13 @@
     started: started,
     loaded: when('winery-loaded'),
     saved: function () {
-      var target = command({ cmd: 'platform' }).save.writes;
+      var start = command({ cmd: 'platform' }).save;
       return new Promise(function (resolve, reject) {
         (function poll() {
           var save = command({ cmd: 'platform' }).save;
-          if (save.durable >= target) return resolve(save);
-          if (save.failedFlushes > 0 && save.lastError) return reject(new Error(save.lastError));
+          if (save.durable >= start.writes) return resolve(save);
+          // A flush refused since the call: the writes stay in memory only.
+          if (save.failedFlushes > start.failedFlushes) return reject(new Error(save.lastError));
           setTimeout(poll, 20);
         })();
       });
