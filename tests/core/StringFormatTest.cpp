@@ -29,9 +29,25 @@ ShortestDecimal Reference(double v) {
 }
 
 TEST(StringFormatTest, ShortestDigitsMatchTheStandardLibraryEverywhere) {
-    const double edges[] = {1.0, 0.1, 0.07, 1234.5, 1e16, 1e15, 123456789012345680.0, 5e-324, 2.2250738585072014e-308,
-                            std::numeric_limits<double>::max(), 1e300, 9.999999999999999e22, 0.3, 2.0 / 3.0, 100.0,
-                            1e-5, 1.5e-7, 4503599627370496.5, 9007199254740993.0};
+    const double edges[] = {1.0,
+                            0.1,
+                            0.07,
+                            1234.5,
+                            1e16,
+                            1e15,
+                            123456789012345680.0,
+                            5e-324,
+                            2.2250738585072014e-308,
+                            std::numeric_limits<double>::max(),
+                            1e300,
+                            9.999999999999999e22,
+                            0.3,
+                            2.0 / 3.0,
+                            100.0,
+                            1e-5,
+                            1.5e-7,
+                            4503599627370496.5,
+                            9007199254740993.0};
     for (const double v : edges) {
         const ShortestDecimal got = ShortestDigits(v), want = Reference(v);
         EXPECT_EQ(got.digits, want.digits) << v;
@@ -92,8 +108,8 @@ TEST(StringFormatTest, ParseDoubleTakesWhatFromCharsTakesAndNothingElse) {
         std::memcpy(&v, &bits, sizeof v);
         if (!std::isfinite(v)) continue;
         char buf[64];
-        const auto res = std::to_chars(buf, buf + sizeof buf, v, i % 2 ? std::chars_format::scientific
-                                                                          : std::chars_format::general);
+        const auto res =
+            std::to_chars(buf, buf + sizeof buf, v, i % 2 ? std::chars_format::scientific : std::chars_format::general);
         const std::string text(buf, res.ptr);
         double want = 0;
         std::from_chars(text.data(), text.data() + text.size(), want);

@@ -60,7 +60,9 @@ void RegisterPlatformCommand() {
         const std::size_t n = static_cast<std::size_t>(std::min<long long>(g.frames, FRAME_SAMPLES));
         std::vector<double> recent(g.frameMs.begin(), g.frameMs.begin() + static_cast<std::ptrdiff_t>(n));
         std::sort(recent.begin(), recent.end());
-        auto at = [&](double q) { return recent.empty() ? 0.0 : recent[static_cast<std::size_t>(q * (recent.size() - 1))]; };
+        auto at = [&](double q) {
+            return recent.empty() ? 0.0 : recent[static_cast<std::size_t>(q * (recent.size() - 1))];
+        };
         return nlohmann::json{{"ok", true},
                               {"gl", g.window->GlDescription()},
                               {"drawable", {w, h}},

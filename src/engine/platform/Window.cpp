@@ -126,7 +126,9 @@ void Window::ApplyProcessSettings() {
     if (never != m_screenNeverSleeps) {
 #ifdef __EMSCRIPTEN__
         // The page's screen wake lock (web/pre.js); SDL has none in the browser.
+        // clang-format off
         EM_ASM({ if (Module.wineryKeepAwake) Module.wineryKeepAwake($0); }, never);
+        // clang-format on
 #endif
         if (never)
             SDL_DisableScreenSaver();

@@ -5,13 +5,14 @@
 // per-frame hooks, on the main thread.
 #pragma once
 
-#include "engine/routine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/routine/Coroutine.h"
 
 namespace engine {
 

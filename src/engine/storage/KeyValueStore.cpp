@@ -112,7 +112,9 @@ void Storage::Install(std::unique_ptr<KeyValueStore> store) {
     Slot() = std::move(store);
 }
 
-void Storage::SetAfterWrite(std::function<void()> hook) { AfterWrite() = std::move(hook); }
+void Storage::SetAfterWrite(std::function<void()> hook) {
+    AfterWrite() = std::move(hook);
+}
 
 std::string Storage::DefaultPath() {
     std::filesystem::path base;

@@ -21,6 +21,8 @@ State& S() {
     return s;
 }
 
+// The page-side pieces are JavaScript, left as written.
+// clang-format off
 // Starts a flush of the save folder for everything written up to `generation`; the page
 // script queues it behind a running one and reports back through winery_save_flushed.
 EM_JS(void, JsRequestFlush, (double generation), {
@@ -45,6 +47,7 @@ EM_JS(void, JsMark, (const char* name), {
     if (self.performance && performance.mark) performance.mark(text);
     window.dispatchEvent(new Event('winery:' + text));
 });
+// clang-format on
 }  // namespace
 
 void PersistSaveFolder() {
@@ -65,9 +68,13 @@ void RunOnAnimationFrames(void (*frame)()) {
     emscripten_set_main_loop(frame, 0, 1);
 }
 
-SaveStatus CurrentSaveStatus() { return S().save; }
+SaveStatus CurrentSaveStatus() {
+    return S().save;
+}
 
-void MarkTime(const char* name) { JsMark(name); }
+void MarkTime(const char* name) {
+    JsMark(name);
+}
 
 }  // namespace engine::web
 
