@@ -256,6 +256,9 @@ def verdict(value, target, higher_is_better=False):
     return "pass" if ok else "**FAIL**"
 
 
+WEB_SECTION = "## Browser build"
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", required=True)
@@ -425,6 +428,13 @@ def main():
         lines += ["", "## Pieces", "", "Median time of one iteration of the piece benchmarks (no targets).", "",
                   "| Program | Benchmark | Median |", "| --- | --- | --- |"]
         lines += [f"| {p} | `{n}` | {fmt(ms * 1e3, 'µs') if ms < 1 else fmt(ms, 'ms')} |" for p, n, ms in pieces]
+    # The browser build's section is measured by bench/web.mjs (scripts/bench-web) and kept.
+    if os.path.exists(args.out):
+        with open(args.out) as fh:
+            old = fh.read()
+        at = old.find("\n" + WEB_SECTION)
+        if at >= 0:
+            lines += [""] + old[at + 1:].rstrip("\n").split("\n")
     with open(args.out, "w") as fh:
         fh.write("\n".join(lines) + "\n")
     log(f"wrote {args.out} in {elapsed:.0f} s")

@@ -59,11 +59,7 @@ void WindowPlayer::PumpEvents() {
     auto mousePoint = [&](int x, int y) {
         return Vec2{static_cast<float>(x) * scale, static_cast<float>(dh) - static_cast<float>(y) * scale};
     };
-    auto setFocus = [&](bool focus) {
-        if (focus == m_focus) return;
-        m_focus = focus;
-        App::SetFocus(focus);
-    };
+    auto setFocus = [&](bool focus) { ChangeFocus(focus); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -146,40 +142,60 @@ void WindowPlayer::Frame(float delta) {
     m_window.Swap();
 }
 
-int WindowPlayer::Run(const PlayerOptions& options) {
-    const FramePacer pacer(m_window.DisplayRate());
-    double previous = Now();
-    double played = 0;
-    int exitCode = 0;
-    while (!m_quit) {
-        const double frameStart = Now();
-        const float delta = FramePacer::ClampDelta(frameStart - previous);
-        previous = frameStart;
-        m_window.ApplyProcessSettings();
-        App::Tick(delta);
-        played += delta;
-        if (options.quitAfter > 0 && played >= options.quitAfter) {
-            if (!options.screenshotPath.empty()) {
-                std::string error;
-                if (!Renderer::Screenshot(options.screenshotPath, error)) {
-                    std::cerr << "winery: screenshot failed: " << error << "\n";
-                    exitCode = 1;
-                }
+void WindowPlayer::ChangeFocus(bool focus) {
+    if (focus == m_focus) return;
+    m_focus = focus;
+    App::SetFocus(focus);
+}
+
+void WindowPlayer::Begin(const PlayerOptions& options) {
+    m_options = options;
+    m_previous = Now();
+    m_played = 0;
+    m_exitCode = 0;
+}
+
+bool WindowPlayer::LoopFrame() {
+    if (m_quit) return false;
+    m_frameStart = Now();
+    const float delta = FramePacer::ClampDelta(m_frameStart - m_previous);
+    m_previous = m_frameStart;
+    m_window.ApplyProcessSettings();
+    App::Tick(delta);
+    m_played += delta;
+    if (m_options.quitAfter > 0 && m_played >= m_options.quitAfter) {
+        if (!m_options.screenshotPath.empty()) {
+            std::string error;
+            if (!Renderer::Screenshot(m_options.screenshotPath, error)) {
+                std::cerr << "winery: screenshot failed: " << error << "\n";
+                m_exitCode = 1;
             }
-            m_quit = true;
-            App::Quit();
-            break;
         }
-        m_window.Swap();
-        const double sleep = pacer.SleepFor(frameStart, Now(), m_window.VSyncOn());
-        if (sleep > 0) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+        m_quit = true;
+        App::Quit();
+        return false;
     }
-    if (options.quitAfter > 0 && played < options.quitAfter && !options.screenshotPath.empty()) {
+    m_window.Swap();
+    return !m_quit;
+}
+
+int WindowPlayer::Finish() const {
+    if (m_options.quitAfter > 0 && m_played < m_options.quitAfter && !m_options.screenshotPath.empty()) {
         // Closed before the screenshot was due: say so rather than exit as if it were written.
         std::cerr << "winery: closed before the screenshot was taken\n";
-        exitCode = 1;
+        return 1;
     }
-    return exitCode;
+    return m_exitCode;
+}
+
+int WindowPlayer::Run(const PlayerOptions& options) {
+    const FramePacer pacer(m_window.DisplayRate());
+    Begin(options);
+    while (LoopFrame()) {
+        const double sleep = pacer.SleepFor(m_frameStart, Now(), m_window.VSyncOn());
+        if (sleep > 0) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+    }
+    return Finish();
 }
 
 }  // namespace engine

@@ -37,6 +37,15 @@ public:
     // Runs frames until the window closes or `quitAfter` passes; returns the exit code
     // (1 when a requested screenshot could not be written or the window closed first).
     int Run(const PlayerOptions& options);
+    // The pieces of Run, for a loop driven from outside (the browser's animation frame):
+    // Begin starts the run, LoopFrame is one turn of the loop (measures the frame time,
+    // ticks, shows the frame; false once the run is over) and Finish gives the exit code.
+    void Begin(const PlayerOptions& options);
+    bool LoopFrame();
+    int Finish() const;
+    // Focus lost or regained (window events, a page hidden or shown): App::SetFocus, only
+    // when the focus really changes.
+    void ChangeFocus(bool focus);
     // Runs one frame of `delta` seconds and shows it (benchmarks and tests).
     void Frame(float delta);
     // Handles every pending SDL event; the platform-events phase.
@@ -52,6 +61,12 @@ private:
     std::map<long long, int> m_fingers;
     bool m_quit = false;
     bool m_focus = true;
+    // The run in progress (Begin … Finish).
+    PlayerOptions m_options;
+    double m_previous = 0;
+    double m_frameStart = 0;
+    double m_played = 0;
+    int m_exitCode = 0;
 };
 
 }  // namespace engine
