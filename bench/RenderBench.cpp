@@ -4,8 +4,11 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<dir>/RenderBench
 // Without a display it draws offscreen through the same driver. Reports the median and
 // 95th percentile of a whole frame and of the game logic in it (everything in App::Tick;
-// the render phase is driven by hand so the two are timed apart), and the medians of
-// building and submitting the draw and of the swap.
+// the render phase is driven by hand so the two are timed apart), the medians of building
+// and submitting the draw and of the swap, and the renderer's own counters of a frame (draw
+// calls, vertices shaded, state changes, uploads). Each scene runs with the batched draw
+// (instanced where the context can) and, for comparison in the same run, with the moving
+// meshes streamed and with the plain per-mesh path (one draw and its uniforms per mesh).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,7 +34,6 @@ using Clock = std::chrono::steady_clock;
 struct UiFill {
     double coverSum = 0;
     double invisibleSum = 0;
-    double verticesSum = 0;
     double spheresSum = 0;
     long frames = 0;
 };
@@ -47,10 +49,8 @@ void MeasureUiFill(engine::FrameDesc& frame) {
         if (q.color.a <= 0) ++invisible;
     }
     for (const auto& view : frame.views)
-        for (const auto& m : view.meshes) {
-            g_uiFill.verticesSum += static_cast<double>(engine::PrimitiveMesh(m.shape).vertices.size());
+        for (const auto& m : view.meshes)
             if (m.shape == engine::PrimitiveShape::Sphere) g_uiFill.spheresSum += 1;
-        }
     g_uiFill.coverSum += area / screen;
     g_uiFill.invisibleSum += invisible;
     ++g_uiFill.frames;
@@ -63,7 +63,21 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-void BM_RenderedFrame(benchmark::State& state, bench::World kind) {
+// Sums of the renderer's counters over the timed frames.
+struct Counters {
+    double drawCalls = 0, vertices = 0, stateChanges = 0, uploads = 0, uploadBytes = 0, settled = 0, moving = 0;
+    void Add(const engine::RenderStats& s) {
+        drawCalls += s.drawCalls;
+        vertices += static_cast<double>(s.vertices);
+        stateChanges += s.stateChanges;
+        uploads += s.bufferUploads;
+        uploadBytes += static_cast<double>(s.uploadBytes);
+        settled += s.settledMeshes;
+        moving += s.movingMeshes;
+    }
+};
+
+void BM_RenderedFrame(benchmark::State& state, bench::World kind, engine::DrawPath path) {
     const char* display = std::getenv("DISPLAY");
     engine::WindowOptions wo;
     wo.hidden = !(display && *display);
@@ -76,11 +90,13 @@ void BM_RenderedFrame(benchmark::State& state, bench::World kind) {
     int w = 0, h = 0;
     window->DrawableSize(w, h);
     engine::Renderer::SetTargetSize(w, h);
-    auto renderer = std::make_unique<engine::GlesRenderer>();
+    auto renderer = std::make_unique<engine::GlesRenderer>(engine::Window::GetProcAddress);
     if (!renderer->Ready()) {
         state.SkipWithError("GL shaders do not build");
         return;
     }
+    renderer->SetDrawPath(path);
+    engine::GlesRenderer* gl = renderer.get();
     engine::Renderer::Install(std::move(renderer));
     // After the widgets' collector, so it sees every quad of the frame.
     engine::Renderer::AddUiCollector(MeasureUiFill);
@@ -93,6 +109,15 @@ void BM_RenderedFrame(benchmark::State& state, bench::World kind) {
             engine::Renderer::Reset();
             return;
         }
+        // Play on with drawing until what stays put has settled into static chunks, as it has
+        // by the end of the loading screen in a real start.
+        for (std::int64_t i = 0; i <= engine::WorldBatcher::SETTLE_FRAMES + 30; ++i) {
+            engine::App::Tick(bench::GameWorld::FRAME);
+            engine::Renderer::RenderFrame();
+            window->Swap();
+        }
+        g_uiFill = {};
+        Counters counters;
         std::vector<double> frame, logic, draw, swap;
         for (auto* v : {&frame, &logic, &draw, &swap}) v->reserve(1024);
         for (auto _ : state) {
@@ -107,6 +132,7 @@ void BM_RenderedFrame(benchmark::State& state, bench::World kind) {
             draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
             swap.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
             frame.push_back(std::chrono::duration<double, std::milli>(t3 - t0).count());
+            counters.Add(engine::Renderer::Current().Stats());
         }
         double logicSum = 0, frameSum = 0;
         for (double v : logic) logicSum += v;
@@ -121,8 +147,16 @@ void BM_RenderedFrame(benchmark::State& state, bench::World kind) {
         const double n = static_cast<double>(std::max(1L, g_uiFill.frames));
         state.counters["ui_screens"] = g_uiFill.coverSum / n;
         state.counters["ui_invisible"] = g_uiFill.invisibleSum / n;
-        state.counters["vertices"] = g_uiFill.verticesSum / n;
         state.counters["spheres"] = g_uiFill.spheresSum / n;
+        const double frames = static_cast<double>(std::max<std::size_t>(1, frame.size()));
+        state.counters["draw_calls"] = counters.drawCalls / frames;
+        state.counters["vertices"] = counters.vertices / frames;
+        state.counters["state_changes"] = counters.stateChanges / frames;
+        state.counters["uploads"] = counters.uploads / frames;
+        state.counters["upload_kib"] = counters.uploadBytes / frames / 1024.0;
+        state.counters["settled_meshes"] = counters.settled / frames;
+        state.counters["moving_meshes"] = counters.moving / frames;
+        state.counters["instanced"] = gl->ActiveDrawPath() == engine::DrawPath::Instanced ? 1 : 0;
         state.counters["quads"] = engine::Renderer::Current().Stats().quads;
         state.counters["meshes"] = engine::Renderer::Current().Stats().meshes;
         bench::GameWorld::Report(state);
@@ -130,8 +164,21 @@ void BM_RenderedFrame(benchmark::State& state, bench::World kind) {
     }
     engine::Renderer::Reset();
 }
-BENCHMARK_CAPTURE(BM_RenderedFrame, GameDefault, bench::World::Default)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK_CAPTURE(BM_RenderedFrame, GameStress, bench::World::Stress)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_RenderedFrame, GameDefault, bench::World::Default, engine::DrawPath::Instanced)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+BENCHMARK_CAPTURE(BM_RenderedFrame, GameStress, bench::World::Stress, engine::DrawPath::Instanced)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+BENCHMARK_CAPTURE(BM_RenderedFrame, GameStressStreamed, bench::World::Stress, engine::DrawPath::Streamed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+BENCHMARK_CAPTURE(BM_RenderedFrame, GameDefaultPerMesh, bench::World::Default, engine::DrawPath::PerMesh)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+BENCHMARK_CAPTURE(BM_RenderedFrame, GameStressPerMesh, bench::World::Stress, engine::DrawPath::PerMesh)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 }  // namespace
 

@@ -65,14 +65,21 @@ struct DrawPathChoice {
 nlohmann::json StatsJson() {
     const engine::Renderer& r = engine::Renderer::Current();
     const engine::RenderStats& s = r.Stats();
-    nlohmann::json j{{"renderer", r.Name()},          {"frames", s.frames},
-                     {"views", s.views},              {"meshes", s.meshes},
-                     {"quads", s.quads},              {"drawCalls", s.drawCalls},
-                     {"vertices", s.vertices},        {"stateChanges", s.stateChanges},
-                     {"bufferUploads", s.bufferUploads}, {"uploadBytes", s.uploadBytes},
-                     {"settledMeshes", s.settledMeshes}, {"movingMeshes", s.movingMeshes},
+    nlohmann::json j{{"renderer", r.Name()},
+                     {"frames", s.frames},
+                     {"views", s.views},
+                     {"meshes", s.meshes},
+                     {"quads", s.quads},
+                     {"drawCalls", s.drawCalls},
+                     {"vertices", s.vertices},
+                     {"stateChanges", s.stateChanges},
+                     {"bufferUploads", s.bufferUploads},
+                     {"uploadBytes", s.uploadBytes},
+                     {"settledMeshes", s.settledMeshes},
+                     {"movingMeshes", s.movingMeshes},
                      {"chunkRebuilds", s.chunkRebuilds}};
-    if (const auto* gl = dynamic_cast<const engine::GlesRenderer*>(&r)) j["drawPath"] = DrawPathName(gl->ActiveDrawPath());
+    if (const auto* gl = dynamic_cast<const engine::GlesRenderer*>(&r))
+        j["drawPath"] = DrawPathName(gl->ActiveDrawPath());
     return j;
 }
 

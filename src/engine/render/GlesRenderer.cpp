@@ -740,11 +740,12 @@ void DrawInstances(GlesRenderer::Gl& g, const WorldBatcher& batcher) {
     }
 }
 
-// The reference path: every mesh its own draw with its own uniforms, at full detail.
+// The reference path: every mesh its own draw with its own uniforms.
 void DrawPerMesh(GlesRenderer::Gl& g, const FrameDesc::CameraView& view) {
     g.EnableAttributes(GlesRenderer::Gl::Mask(MESH_LAYOUT));
     for (const MeshDraw& m : view.meshes) {
-        const auto& mesh = g.meshes[static_cast<std::size_t>(m.shape) % g.meshes.size()][0];
+        const auto& mesh = g.meshes[static_cast<std::size_t>(m.shape) % g.meshes.size()]
+                                   [static_cast<std::size_t>(std::clamp(m.lod, 0, MESH_LOD_COUNT - 1))];
         g.BindArrayBuffer(mesh.vbo);
         g.BindElementBuffer(mesh.ibo);
         g.PointAttributes(MESH_LAYOUT, 0, 0);

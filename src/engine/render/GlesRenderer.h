@@ -13,8 +13,8 @@
 //   effects  per view: the particles as camera-facing quads in one blended draw
 //   ui       the widget quads from one texture atlas (glyphs, icons, panels) in as few
 //            draws as there are atlas pages in a row
-// DrawPath::PerMesh keeps the plain path (one draw and a set of uniforms per mesh, full
-// detail): the reference the batched picture is compared with.
+// DrawPath::PerMesh keeps the plain path (one draw and a set of uniforms per mesh, the
+// same meshes and levels of detail): the reference the batched picture is compared with.
 #pragma once
 
 #include <functional>
@@ -27,7 +27,7 @@ namespace engine {
 enum class DrawPath {
     Instanced,  // moving meshes as instances (falls back to Streamed without instancing)
     Streamed,   // moving meshes transformed on the CPU into one buffer a frame
-    PerMesh,    // every mesh its own draw at full detail: the reference picture
+    PerMesh,    // every mesh its own draw with its own uniforms: the reference picture
 };
 
 class GlesRenderer final : public Renderer {

@@ -9,17 +9,20 @@
 namespace engine {
 
 namespace {
-// Segments around the round shapes per level of detail, and the screen size (pixels across)
-// from which each level is used. Spheres are the estate's most numerous shape (vine leaves,
-// grapes, heads) and mostly small on screen: with smooth normals 8 rings × 12 segments look
-// round on a large one, and a grape a dozen pixels across shows no difference at 5 × 8.
+// Segments around the round shapes per level of detail, and the screen size (pixels across
+// the round outline) from which each level is used: each level keeps the outline within
+// about a pixel of a true circle at the largest size it is used for. Spheres are the
+// estate's most numerous shape (vine leaves, grapes, heads) and mostly small on screen: with
+// smooth normals 8 rings × 12 segments look round on a large one, and a grape a dozen pixels
+// across shows no difference at 4 × 8. Segments are multiples of four and rings even, so
+// every level reaches the documented bounds.
 struct RoundDetail {
     int segments;       // around the axis
     int rings;          // spheres: from pole to pole
     float fromPixels;   // this level is used from this many pixels across
 };
-constexpr std::array<RoundDetail, MESH_LOD_COUNT> SPHERE_DETAIL{{{12, 8, 48.0f}, {10, 6, 20.0f}, {8, 5, 0.0f}}};
-constexpr std::array<RoundDetail, MESH_LOD_COUNT> ROUND_DETAIL{{{24, 0, 64.0f}, {16, 0, 24.0f}, {10, 0, 0.0f}}};
+constexpr std::array<RoundDetail, MESH_LOD_COUNT> SPHERE_DETAIL{{{12, 8, 48.0f}, {8, 6, 20.0f}, {8, 4, 0.0f}}};
+constexpr std::array<RoundDetail, MESH_LOD_COUNT> ROUND_DETAIL{{{24, 0, 96.0f}, {16, 0, 32.0f}, {8, 0, 0.0f}}};
 
 // Every triangle (a, b, c) is wound so that Cross(b - a, c - a) points out of the shape; the
 // renderer's face culling relies on it.

@@ -35,11 +35,12 @@ RenderState& State() {
     return s;
 }
 
-// The largest extent of a mesh on screen in pixels: its bounds scaled by the model's axes.
+// How many pixels across a mesh's round outline is on screen: its bounds scaled by the
+// model's axes (for cylinders and cones only the two axes around the round sides count).
 float ScreenExtent(PrimitiveShape shape, const Mat4& model, float pixelsPerUnit) {
     const Mesh& mesh = PrimitiveMesh(shape);
     const Vec3 size = mesh.boundsMax - mesh.boundsMin;
-    const float sizes[3] = {size.x, size.y, size.z};
+    const float sizes[3] = {size.x, shape == PrimitiveShape::Sphere ? size.y : 0.0f, size.z};
     float extent = 0;
     for (int axis = 0; axis < 3; ++axis) {
         const Vec3 column{model.at(0, axis), model.at(1, axis), model.at(2, axis)};
@@ -76,8 +77,8 @@ FrameDesc BuildWorldFrame(int width, int height) {
     frame.lightColor = {lc.r * li, lc.g * li, lc.b * li, 1.0f};
     frame.ambient = RenderSettings::ambientLight;
 
-    const auto meshes = Scene::Active().FindObjectsOfType<MeshRenderer>();
-    const auto effects = Scene::Active().FindObjectsOfType<ParticleSystem>();
+    const auto meshes = MeshRenderer::AllActive();
+    const auto effects = ParticleSystem::AllActive();
     for (const Camera* cam : Camera::AllInDrawOrder()) {
         // Screen pixels per world unit of this orthographic camera, for the levels of detail.
         const float pixelsPerUnit =

@@ -99,13 +99,13 @@ struct RenderStats {
     int meshes = 0;
     int quads = 0;
     int drawCalls = 0;
-    long long vertices = 0;     // corners shaded (indexed corners once per draw or instance)
-    int stateChanges = 0;       // program, buffer, texture and depth/blend/cull switches
-    int bufferUploads = 0;      // buffer and texture uploads
+    long long vertices = 0;  // corners shaded (indexed corners once per draw or instance)
+    int stateChanges = 0;    // program, buffer, texture and depth/blend/cull switches
+    int bufferUploads = 0;   // buffer and texture uploads
     long long uploadBytes = 0;
-    int settledMeshes = 0;      // meshes drawn from static chunks
-    int movingMeshes = 0;       // meshes drawn as instances or streamed
-    int chunkRebuilds = 0;      // static chunks rebuilt this frame
+    int settledMeshes = 0;  // meshes drawn from static chunks
+    int movingMeshes = 0;   // meshes drawn as instances or streamed
+    int chunkRebuilds = 0;  // static chunks rebuilt this frame
 };
 
 class Renderer {
