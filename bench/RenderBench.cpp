@@ -9,7 +9,12 @@
 // calls, vertices shaded, state changes, uploads). Each scene runs with the batched draw
 // (instanced where the context can) and, for comparison in the same run, with the moving
 // meshes streamed and with the plain per-mesh path (one draw and its uniforms per mesh).
+// BM_HiddenWindow runs the window player's own loop on a minimised window for a few seconds
+// and counts the frames drawn (none should be), the game time it kept and the CPU it used.
+// With WINERY_BENCH_SHOTS=DIR each rendered benchmark writes its last frame to DIR.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +26,8 @@
 #include "GameScene.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowPlayer.h"
+#include "engine/time/Time.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -161,6 +168,74 @@ void BM_RenderedFrame(benchmark::State& state, bench::World kind, engine::DrawPa
         state.counters["meshes"] = engine::Renderer::Current().Stats().meshes;
         bench::GameWorld::Report(state);
         state.SetLabel(window->GlDescription());
+        if (const char* shots = std::getenv("WINERY_BENCH_SHOTS")) {
+            std::string shotError;
+            const char* pathName = path == engine::DrawPath::Instanced  ? "instanced"
+                                   : path == engine::DrawPath::Streamed ? "streamed"
+                                                                        : "per-mesh";
+            const std::string file = std::string(shots) + "/" + (kind == bench::World::Stress ? "stress" : "default") +
+                                     "-" + pathName + ".png";
+            if (!engine::Renderer::Screenshot(file, shotError)) state.SkipWithError(shotError.c_str());
+        }
+    }
+    engine::Renderer::Reset();
+}
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+void BM_HiddenWindow(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    engine::WindowOptions wo;
+    wo.hidden = !(display && *display);
+    std::string error;
+    auto window = engine::Window::Open(wo, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto renderer = std::make_unique<engine::GlesRenderer>(engine::Window::GetProcAddress);
+    if (!renderer->Ready()) {
+        state.SkipWithError("GL shaders do not build");
+        return;
+    }
+    engine::Renderer::Install(std::move(renderer));
+    {
+        // Booted without drawing (the boot's fast frames would leave the rasteriser a backlog
+        // that it works off while the window is hidden), then drawn and shown a few times.
+        bench::GameWorld world(bench::World::Default, 5);
+        if (!world.Ok()) {
+            state.SkipWithError(world.Error().c_str());
+            engine::Renderer::Reset();
+            return;
+        }
+        engine::App::RegisterSystem(engine::FramePhase::Render, "render", [] { engine::Renderer::RenderFrame(); });
+        engine::WindowPlayer player(*window);
+        for (int i = 0; i < 3; ++i) player.Frame(bench::GameWorld::FRAME);
+        for (auto _ : state) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = window->Id();
+            e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            SDL_PushEvent(&e);
+            const long long drawn = engine::Renderer::Current().Stats().frames;
+            const double game = engine::Time::GameTime(), cpu = CpuSeconds();
+            const std::int64_t frames = engine::Time::FrameCount();
+            const auto wall = Clock::now();
+            engine::PlayerOptions run;
+            run.quitAfter = 5.0;
+            player.Run(run);
+            const double wallSeconds = std::chrono::duration<double>(Clock::now() - wall).count();
+            state.counters["hidden_frames_drawn"] = static_cast<double>(engine::Renderer::Current().Stats().frames - drawn);
+            state.counters["hidden_logic_frames"] = static_cast<double>(engine::Time::FrameCount() - frames);
+            state.counters["hidden_game_s"] = engine::Time::GameTime() - game;
+            state.counters["hidden_wall_s"] = wallSeconds;
+            state.counters["hidden_cpu_per_s"] = wallSeconds > 0 ? (CpuSeconds() - cpu) / wallSeconds : 0;
+        }
     }
     engine::Renderer::Reset();
 }
@@ -179,6 +254,7 @@ BENCHMARK_CAPTURE(BM_RenderedFrame, GameDefaultPerMesh, bench::World::Default, e
 BENCHMARK_CAPTURE(BM_RenderedFrame, GameStressPerMesh, bench::World::Stress, engine::DrawPath::PerMesh)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
+BENCHMARK(BM_HiddenWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
