@@ -7,6 +7,7 @@
 #include "core/GameStateMgr.h"
 #include "core/LocalSave.h"
 #include "engine/platform/ProcessSettings.h"
+#include "screens/MainWindow.h"
 #include "screens/SettingsMgr.h"
 #include "support/WorldTest.h"
 #include "ui/UIRootTwoD.h"
@@ -77,6 +78,24 @@ TEST_F(FrontScreensTest, BatterySaverCapsTheFrameRateFromStartUpAndWhenSwitched)
     settings.Init();
     EXPECT_EQ(engine::ProcessSettings::targetFrameRate, 30);
     engine::ProcessSettings::targetFrameRate = 0;
+}
+
+TEST_F(FrontScreensTest, TheSettingsWindowSwitchesTheBatterySaver) {
+    engine::ProcessSettings::targetFrameRate = 0;
+    WindowMgr::Instance().OpenWindow("SettingWindow");
+    auto* window = dynamic_cast<SettingWindow*>(WindowMgr::Instance().GetWindow("SettingWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->btnBatterySaver, nullptr);
+    ASSERT_NE(window->txtBatterySaver, nullptr);
+    EXPECT_EQ(window->txtBatterySaver->GetText(), "Off");
+    ASSERT_TRUE(window->btnBatterySaver->Click());
+    EXPECT_TRUE(SettingsMgr::Instance().BatterySaver());
+    EXPECT_EQ(window->txtBatterySaver->GetText(), "On");
+    EXPECT_EQ(engine::ProcessSettings::targetFrameRate, 30);
+    ASSERT_TRUE(window->btnBatterySaver->Click());
+    EXPECT_FALSE(SettingsMgr::Instance().BatterySaver());
+    EXPECT_EQ(window->txtBatterySaver->GetText(), "Off");
+    EXPECT_EQ(engine::ProcessSettings::targetFrameRate, 0);
 }
 
 }  // namespace
