@@ -416,7 +416,9 @@ def main():
                              f"{counter(r, 'draw_calls'):.1f} draw calls, {counter(r, 'vertices'):,.0f} vertices shaded, "
                              f"{counter(r, 'state_changes'):.1f} state changes, {counter(r, 'uploads'):.1f} buffer uploads "
                              f"({counter(r, 'upload_kib'):,.1f} KiB); logic is {counter(r, 'logic_share_pct'):.1f}% of the "
-                             f"frame time, building and submitting the draw {counter(r, 'draw_p50_ms'):.1f} ms and the swap "
+                             f"frame time, building and submitting the draw {counter(r, 'draw_p50_ms'):.2f} ms (of which "
+                             f"gathering the frame from the scene {counter(r, 'build_p50_ms'):.2f} ms, the rest "
+                             f"batching and the GL calls, inside which the software rasteriser shades the vertices) and the swap "
                              f"(waiting for the software rasteriser) {counter(r, 'swap_p50_ms'):.1f} ms (medians).")
         h = find(render, "BM_HiddenWindow")
         if h and h["counters"]:

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "engine/fx/ParticleSystem.h"
@@ -29,6 +30,7 @@ SpriteTable& Sprites() {
 struct RenderState {
     std::unique_ptr<Renderer> current = std::make_unique<NullRenderer>();
     std::vector<UiCollector> collectors;
+    double lastBuildSeconds = 0;
 };
 RenderState& State() {
     static RenderState s;
@@ -177,9 +179,15 @@ void Renderer::AddUiCollector(UiCollector collector) {
 
 void Renderer::RenderFrame() {
     RenderState& s = State();
+    const auto start = std::chrono::steady_clock::now();
     FrameDesc frame = BuildWorldFrame(Screen::Width(), Screen::Height());
     for (UiCollector c : s.collectors) c(frame);
+    s.lastBuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.current->Draw(frame);
+}
+
+double Renderer::LastBuildSeconds() {
+    return State().lastBuildSeconds;
 }
 
 bool Renderer::Screenshot(const std::string& path, std::string& error) {

@@ -130,6 +130,9 @@ public:
     static void AddUiCollector(UiCollector collector);
     // Builds the whole frame (world, then UI collectors) and draws it; the render phase.
     static void RenderFrame();
+    // Seconds the last RenderFrame spent building the frame on the CPU, before the backend
+    // drew it (benchmarks split the draw's time with it).
+    static double LastBuildSeconds();
     // Back to a NullRenderer with no render phase, collectors or camera projection (tests).
     static void Reset();
     // Writes the last frame to a PNG; false and a reason when there is nothing to write.
