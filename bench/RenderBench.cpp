@@ -28,10 +28,10 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowPlayer.h"
-#include "engine/time/Time.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/time/Time.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ double Percentile(std::vector<double> v, double p) {
 
 // Sums of the renderer's counters over the timed frames.
 struct Counters {
-    double drawCalls = 0, vertices = 0, stateChanges = 0, uploads = 0, uploadBytes = 0, settled = 0, moving = 0;
+    double drawCalls = 0, vertices = 0, stateChanges = 0, uploads = 0, uploadBytes = 0, settled = 0, moving = 0,
+           culled = 0;
     void Add(const engine::RenderStats& s) {
         drawCalls += s.drawCalls;
         vertices += static_cast<double>(s.vertices);
@@ -82,6 +83,7 @@ struct Counters {
         uploadBytes += static_cast<double>(s.uploadBytes);
         settled += s.settledMeshes;
         moving += s.movingMeshes;
+        culled += s.culledMeshes;
     }
 };
 
@@ -166,6 +168,7 @@ void BM_RenderedFrame(benchmark::State& state, bench::World kind, engine::DrawPa
         state.counters["upload_kib"] = counters.uploadBytes / frames / 1024.0;
         state.counters["settled_meshes"] = counters.settled / frames;
         state.counters["moving_meshes"] = counters.moving / frames;
+        state.counters["culled_meshes"] = counters.culled / frames;
         state.counters["instanced"] = gl->ActiveDrawPath() == engine::DrawPath::Instanced ? 1 : 0;
         state.counters["quads"] = engine::Renderer::Current().Stats().quads;
         state.counters["meshes"] = engine::Renderer::Current().Stats().meshes;
@@ -233,7 +236,8 @@ void BM_HiddenWindow(benchmark::State& state) {
             run.quitAfter = 5.0;
             player.Run(run);
             const double wallSeconds = std::chrono::duration<double>(Clock::now() - wall).count();
-            state.counters["hidden_frames_drawn"] = static_cast<double>(engine::Renderer::Current().Stats().frames - drawn);
+            state.counters["hidden_frames_drawn"] =
+                static_cast<double>(engine::Renderer::Current().Stats().frames - drawn);
             state.counters["hidden_logic_frames"] = static_cast<double>(engine::Time::FrameCount() - frames);
             state.counters["hidden_game_s"] = engine::Time::GameTime() - game;
             state.counters["hidden_wall_s"] = wallSeconds;

@@ -410,7 +410,7 @@ def main():
             if r and r["counters"]:
                 notes.append(f"Rendered {label}: {counter(r, 'meshes'):.0f} meshes ({counter(r, 'spheres'):.0f} "
                              f"spheres; {counter(r, 'settled_meshes'):.0f} settled in static chunks, "
-                             f"{counter(r, 'moving_meshes'):.0f} moving, "
+                             f"{counter(r, 'moving_meshes'):.0f} moving, {counter(r, 'culled_meshes'):.0f} outside the view, "
                              f"{'instanced' if counter(r, 'instanced') else 'streamed'}), {counter(r, 'quads'):.0f} UI "
                              f"quads covering {counter(r, 'ui_screens'):.2f} screens; a frame is "
                              f"{counter(r, 'draw_calls'):.1f} draw calls, {counter(r, 'vertices'):,.0f} vertices shaded, "

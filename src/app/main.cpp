@@ -77,7 +77,8 @@ nlohmann::json StatsJson() {
                      {"uploadBytes", s.uploadBytes},
                      {"settledMeshes", s.settledMeshes},
                      {"movingMeshes", s.movingMeshes},
-                     {"chunkRebuilds", s.chunkRebuilds}};
+                     {"chunkRebuilds", s.chunkRebuilds},
+                     {"culledMeshes", s.culledMeshes}};
     if (const auto* gl = dynamic_cast<const engine::GlesRenderer*>(&r))
         j["drawPath"] = DrawPathName(gl->ActiveDrawPath());
     return j;

@@ -675,7 +675,7 @@ void ClearView(GlesRenderer::Gl& g, const FrameDesc::CameraView& view) {
     }
 }
 
-// Settled meshes: one draw per static chunk, uploaded again only when it changed.
+// Settled meshes: one draw per static chunk in view, uploaded again only when it changed.
 void DrawChunks(GlesRenderer::Gl& g, std::vector<GlesRenderer::Gl::ChunkBuffers>& buffers,
                 const WorldBatcher& batcher) {
     const auto& chunks = batcher.Chunks();
@@ -683,7 +683,7 @@ void DrawChunks(GlesRenderer::Gl& g, std::vector<GlesRenderer::Gl::ChunkBuffers>
     g.EnableAttributes(GlesRenderer::Gl::Mask(WORLD_LAYOUT));
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         const WorldChunk& chunk = chunks[i];
-        if (chunk.indices.empty()) continue;
+        if (!chunk.visible) continue;
         auto& b = buffers[i];
         if (!b.vbo) {
             glGenBuffers(1, &b.vbo);
@@ -817,10 +817,11 @@ void GlesRenderer::Draw(const FrameDesc& frame) {
             WorldBatcher& batcher = BatcherFor(i);
             batcher.Plan(view.meshes,
                          path == DrawPath::Instanced ? WorldBatcher::Moving::Instances : WorldBatcher::Moving::Stream,
-                         Time::FrameCount());
+                         Time::FrameCount(), viewProj);
             m_stats.settledMeshes += batcher.SettledMeshes();
             m_stats.movingMeshes += batcher.MovingMeshes();
             m_stats.chunkRebuilds += batcher.RebuiltChunks();
+            m_stats.culledMeshes += batcher.CulledMeshes();
             g.ApplyPass(Pass::World);
             SetLight(g.world, frame, viewProj);
             DrawChunks(g, g.chunks[i], batcher);

@@ -126,9 +126,9 @@ void NullRenderer::Draw(const FrameDesc& frame) {
         const auto& view = frame.views[i];
         m_stats.meshes += static_cast<int>(view.meshes.size());
         WorldBatcher& batcher = BatcherFor(i);
-        batcher.Plan(view.meshes, WorldBatcher::Moving::Stream, Time::FrameCount());
+        batcher.Plan(view.meshes, WorldBatcher::Moving::Stream, Time::FrameCount(), view.projection * view.view);
         for (const WorldChunk& chunk : batcher.Chunks()) {
-            if (chunk.indices.empty()) continue;
+            if (!chunk.visible) continue;
             ++m_stats.drawCalls;
             m_stats.vertices += static_cast<long long>(chunk.vertices.size());
         }
@@ -139,6 +139,7 @@ void NullRenderer::Draw(const FrameDesc& frame) {
         m_stats.settledMeshes += batcher.SettledMeshes();
         m_stats.movingMeshes += batcher.MovingMeshes();
         m_stats.chunkRebuilds += batcher.RebuiltChunks();
+        m_stats.culledMeshes += batcher.CulledMeshes();
         if (!view.billboards.empty()) {
             ++m_stats.drawCalls;
             m_stats.vertices += 4 * static_cast<long long>(view.billboards.size());

@@ -106,6 +106,7 @@ struct RenderStats {
     int settledMeshes = 0;  // meshes drawn from static chunks
     int movingMeshes = 0;   // meshes drawn as instances or streamed
     int chunkRebuilds = 0;  // static chunks rebuilt this frame
+    int culledMeshes = 0;   // meshes left out because they are outside the view
 };
 
 class Renderer {

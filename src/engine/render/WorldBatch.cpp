@@ -1,6 +1,7 @@
 #include "engine/render/WorldBatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/Renderer.h"
@@ -41,6 +42,42 @@ void AppendWorldMesh(std::vector<WorldVertex>& vertices, std::vector<std::uint16
     for (std::uint16_t i : mesh.indices) indices.push_back(static_cast<std::uint16_t>(offset + i));
 }
 
+bool BoxInView(const Mat4& m, Vec3 lo, Vec3 hi) {
+    // Outside only when every corner is beyond the same clip plane.
+    unsigned all = 0x3F;
+    for (int i = 0; i < 8; ++i) {
+        const float x = i & 1 ? hi.x : lo.x, y = i & 2 ? hi.y : lo.y, z = i & 4 ? hi.z : lo.z;
+        const float cx = m.at(0, 0) * x + m.at(0, 1) * y + m.at(0, 2) * z + m.at(0, 3);
+        const float cy = m.at(1, 0) * x + m.at(1, 1) * y + m.at(1, 2) * z + m.at(1, 3);
+        const float cz = m.at(2, 0) * x + m.at(2, 1) * y + m.at(2, 2) * z + m.at(2, 3);
+        const float cw = m.at(3, 0) * x + m.at(3, 1) * y + m.at(3, 2) * z + m.at(3, 3);
+        const unsigned out = (cx < -cw ? 1u : 0u) | (cx > cw ? 2u : 0u) | (cy < -cw ? 4u : 0u) | (cy > cw ? 8u : 0u) |
+                             (cz < -cw ? 16u : 0u) | (cz > cw ? 32u : 0u);
+        all &= out;
+        if (!all) return true;
+    }
+    return all == 0;
+}
+
+namespace {
+// The world-space box around a mesh placed by `model`.
+void WorldBounds(const Mesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi) {
+    lo = {1e30f, 1e30f, 1e30f};
+    hi = {-1e30f, -1e30f, -1e30f};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 local{i & 1 ? mesh.boundsMax.x : mesh.boundsMin.x, i & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+                         i & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
+        const Vec3 w = model.MultiplyPoint(local);
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+    }
+}
+
+int CellOf(float v) {
+    return static_cast<int>(std::floor(v / WorldBatcher::CELL_SIZE));
+}
+}  // namespace
+
 MeshInstance MakeInstance(const Mat4& model, Color color, bool unlit) {
     MeshInstance inst;
     for (int r = 0; r < 3; ++r)
@@ -59,15 +96,27 @@ void WorldBatcher::Clear() {
 
 void WorldBatcher::Settle(std::uint64_t id, Tracked& t) {
     const std::size_t corners = PrimitiveMesh(t.shape, t.lod).vertices.size();
-    int slot = -1;
-    // The first chunk with room, so chunks fill up before new ones open.
-    for (std::size_t i = 0; i < m_chunks.size() && slot < 0; ++i)
-        if (m_chunks[i].corners + corners <= MAX_CHUNK_VERTICES) slot = static_cast<int>(i);
+    const int cellX = CellOf(t.model.m[12]), cellZ = CellOf(t.model.m[14]);
+    int slot = -1, empty = -1;
+    // The first chunk of its patch with room, so chunks fill up before new ones open.
+    for (std::size_t i = 0; i < m_chunks.size() && slot < 0; ++i) {
+        const WorldChunk& c = m_chunks[i];
+        if (c.members.empty()) {
+            if (empty < 0) empty = static_cast<int>(i);
+        } else if (c.cellX == cellX && c.cellZ == cellZ && c.corners + corners <= MAX_CHUNK_VERTICES) {
+            slot = static_cast<int>(i);
+        }
+    }
+    if (slot < 0) slot = empty;
     if (slot < 0) {
         slot = static_cast<int>(m_chunks.size());
         m_chunks.emplace_back();
     }
     WorldChunk& chunk = m_chunks[static_cast<std::size_t>(slot)];
+    if (chunk.members.empty()) {
+        chunk.cellX = cellX;
+        chunk.cellZ = cellZ;
+    }
     chunk.members.push_back(id);
     chunk.corners += corners;
     chunk.dirty = true;
@@ -91,14 +140,23 @@ void WorldBatcher::Rebuild(WorldChunk& chunk) {
         const Tracked& t = m_tracked.at(id);
         AppendWorldMesh(chunk.vertices, chunk.indices, 0, PrimitiveMesh(t.shape, t.lod), t.model, t.color, t.unlit);
     }
+    chunk.boundsMin = {1e30f, 1e30f, 1e30f};
+    chunk.boundsMax = {-1e30f, -1e30f, -1e30f};
+    for (const WorldVertex& v : chunk.vertices) {
+        const Vec3 p = v.position;
+        chunk.boundsMin = {std::min(chunk.boundsMin.x, p.x), std::min(chunk.boundsMin.y, p.y),
+                           std::min(chunk.boundsMin.z, p.z)};
+        chunk.boundsMax = {std::max(chunk.boundsMax.x, p.x), std::max(chunk.boundsMax.y, p.y),
+                           std::max(chunk.boundsMax.z, p.z)};
+    }
     chunk.version = m_nextVersion++;
     chunk.dirty = false;
     ++m_rebuilt;
 }
 
-void WorldBatcher::Plan(const std::vector<MeshDraw>& meshes, Moving moving, std::int64_t frame) {
+void WorldBatcher::Plan(const std::vector<MeshDraw>& meshes, Moving moving, std::int64_t frame, const Mat4& viewProj) {
     ++m_plan;
-    m_settled = m_moving = m_rebuilt = 0;
+    m_settled = m_moving = m_rebuilt = m_culled = 0;
     m_movingDraws.clear();
     for (const MeshDraw& m : meshes) {
         if (m.id == 0) {
@@ -134,11 +192,22 @@ void WorldBatcher::Plan(const std::vector<MeshDraw>& meshes, Moving moving, std:
         Unsettle(it->first, it->second);
         it = m_tracked.erase(it);
     }
-    for (WorldChunk& chunk : m_chunks)
+    for (WorldChunk& chunk : m_chunks) {
         if (chunk.dirty) Rebuild(chunk);
+        chunk.visible = !chunk.indices.empty() && BoxInView(viewProj, chunk.boundsMin, chunk.boundsMax);
+        if (!chunk.visible) m_culled += static_cast<int>(chunk.members.size());
+    }
 
-    // Moving meshes grouped by shape and level, keeping their order within a group.
+    // Moving meshes in view, grouped by shape and level, keeping their order within a group.
     m_moving = static_cast<int>(m_movingDraws.size());
+    const auto outside = [&](const MeshDraw* m) {
+        Vec3 lo, hi;
+        WorldBounds(PrimitiveMesh(m->shape, m->lod), m->model, lo, hi);
+        return !BoxInView(viewProj, lo, hi);
+    };
+    const auto kept = std::remove_if(m_movingDraws.begin(), m_movingDraws.end(), outside);
+    m_culled += static_cast<int>(m_movingDraws.end() - kept);
+    m_movingDraws.erase(kept, m_movingDraws.end());
     std::stable_sort(m_movingDraws.begin(), m_movingDraws.end(), [](const MeshDraw* a, const MeshDraw* b) {
         return a->shape != b->shape ? a->shape < b->shape : a->lod < b->lod;
     });

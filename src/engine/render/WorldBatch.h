@@ -12,6 +12,9 @@
 //   the shape's mesh (MeshInstance, one call per group); otherwise they are streamed:
 //   transformed on the CPU into one buffer for the frame, drawn in one call per range.
 //
+// Settled meshes share a chunk with their neighbours (by CELL_SIZE cells of the ground), so
+// a chunk covers one patch of the estate; chunks and moving meshes wholly outside the view
+// are left out of the frame (culled), which spares the GPU their corners.
 // Chunks and stream ranges use 16-bit indices (what OpenGL ES 2 and WebGL 1 have without an
 // extension), so each holds at most MAX_CHUNK_VERTICES corners. Meshes are opaque and
 // depth-tested, so the order between chunks and groups does not change the picture.
@@ -54,6 +57,9 @@ struct WorldChunk {
     std::vector<std::uint64_t> members;
     std::size_t corners = 0;  // sum of the members' corner counts
     bool dirty = false;
+    int cellX = 0, cellZ = 0;   // the patch of ground its members stand on
+    Vec3 boundsMin, boundsMax;  // of its corners, in world space
+    bool visible = false;       // some of it is inside the view of the last Plan
 };
 
 // A group of moving meshes of one shape and level: `count` instances from `first`.
@@ -77,18 +83,20 @@ public:
     // Corners per chunk or stream range (16-bit indices), kept well below 65,536 so that
     // a chunk rebuilt when one of its meshes moves is a small piece of work.
     static constexpr std::size_t MAX_CHUNK_VERTICES = 16384;
+    // Width of the square patches of ground (world units) that settled meshes are grouped by.
+    static constexpr float CELL_SIZE = 8.0f;
 
     enum class Moving { Instances, Stream };
 
-    // Sorts the view's meshes of game frame `frame`; `moving` says how the moving ones will
-    // be drawn (instances, or a stream built here). A mesh counts as unchanged when it is as
-    // it was in the previous Plan, so frames drawn seldom (a headless run drawing only on
-    // request) settle what stayed put between the two draws.
-    void Plan(const std::vector<MeshDraw>& meshes, Moving moving, std::int64_t frame);
+    // Sorts the view's meshes of game frame `frame`, seen through `viewProj`; `moving` says
+    // how the moving ones will be drawn (instances, or a stream built here). A mesh counts as
+    // unchanged when it is as it was in the previous Plan, so frames drawn seldom (a headless
+    // run drawing only on request) settle what stayed put between the two draws.
+    void Plan(const std::vector<MeshDraw>& meshes, Moving moving, std::int64_t frame, const Mat4& viewProj);
     // Forgets every mesh and chunk (a backend lost its buffers, or tests).
     void Clear();
 
-    // Chunk slots keep their index for their life; empty ones draw nothing.
+    // Chunk slots keep their index for their life; empty and invisible ones draw nothing.
     const std::vector<WorldChunk>& Chunks() const { return m_chunks; }
     const std::vector<MeshInstance>& Instances() const { return m_instances; }
     const std::vector<InstanceRun>& Runs() const { return m_runs; }
@@ -99,6 +107,8 @@ public:
     int MovingMeshes() const { return m_moving; }
     // Chunks rebuilt by the last Plan.
     int RebuiltChunks() const { return m_rebuilt; }
+    // Meshes left out of the last Plan's draws because they are outside the view.
+    int CulledMeshes() const { return m_culled; }
 
 private:
     struct Tracked {
@@ -125,8 +135,11 @@ private:
     std::vector<StreamRange> m_streamRanges;
     std::uint64_t m_plan = 0;
     std::uint64_t m_nextVersion = 1;
-    int m_settled = 0, m_moving = 0, m_rebuilt = 0;
+    int m_settled = 0, m_moving = 0, m_rebuilt = 0, m_culled = 0;
 };
+
+// Whether any of the box from `lo` to `hi` (world space) is inside the clip volume of `viewProj`.
+bool BoxInView(const Mat4& viewProj, Vec3 lo, Vec3 hi);
 
 // Appends `mesh` at `model` with `color` to world-space geometry; the indices are relative
 // to `vertexBase` (the first vertex of the range they belong to).

@@ -2,7 +2,8 @@
 // rendered offscreen by `winery --headless --render`, once batched (settled meshes from
 // static chunks, moving ones as instances), once with the moving meshes streamed (the path
 // of a context without instancing) and once per mesh (one draw and its uniforms per mesh,
-// the reference), all of the same frame. A mesh that batching dropped or misplaced shows as
+// the reference), all of the same frame. A mesh that batching dropped, misplaced or wrongly
+// left out as outside the view shows as
 // a patch of changed pixels; only rounding at a few edges may differ.
 #include <gtest/gtest.h>
 
@@ -74,6 +75,9 @@ TEST(BatchedPicture, BatchedStreamedAndPerMeshDrawsOfTheDefaultSceneMatch) {
     EXPECT_GT(stats["settledMeshes"].get<int>(), meshes / 2) << stats.dump();
     EXPECT_EQ(stats["settledMeshes"].get<int>() + stats["movingMeshes"].get<int>(), meshes);
     EXPECT_LT(stats["drawCalls"].get<int>(), meshes / 4) << stats.dump();
+    // Part of the estate is outside the view and left out: the comparison shows whether
+    // anything inside it went too.
+    EXPECT_GT(stats["culledMeshes"].get<int>(), 0) << stats.dump();
 
     const auto a = ReadPng(batched), b = ReadPng(streamed), reference = ReadPng(perMesh);
     ASSERT_TRUE(a && b && reference);

@@ -1,7 +1,8 @@
 // The world batcher: meshes that stay put settle into static chunks after SETTLE_FRAMES game
 // frames and leave them the moment they change or go (the chunk is rebuilt without them);
 // moving meshes are grouped by shape and level for instancing, or streamed in world space in
-// ranges that fit 16-bit indices; merged corners are where the per-mesh draw would put them.
+// ranges that fit 16-bit indices; merged corners are where the per-mesh draw would put them;
+// neighbours share chunks, and what is wholly outside the view is left out.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,6 +12,9 @@
 
 namespace engine {
 namespace {
+
+// A view that sees a cube of ±1000 world units around the origin.
+const Mat4 SEES_ALL = Mat4::TRS(Vec3{}, Quat{}, Vec3{1e-3f, 1e-3f, 1e-3f});
 
 MeshDraw At(std::uint64_t id, Vec3 position, PrimitiveShape shape = PrimitiveShape::Box) {
     MeshDraw d;
@@ -38,10 +42,10 @@ TEST(WorldBatcher, MeshesThatStayPutSettleAndLeaveWhenTheyMoveOrGo) {
     std::vector<MeshDraw> meshes{At(1, {0, 0, 0}), At(2, {2, 0, 0}), At(3, {4, 0, 0})};
     std::int64_t frame = 0;
     for (; frame < WorldBatcher::SETTLE_FRAMES; ++frame) {
-        b.Plan(meshes, WorldBatcher::Moving::Instances, frame);
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
         ASSERT_EQ(b.MovingMeshes(), 3) << "frame " << frame;
     }
-    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++);
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
     EXPECT_EQ(b.SettledMeshes(), 3);
     EXPECT_TRUE(b.Runs().empty());
     EXPECT_EQ(Settled(b), (std::set<std::uint64_t>{1, 2, 3}));
@@ -49,12 +53,12 @@ TEST(WorldBatcher, MeshesThatStayPutSettleAndLeaveWhenTheyMoveOrGo) {
     EXPECT_EQ(ChunkCorners(b), 3 * boxCorners);
 
     // Unchanged frames do not rebuild anything.
-    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++);
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
     EXPECT_EQ(b.RebuiltChunks(), 0);
 
     // Mesh 2 moves: it is drawn as moving and its chunk holds the other two only.
     meshes[1].model = Mat4::TRS({2, 1, 0}, Quat{}, Vec3{1, 1, 1});
-    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++);
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
     EXPECT_EQ(b.SettledMeshes(), 2);
     EXPECT_EQ(b.MovingMeshes(), 1);
     EXPECT_EQ(b.RebuiltChunks(), 1);
@@ -66,7 +70,7 @@ TEST(WorldBatcher, MeshesThatStayPutSettleAndLeaveWhenTheyMoveOrGo) {
     // A colour change counts as a change too, and a mesh no longer drawn leaves at once.
     meshes[0].color = Color{1, 0, 0};
     meshes.pop_back();
-    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++);
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
     EXPECT_TRUE(Settled(b).empty());
     EXPECT_EQ(ChunkCorners(b), 0u);
     EXPECT_EQ(b.MovingMeshes(), 2);
@@ -78,7 +82,7 @@ TEST(WorldBatcher, MovingMeshesGroupByShapeOrStreamInRangesOf16BitIndices) {
     for (int i = 0; i < 300; ++i)
         meshes.push_back(At(0, {static_cast<float>(i), 0, 0},
                             i % 2 ? PrimitiveShape::Sphere : PrimitiveShape::Cylinder));  // id 0: never settles
-    b.Plan(meshes, WorldBatcher::Moving::Instances, 1000);
+    b.Plan(meshes, WorldBatcher::Moving::Instances, 1000, SEES_ALL);
     ASSERT_EQ(b.Runs().size(), 2u);
     EXPECT_EQ(b.Runs()[0].shape, PrimitiveShape::Cylinder);
     EXPECT_EQ(b.Runs()[0].count + b.Runs()[1].count, 300u);
@@ -86,7 +90,7 @@ TEST(WorldBatcher, MovingMeshesGroupByShapeOrStreamInRangesOf16BitIndices) {
     // Frame order is kept within a group.
     EXPECT_FLOAT_EQ(b.Instances()[1].row[0][3], 2.0f);
 
-    b.Plan(meshes, WorldBatcher::Moving::Stream, 1001);
+    b.Plan(meshes, WorldBatcher::Moving::Stream, 1001, SEES_ALL);
     EXPECT_TRUE(b.Runs().empty());
     ASSERT_GT(b.StreamRanges().size(), 1u) << "300 meshes exceed one range";
     std::size_t indices = 0;
@@ -98,6 +102,33 @@ TEST(WorldBatcher, MovingMeshesGroupByShapeOrStreamInRangesOf16BitIndices) {
     const std::size_t perPair =
         PrimitiveMesh(PrimitiveShape::Sphere).indices.size() + PrimitiveMesh(PrimitiveShape::Cylinder).indices.size();
     EXPECT_EQ(indices, 150 * perPair);
+}
+
+TEST(WorldBatcher, NeighboursShareChunksAndWhatIsOutOfViewIsLeftOut) {
+    WorldBatcher b;
+    // Two meshes side by side, one far away (outside the view), one moving far away.
+    std::vector<MeshDraw> meshes{At(1, {0, 0, 0}), At(2, {1, 0, 1}), At(3, {5000, 0, 0})};
+    for (std::int64_t frame = 0; frame <= WorldBatcher::SETTLE_FRAMES; ++frame)
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
+    int visible = 0, used = 0;
+    for (const WorldChunk& c : b.Chunks()) {
+        if (c.members.empty()) continue;
+        ++used;
+        if (c.visible) {
+            ++visible;
+            EXPECT_EQ(c.members, (std::vector<std::uint64_t>{1, 2})) << "neighbours share a chunk";
+        }
+    }
+    EXPECT_EQ(used, 2);
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(b.CulledMeshes(), 1);
+
+    meshes.push_back(At(0, {0, 0, -5000}));
+    meshes.push_back(At(0, {0, 0, 999}));  // its box reaches into the view
+    b.Plan(meshes, WorldBatcher::Moving::Instances, 100, SEES_ALL);
+    EXPECT_EQ(b.CulledMeshes(), 2);
+    ASSERT_EQ(b.Instances().size(), 1u);
+    EXPECT_FLOAT_EQ(b.Instances()[0].row[2][3], 999.0f);
 }
 
 TEST(WorldBatcher, MergedCornersAreWhereTheModelPutsThem) {
