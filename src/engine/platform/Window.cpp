@@ -154,4 +154,8 @@ unsigned Window::Id() const {
     return SDL_GetWindowID(m_impl->window);
 }
 
+void* Window::GetProcAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
 }  // namespace engine
