@@ -40,4 +40,14 @@ std::optional<double> ParseDouble(std::string_view text);
 // Parses a decimal 64-bit integer ("-" allowed); nothing when it does not parse or overflows.
 std::optional<std::int64_t> ParseInt64(std::string_view text);
 
+// The shortest decimal digits that read back as `magnitude` (finite and above 0), and the
+// power of ten of the first of them: 1234.5 gives {"12345", 3}, 0.07 gives {"7", -2}.
+// Written on fmt's shortest formatting rather than std::to_chars, which not every standard
+// library offers for floating point; every build uses this one.
+struct ShortestDecimal {
+    std::string digits;
+    int exponent = 0;
+};
+ShortestDecimal ShortestDigits(double magnitude);
+
 }  // namespace winery
