@@ -52,6 +52,11 @@ std::string_view Trim(std::string_view t) {
 // exponent, no "inf", "nan" or hexadecimal), checked here and then read by strtod, which
 // rounds correctly; the process keeps the "C" locale, so the point is always '.'. Written
 // by hand because not every standard library offers floating-point from_chars.
+std::string ExactNumberText(double value) {
+    // fmt's default formatting of a double is the shortest text that reads back exactly.
+    return fmt::format("{}", value);
+}
+
 std::optional<double> ParseDouble(std::string_view text) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);

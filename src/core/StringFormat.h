@@ -34,6 +34,9 @@ std::string WholeNumberText(double value);
 // A whole number with at least two digits: a leading zero below 10 ("07", "42", "123"), for
 // clock readings.
 std::string TwoDigitText(long long value);
+// The shortest decimal text that ParseDouble reads back as exactly `value` (finite values;
+// "218.75", "1e+20"), for numbers saved as text.
+std::string ExactNumberText(double value);
 // Parses a decimal number text (surrounding blanks allowed, no grouping); nothing if the
 // text is not a finite number.
 std::optional<double> ParseDouble(std::string_view text);

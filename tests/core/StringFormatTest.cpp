@@ -119,5 +119,21 @@ TEST(StringFormatTest, ParseDoubleTakesWhatFromCharsTakesAndNothingElse) {
     }
 }
 
+TEST(StringFormatTest, ExactNumberTextReadsBackAsTheSameNumber) {
+    EXPECT_EQ(ExactNumberText(218.75), "218.75");
+    EXPECT_EQ(ExactNumberText(525.0), "525");
+    std::mt19937_64 rng(13);
+    for (int i = 0; i < 50000; ++i) {
+        const std::uint64_t bits = rng();
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v)) continue;
+        const std::string text = ExactNumberText(v);
+        const auto back = ParseDouble(text);
+        ASSERT_TRUE(back.has_value()) << text;
+        ASSERT_EQ(*back, v) << text;
+    }
+}
+
 }  // namespace
 }  // namespace winery
