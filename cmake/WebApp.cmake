@@ -26,7 +26,8 @@ target_link_options(winery PRIVATE
 # The bundled UI font is not in the source tree: it is packaged from fonts-dejavu-core at
 # the resources-relative place the game looks for it.
 if(EXISTS "${WINERY_FONT_SOURCE}")
-  target_link_options(winery PRIVATE --preload-file "${WINERY_FONT_SOURCE}@/resources/fonts/DejaVuSans.ttf")
+  # SHELL: keeps the repeated option from being merged with the one above.
+  target_link_options(winery PRIVATE "SHELL:--preload-file ${WINERY_FONT_SOURCE}@/resources/fonts/DejaVuSans.ttf")
 endif()
 set_property(TARGET winery APPEND PROPERTY LINK_DEPENDS "${WEB_PRE_JS}")
 
