@@ -119,7 +119,10 @@ void ForkliftView::HeadForStation(StationView* station) {
 void ForkliftView::HeadForTrain() {
     curTime = 0;
     TrainCarriageView* carriage = nullptr;
-    const engine::Vec3 pos = TrainCtrl::Instance()->GetTrainCarriagePos(carriage);
+    // Without a train (never in play: the battle start builds it) there is no carriage and
+    // the forklift heads for the origin, where a fresh train would stand.
+    TrainCtrl* train = TrainCtrl::Existing();
+    const engine::Vec3 pos = train ? train->GetTrainCarriagePos(carriage) : engine::Vec3{};
     carriageView = carriage;
     if (carriageView) carriageView->Use(true);
     targetPos = pos;
