@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/LocalSave.h"
 #include "core/TimeMgr.h"
+#include "engine/storage/KeyValueStore.h"
 #include "rewards/DoubleRVMgr.h"
 #include "rewards/RewardsWorld.h"
 #include "support/WorldTest.h"
@@ -174,6 +178,55 @@ TEST_F(DoubleRVMgrTest, AMovedClockNeverGrowsTheBank) {
         // The next video banks at most two more minutes, up to the cap.
         mgr.AddTime();
         EXPECT_LE(mgr.BankedSeconds(), std::min<std::int64_t>(banked + 120, 1800));
+    }
+}
+
+// Counts the writes of each key and keeps the values in memory.
+class WriteCountingStore final : public engine::KeyValueStore {
+public:
+    void SetInt(std::string_view key, int value) override { Count(key), m_values.SetInt(key, value); }
+    void SetFloat(std::string_view key, float value) override { Count(key), m_values.SetFloat(key, value); }
+    void SetString(std::string_view key, std::string_view value) override {
+        Count(key), m_values.SetString(key, value);
+    }
+    std::optional<engine::StoredValue> Get(std::string_view key) const override { return m_values.Get(key); }
+    void DeleteAll() override { m_values.DeleteAll(); }
+    std::string Location() const override { return ":memory:"; }
+    int Writes(std::string_view key) const {
+        const auto it = m_writes.find(std::string(key));
+        return it == m_writes.end() ? 0 : it->second;
+    }
+
+private:
+    void Count(std::string_view key) { ++m_writes[std::string(key)]; }
+    engine::MemoryStore m_values;
+    std::map<std::string, int> m_writes;
+};
+
+// Banking a video is one save of the end moment, whatever the bank held: empty, nearly
+// full (capped at thirty minutes), or ahead of a clock set back since the last reading.
+TEST_F(DoubleRevenueTest, BankingAVideoSavesTheEndMomentOnce) {
+    struct Case {
+        const char* name;
+        std::int64_t aheadOfNow;  // the end moment before the video, from now (none: 0 stored)
+        std::int64_t clockBack;   // seconds the clock went back since the last reading
+        std::int64_t expectedAhead;
+    };
+    DoubleRVMgr& mgr = DoubleRVMgr::Instance();
+    for (const Case c : {Case{"empty bank", -1, 0, 120}, Case{"nearly full", 1750, 0, 1800},
+                         Case{"clock set back", 300, 50, 420}}) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t now = TimeMgr::GetTimeStamp(true);
+        mgr.SetdoubleRvTime(c.aheadOfNow < 0 ? 0 : now + c.aheadOfNow);
+        mgr.GetTimeProgress();
+        if (c.clockBack) ShiftClock(static_cast<double>(-c.clockBack));
+        auto counting = std::make_unique<WriteCountingStore>();
+        WriteCountingStore* store = counting.get();
+        engine::Storage::Install(std::move(counting));
+        mgr.AddTime();
+        EXPECT_EQ(store->Writes(DoubleRVMgr::DOUBLE_RV_TIME_KEY), 1);
+        EXPECT_EQ(mgr.doubleRvTime() - TimeMgr::GetTimeStamp(true), c.expectedAhead);
+        EXPECT_EQ(LocalSave::GetString(DoubleRVMgr::DOUBLE_RV_TIME_KEY, ""), std::to_string(mgr.doubleRvTime()));
     }
 }
 
