@@ -76,10 +76,11 @@ public:
     // purchase the owner's upgrade effect plays.
     void OnClose() override {
         BaseWindowWrapper<T>::OnClose();
-        if (T::TUTORIAL_CLOSE == TutorialClose::NextStep)
+        if constexpr (T::TUTORIAL_CLOSE == TutorialClose::NextStep) {
             TutorialQueries::NextBaseTutorial(Family::TUTORIAL_STEP);
-        else if (TutorialQueries::baseTutorialState == Family::TUTORIAL_STEP)
-            TutorialQueries::NextHint();
+        } else {
+            if (TutorialQueries::baseTutorialState == Family::TUTORIAL_STEP) TutorialQueries::NextHint();
+        }
         if (hasUpgrade) Send::SendMsg(Family::UPGRADE_EFFECT_MSG);
     }
     // Listens to the close button, to cash changes and to the owner's upgrades while open.

@@ -9,7 +9,6 @@
 // them up.
 #pragma once
 
-#include <array>
 #include <map>
 #include <memory>
 #include <string_view>
