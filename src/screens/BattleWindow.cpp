@@ -10,6 +10,8 @@
 #include "rewards/ADUpPanel.h"
 #include "rewards/DoubleRVMgr.h"
 #include "rewards/GainCoinCtrl.h"
+#include "winery/MachineGroup.h"
+#include "winery/MachineMgr.h"
 
 namespace winery {
 
@@ -20,6 +22,7 @@ void BattleWindow::InitCtrl() {
     rootTr = Util::GetChildControl<engine::GameObject>(this, "Root");
     imgMoney = Util::GetChildControl<engine::Image>(this, "Root/Money/Icon");
     txtMoney = Util::GetChildControl<engine::Text>(this, "Root/Money/Text");
+    txtIncome = Util::GetChildControl<engine::Text>(this, "Root/Income/Text");
     adUpPanelRoot = Util::GetChildControl<engine::GameObject>(this, "Root/AD_Up");
     btnDoubleRV = Util::GetChildControl<engine::Button>(this, "Root/btnDoubleRV");
     doubleRVTime = Util::GetChildControl<engine::GameObject>(this, "Root/btnDoubleRV/Time");
@@ -33,10 +36,21 @@ void BattleWindow::InitCtrl() {
 void BattleWindow::OnPreOpen() {
     Refresh();
     RefreshDoubleRV();
+    RefreshIncome();
 }
 
 void BattleWindow::Update() {
-    if (hasOpen) RefreshDoubleRV();
+    if (!hasOpen) return;
+    RefreshDoubleRV();
+    RefreshIncome();
+}
+
+void BattleWindow::RefreshIncome() {
+    if (!txtIncome || !MachineMgr::HasInstance()) return;
+    const MachineGroup* group = MachineMgr::Instance().GetMachineGroup(0);
+    const double rate = group ? group->MeasuredIncome() : 0.0;
+    const std::string text = "+" + AcNumMgr::ACNum(rate, false, CASH_UNIT_COUNT) + "/s";
+    if (txtIncome->GetText() != text) txtIncome->SetText(text);
 }
 
 void BattleWindow::RefreshDoubleRV() {

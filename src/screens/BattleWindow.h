@@ -24,6 +24,8 @@ public:
     engine::GameObject* rootTr = nullptr;
     engine::Image* imgMoney = nullptr;
     engine::Text* txtMoney = nullptr;
+    // Under the cash: the cash per second sales paid over the last minute.
+    engine::Text* txtIncome = nullptr;
     // The object "Root/AD_Up" that carries the ad-boost panel.
     engine::GameObject* adUpPanelRoot = nullptr;
     // The ad-boost panel on adUpPanelRoot.
@@ -53,6 +55,8 @@ public:
     void OnPointUp(const engine::PointerEventData& eventData);
     // Shows or hides the banked double-revenue time.
     void RefreshDoubleRV();
+    // Shows the measured income under the cash.
+    void RefreshIncome();
 
 protected:
     void Update() override;

@@ -3,6 +3,7 @@
 // the sale of barrels. MachineMgr makes and advances it; the crane and the forklifts call it.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,9 +57,14 @@ public:
     void Gain(int count, double& gain);
     // Cash per second at the unboosted speed: one barrel per station per cycle.
     double GetSecondIncome() const;
+    // Cash per second that sales actually paid over the last minute of game time (over the
+    // time played when that is shorter); the HUD shows it under the cash.
+    double MeasuredIncome() const;
 
     int groupID = 0;
     int maxGrapeCount = 10;
+    // Sales of the last minute: game time and cash paid, oldest first.
+    std::deque<std::pair<double, double>> recentSales;
     std::vector<std::unique_ptr<StationInfo>> stationList;
     float curTime = 0;
     float maxTime = 3;
