@@ -143,7 +143,10 @@ void ForkliftView::NextState() {
             if (carriageView) carriageView->Use(false);
             carriageView = nullptr;
             double gain = 0;
-            if (groupView && groupView->m_group) groupView->m_group->Gain(curCount, gain);
+            if (groupView && groupView->m_group) {
+                groupView->m_group->lastSalePos = transform().Position();
+                groupView->m_group->Gain(curCount, gain);
+            }
             curCount = 0;
             if (txtGain) txtGain->SetText(AcNumMgr::ACNum(gain, false, 3));
             if (gainTr) {

@@ -170,7 +170,11 @@ void MachineGroup::Gain(int count, double& gain) {
     gain = OfficeWinePrice() * count;
     if (RewardQueries::DoubleRevenueInUse()) gain *= 2;
     CurrencyMgr::Instance().AddCoin(gain);
-    if (gain > 0) recentSales.emplace_back(engine::Time::GameTime(), gain);
+    if (gain > 0) {
+        recentSales.emplace_back(engine::Time::GameTime(), gain);
+        ++saleCount;
+        lastSaleGain = gain;
+    }
     while (!recentSales.empty() && recentSales.front().first < engine::Time::GameTime() - INCOME_WINDOW)
         recentSales.pop_front();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "economy/MachineData.h"
+#include "engine/math/Math.h"
 #include "economy/MachineDataType.h"
 #include "winery/ADUpType.h"
 #include "winery/StationInfo.h"
@@ -65,6 +66,11 @@ public:
     int maxGrapeCount = 10;
     // Sales of the last minute: game time and cash paid, oldest first.
     std::deque<std::pair<double, double>> recentSales;
+    // Sales so far in this run, the last one's cash and where it was made (the forklift
+    // sets the point before it sells); the HUD raises a label there.
+    long long saleCount = 0;
+    double lastSaleGain = 0;
+    engine::Vec3 lastSalePos{};
     std::vector<std::unique_ptr<StationInfo>> stationList;
     float curTime = 0;
     float maxTime = 3;

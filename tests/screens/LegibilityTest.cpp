@@ -22,6 +22,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRoot.h"
+#include "screens/BattleWindow.h"
 #include "support/RunWinery.h"
 #include "support/WorldTest.h"
 #include "ui/WindowMgr.h"
@@ -98,8 +99,11 @@ std::vector<Finding> CheckScreen() {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto* text = dynamic_cast<const engine::Text*>(items[i].graphic);
         if (!text || text->PlainText().find_first_not_of(" \n") == std::string::npos) continue;
-        const float alpha = items[i].alpha * text->color.a;
-        if (alpha < 0.05f) continue;
+        if (items[i].alpha * text->color.a < 0.05f) continue;
+        // A label fading in or out with its plate (one opacity group over both) is judged
+        // as its group will be at full opacity.
+        const float groupAlpha = std::max(items[i].alpha, 1e-3f);
+        const float alpha = text->color.a;
         const engine::ScreenRect& r = items[i].rect;
         // Labels off screen are checked too: a pan brings them in.
         const engine::Vec2 c = r.Center();
@@ -119,7 +123,7 @@ std::vector<Finding> CheckScreen() {
             if (!image || !items[j].rect.Contains(c)) continue;
             if (image->filled && image->fillAmount < 1.0f) continue;
             Color src = image->color;
-            float a = items[j].alpha * image->color.a;
+            float a = std::min(1.0f, items[j].alpha / groupAlpha) * image->color.a;
             if (!image->sprite.empty() || image->spriteAsset) {
                 const Color mean = SpriteMean(*image, items[j].rect, area);
                 src = {src.r * mean.r, src.g * mean.g, src.b * mean.b, 1};
@@ -181,6 +185,10 @@ TEST_F(LegibilityTest, EveryLabelOfPlayAndOfEveryWindowIsLargeAndContrastedEnoug
     Do(R"({"cmd":"advance","seconds":4})");
     // A minute of play: station counts, tips and the HUD's own labels have shown up.
     Do(R"({"cmd":"advance","seconds":60})");
+    // A sale's rising label, at the train.
+    if (auto* hud = dynamic_cast<BattleWindow*>(WindowMgr::Instance().GetWindow("BattleWindow")))
+        hud->ShowSalePopup(1234, {7, 0, 1.5f});
+    Do(R"({"cmd":"frames","n":2})");
     failures += Describe("play", CheckScreen());
     for (const char* window :
          {"GrapeUpgradeWindow", "MachineUpgradeWindow", "OfficeUpgradeWindow", "FlyRewardWindow", "OfflineWindow",
