@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
+#include "screens/BuildingLabels.h"
 #include "screens/CameraCtrl.h"
 #include "screens/DevMenu.h"
 #include "ui/UIRootTwoD.h"
@@ -80,6 +81,7 @@ void BuildGameScene() {
     BuildGround();
     engine::GameObject::Create("Launch")->AddComponent<Launch>();
     engine::GameObject::Create("Tarv")->AddComponent<Tarv>();
+    engine::GameObject::Create("BuildingLabels")->AddComponent<BuildingLabels>();
     UIRootTwoD::Create("UIRoot");
 }
 

@@ -4,7 +4,8 @@
 // its owner, row class, tutorial step and messages, and is opened by the camera's taps.
 //
 // Decisions: the finger, `hasUpgrade` and the finger operations are alike in the three
-// windows, so they live here once; rows are owned by the window and never destroyed.
+// windows, so they live here once; rows are owned by the window and never destroyed. A
+// sheet whose stats are all at their maximum shows a "Fully upgraded" banner at its top.
 #pragma once
 
 #include <memory>
@@ -37,6 +38,8 @@ public:
     engine::GameObject* tutorialFinger = nullptr;
     // The player has bought at least one upgrade since the window opened.
     bool hasUpgrade = false;
+    // Shown over the rows once every stat of the sheet is at its maximum.
+    engine::GameObject* fullyUpgraded = nullptr;
 
     // Binds the close button, the hidden row template and the hidden finger.
     void InitCtrl() override {
@@ -45,6 +48,7 @@ public:
         if (viewPrefab) viewPrefab->SetActive(false);
         tutorialFinger = Util::GetChildControl<engine::GameObject>(this, "Tutorial");
         if (tutorialFinger) tutorialFinger->SetActive(false);
+        fullyUpgraded = MakeFullyUpgradedBanner(Util::GetChildControl<engine::GameObject>(this, "Root/bg"));
     }
     // Rebuilds the rows, forgets earlier purchases and hides the finger.
     void OnPreOpen() override {
@@ -73,7 +77,12 @@ public:
     virtual void OnCloseClick() { WindowMgr::Instance().template CloseWindow<T>(); }
     // Refreshes every row; the windows first rebind the rows to their owner's stats.
     virtual void RefreshList() {
-        for (auto& view : viewList) view->Refresh();
+        bool allMax = !viewList.empty();
+        for (auto& view : viewList) {
+            view->Refresh();
+            allMax = allMax && view->atMax;
+        }
+        if (fullyUpgraded && fullyUpgraded->ActiveSelf() != allMax) fullyUpgraded->SetActive(allMax);
     }
     // A row bought an upgrade: remember it and move the finger.
     void Upgrade() {

@@ -62,7 +62,8 @@ void BattleWindow::Update() {
 }
 
 void BattleWindow::ShowSalePopup(double gain, engine::Vec3 at) {
-    if (!salePopup || !CameraCtrl::Instance() || !CameraCtrl::Instance()->m_camera) return;
+    CameraCtrl* cam = CameraCtrl::Existing();
+    if (!salePopup || !cam || !cam->m_camera) return;
     engine::GameObject* popup = nullptr;
     for (engine::GameObject* p : salePopups)
         if (!p->ActiveSelf()) popup = p;
@@ -75,7 +76,7 @@ void BattleWindow::ShowSalePopup(double gain, engine::Vec3 at) {
     auto* group = popup->GetComponent<engine::OpacityGroup>();
     if (group) group->alpha = 1.0f;
     // Placed in canvas units from the screen's lower-left corner, a little above the sale.
-    const engine::Vec3 seen = CameraCtrl::Instance()->m_camera->WorldToScreenPoint(at + engine::Vec3{0, 1.0f, 0});
+    const engine::Vec3 seen = cam->m_camera->WorldToScreenPoint(at + engine::Vec3{0, 1.0f, 0});
     const float scale = std::max(1e-3f, engine::CanvasScale());
     const engine::Vec2 start{seen.x / scale, seen.y / scale};
     auto* rect = popup->GetComponent<engine::UIRect>();

@@ -22,7 +22,11 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRoot.h"
+#include "economy/CurrencyMgr.h"
 #include "screens/BattleWindow.h"
+#include "winery/OfficeGroup.h"
+#include "refdata/RefOffice.h"
+#include "winery/OfficeMgr.h"
 #include "support/RunWinery.h"
 #include "support/WorldTest.h"
 #include "ui/WindowMgr.h"
@@ -197,6 +201,18 @@ TEST_F(LegibilityTest, EveryLabelOfPlayAndOfEveryWindowIsLargeAndContrastedEnoug
         WindowMgr::Instance().OpenWindow(window);
         Do(R"({"cmd":"advance","seconds":1})");
         failures += Describe(window, CheckScreen());
+        WindowMgr::Instance().CloseWindow(window);
+        Do(R"({"cmd":"advance","seconds":1})");
+    }
+    // With cash to spend the buy buttons turn blue; with every stat at its maximum the
+    // office's sheet shows its banner.
+    CurrencyMgr::Instance().SetGold(1e9);
+    for (auto& [type, data] : OfficeMgr::Existing()->GetOfficeGroup(0)->dataDic)
+        if (data->refOffice) data->SetLv(data->refOffice->MaxLv);
+    for (const char* window : {"GrapeUpgradeWindow", "MachineUpgradeWindow", "OfficeUpgradeWindow"}) {
+        WindowMgr::Instance().OpenWindow(window);
+        Do(R"({"cmd":"advance","seconds":1})");
+        failures += Describe(std::string(window) + " (rich)", CheckScreen());
         WindowMgr::Instance().CloseWindow(window);
         Do(R"({"cmd":"advance","seconds":1})");
     }
