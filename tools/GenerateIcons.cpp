@@ -406,6 +406,30 @@ std::vector<Icon> Icons() {
     v.push_back({"Icon_arrow_up", 64, 64, [](Canvas& c) { UpBadge(c, 32, 32); }});
     v.push_back({"Icon_grape", 128, 128, [](Canvas& c) { Grapes(c, 58, 36, 12); }});
     v.push_back({"Icon_barrel", 128, 128, [](Canvas& c) { Barrel(c, 64, 64, 84, 108); }});
+    // The loading screen's title art: a vineyard hill at sunset with a barrel, a bottle and
+    // a bunch of grapes in front, on a round badge.
+    v.push_back({"Title_art", 512, 512, [](Canvas& c) {
+                     Circle(c, 256, 256, 250, Flat(Hex(0x2A1030)));
+                     Circle(c, 256, 256, 236, VGrad(Hex(0xFFB86B), Hex(0xD9546A), 30, 330));
+                     Circle(c, 256, 250, 70, Flat(Hex(0xFFE08A)));
+                     // Two hills with rows of vines.
+                     c.Fill([](float x, float y) {
+                         return y > 300 - 60 * std::sin((x - 20) / 470 * PI) &&
+                                (x - 256) * (x - 256) + (y - 256) * (y - 256) <= 236 * 236;
+                     },
+                            VGrad(Hex(0x7CB342), Hex(0x33691E), 240, 500), 20, 200, 492, 492);
+                     for (int row = 0; row < 4; ++row)
+                         for (int i = 0; i < 9; ++i) {
+                             const float x = 70 + i * 46 + row * 8, y = 300 - 52 * std::sin((x - 20) / 470 * PI) + 22 + row * 34;
+                             Circle(c, x, y, 10 - row, Flat(Hex(0x1B5E20)));
+                             Circle(c, x + 4, y + 6, 4, Flat(Hex(0x6A1B9A)));
+                         }
+                     Ring(c, 256, 256, 236, 250, Flat(Hex(0xF3D9A4)));
+                     // The barrel, the bottle and the grapes in front.
+                     Barrel(c, 190, 380, 130, 120);
+                     Bottle(c, 300, 360, 1.6f);
+                     Grapes(c, 372, 372, 16);
+                 }});
     // Buttons and frames, drawn to be stretched.
     v.push_back({"Btn_green", 256, 96, [](Canvas& c) { Button(c, Hex(0x339437), Hex(0x1A6320), Hex(0x0F3F14)); }});
     v.push_back({"Btn_yellow", 256, 96, [](Canvas& c) { Button(c, Hex(0xFFE167), Hex(0xF5A300), Hex(0xB36B00)); }});
