@@ -20,6 +20,7 @@
 #include "engine/resources/ObjectTemplate.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/UIRect.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/WindowMgr.h"
 
@@ -91,13 +92,19 @@ public:
     }
     // Points the finger at the free upgrade, then at the close button, during the window's step.
     virtual void RefreshTutorial() {}
-    // Puts the finger under `target` at its origin and shows it.
+    // Puts the finger under `target`, pointing up at the middle of its lower edge from just
+    // below it (so the price it points at stays readable), and shows it.
     void SetTutorialFinger(engine::GameObject* target) {
         if (!tutorialFinger || !target) return;
         tutorialFinger->transform().SetParent(&target->transform(), false);
-        tutorialFinger->transform().SetLocalPosition({0, 0, 0});
+        engine::Vec2 corner{};
+        if (const auto* rect = target->GetComponent<engine::UIRect>()) corner = rect->sizeDelta * 0.5f;
+        tutorialFinger->transform().SetLocalPosition({0, -corner.y - FINGER_DROP, 0});
         tutorialFinger->SetActive(true);
     }
+    // How far (canvas units) the finger's centre stands below the edge it points at: the
+    // fingertip, at the top of the finger's picture, touches the edge.
+    static constexpr float FINGER_DROP = 56.0f;
 
 protected:
     // Row i shows the i-th stat of `dataDic` (in its order); missing rows are copied from the template.

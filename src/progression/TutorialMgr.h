@@ -52,9 +52,12 @@ public:
     // The game runs this much faster while the base tutorial runs.
     static constexpr float TUTORIAL_TIME_SCALE = 1.5f;
     // Camera sizes: following an actor, looking at an upgradable part, and after the end.
-    static constexpr float FOLLOW_SIZE = 1.5f;
-    static constexpr float UPGRADE_SIZE = 2.5f;
-    static constexpr float END_SIZE = 4.5f;
+    // A followed actor is seen with its surroundings (the worker with its vines and the
+    // truck it fills, the truck on its road) rather than filling the screen; an upgradable
+    // part is seen whole with its neighbours; the end shows the whole chain.
+    static constexpr float FOLLOW_SIZE = 3.0f;
+    static constexpr float UPGRADE_SIZE = 4.5f;
+    static constexpr float END_SIZE = 10.5f;
 
     // The running tutorial; Null until Init has run.
     static TutorialType CurTutorial;

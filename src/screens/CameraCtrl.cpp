@@ -42,6 +42,7 @@ engine::Vec2 PointOf(const Payload& payload) {
 void CameraCtrl::Init() {
     m_camera = gameObject()->GetComponent<engine::Camera>();
     targetPos = transform().Position();
+    homePos = targetPos;
     rayMask = engine::Physics::LayerMask({"Ray"});
     if (m_camera) {
         const engine::Vec3 f = m_camera->transform().Forward();
@@ -268,6 +269,12 @@ void CameraCtrl::SetCameraLookPos(engine::Vec3 pos, std::function<void()> action
         tweener = {};
         if (action) action();
     });
+}
+
+void CameraCtrl::GlideHome() {
+    targetTr = nullptr;
+    TweenSize(CAMERA_MAX_ORTHSIZE);
+    SetCameraLookPos(homePos - cameraDir);
 }
 
 void CameraCtrl::TweenSize(float end) {

@@ -93,6 +93,10 @@ public:
     void LookAtTarget(engine::GameObject* _target, float cameraSize);
     // Glides in one second to look at `pos`, then calls `action`.
     void SetCameraLookPos(engine::Vec3 pos, std::function<void()> action = {});
+    // Glides back to the start view (the whole chain) at the widest zoom.
+    void GlideHome();
+    // Where the camera stood when it was set up: the start view.
+    engine::Vec3 homePos{};
 
     // Critically damped smoothing of one vector toward a target (the per-frame follow).
     static engine::Vec3 SmoothDamp(engine::Vec3 current, engine::Vec3 target, engine::Vec3& velocity, float smoothTime,

@@ -192,7 +192,7 @@ void MachineGroupView::Update() {
             GetGrape()->Use();
             if (TutorialMgr::baseTutorialState == BaseTutorialState::TruckTransport) {
                 TutorialMgr::NextBaseTutorial(BaseTutorialState::TruckTransport);
-                if (CameraCtrl* cam = CameraCtrl::Existing()) cam->LookAtTarget(grapeList.front()->go, 1.5f);
+                if (CameraCtrl* cam = CameraCtrl::Existing()) cam->LookAtTarget(grapeList.front()->go, TutorialMgr::FOLLOW_SIZE);
             }
         }
     }
@@ -286,7 +286,7 @@ void MachineGroupView::ProductWine(int station) {
     GetWine()->Use(station);
     ShowGrape(false);
     if (TutorialMgr::baseTutorialState == BaseTutorialState::Product)
-        if (CameraCtrl* cam = CameraCtrl::Existing()) cam->LookAtTarget(wineList.front()->go, 1.5f);
+        if (CameraCtrl* cam = CameraCtrl::Existing()) cam->LookAtTarget(wineList.front()->go, TutorialMgr::FOLLOW_SIZE);
 }
 
 void MachineGroupView::AddWine(int station) {
