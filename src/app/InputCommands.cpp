@@ -17,6 +17,8 @@
 //   {"cmd":"tapObject","tag":"Machine"}
 //        taps (as "tap") the screen point where the game camera sees the centre of the first
 //        active collider whose object has that tag; refused when there is none or it is off screen
+//   {"cmd":"key","key":"g"}
+//        one printable key (a single character) goes down for one frame, then up
 // A path is looked up from the scene root first; otherwise it may start at any object of
 // that name (the first found, depth-first in hierarchy order).
 #include <cmath>
@@ -254,6 +256,19 @@ json Inspect(Runner&, const json& cmd) {
     return a;
 }
 
+json Key(Runner& r, const json& cmd) {
+    const std::string key = Runner::TextArg(cmd, "key");
+    if (key.size() != 1 || key[0] < 0x21 || key[0] > 0x7e) throw CommandError("key takes one printable character");
+    // Key codes of printable keys are their unshifted ASCII values.
+    const char c = (key[0] >= 'A' && key[0] <= 'Z') ? static_cast<char>(key[0] - 'A' + 'a') : key[0];
+    const auto code = static_cast<engine::KeyCode>(c);
+    engine::Input::InjectKeyDown(code);
+    r.GetSession().StepFrames(1);
+    engine::Input::InjectKeyUp(code);
+    r.GetSession().StepFrames(1);
+    return {{"ok", true}, {"frames", 2}};
+}
+
 const bool g_registered = [] {
     Runner::AddCommand("tap", Tap);
     Runner::AddCommand("drag", Drag);
@@ -262,6 +277,7 @@ const bool g_registered = [] {
     Runner::AddCommand("press", Press);
     Runner::AddCommand("inspect", Inspect);
     Runner::AddCommand("tapObject", TapObject);
+    Runner::AddCommand("key", Key);
     return true;
 }();
 

@@ -22,6 +22,7 @@
 #include "ui/UIRootTwoD.h"
 #include "sdk/AdService.h"
 #include "sdk/Analytics.h"
+#include "vineyard/GrapeMgr.h"
 
 namespace winery::app {
 
@@ -119,6 +120,8 @@ Session::Session(const Options& options, const std::string& executablePath) : m_
     if (root.empty()) engine::Log::Error("No resource folder found; pass --resources DIR");
     engine::Resources::SetRoot(root);
 
+    // The harvest cheat key belongs to developer runs, like the developer menu.
+    GrapeMgr::SetCheatKey(options.dev);
     engine::SceneManager::RegisterScene("Game", BuildGameScene);
     engine::SceneManager::LoadScene("Game");
     if (options.dev) DevMenu::Enable();

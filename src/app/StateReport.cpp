@@ -56,6 +56,7 @@ nlohmann::json FieldReport() {
                            {"state", EnumName(w->State())},
                            {"basket", w->CurWorkerGrapeCount()},
                            {"capacity", w->maxGrapeCount},
+                           {"loads", w->loadCount},
                            {"position", {p.x, p.y, p.z}}});
     }
     f["workers"] = workers;
@@ -72,6 +73,7 @@ nlohmann::json MachineReport() {
     const MachineData* lv = g->GetData(MachineDataType::MachineLv);
     return {{"level", lv ? lv->Lv() : 0},
             {"grapes", g->CurGrapeCount()},
+            {"unloadGrapes", g->UnloadGrapeCount()},
             {"cycleTime", g->curTime},
             {"maxTime", g->maxTime},
             {"speedProfit", g->speedProfit},

@@ -1,5 +1,7 @@
 #include "vineyard/GrapeField.h"
 
+#include <algorithm>
+
 #include "core/LocalSave.h"
 #include "core/ObjectPool.h"
 #include "core/StringFormat.h"
@@ -154,8 +156,20 @@ WorkerQueue* GrapeField::GetQueue() {
 }
 
 void GrapeField::CheckLoadTruck() {
+    std::vector<WorkerView*> waiting;
     for (auto& queue : workerQueueList)
-        if (queue->worker && queue->worker->State() == WorkerState::WaitTruck) queue->worker->CheckLoadTruck();
+        if (queue->worker && queue->worker->State() == WorkerState::WaitTruck) waiting.push_back(queue->worker);
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const WorkerView* a, const WorkerView* b) { return a->waitTicket < b->waitTicket; });
+    for (WorkerView* worker : waiting)
+        if (!worker->CheckLoadTruck() && worker->CurWorkerGrapeCount() > 0) break;  // no truck left
+}
+
+bool GrapeField::IsNextForQueue(const WorkerView* worker) const {
+    for (const WorkerView* other : workersList)
+        if (other != worker && other->waitTicket != 0 && !other->curQueue && other->waitTicket < worker->waitTicket)
+            return false;
+    return true;
 }
 
 void GrapeField::Harvest() {

@@ -2,6 +2,12 @@
 // (rows) of vines with their harvest timers, its queue slots along the road, its three
 // worker stats and its workers. GrapeMgr builds it at start-up; workers claim vines and
 // slots from it; the grape stats refresh it after every level-up.
+//
+// Full baskets are served first come, first served: a worker draws a ticket when its basket
+// is full and keeps it until it has loaded a truck. The oldest ticket without a slot takes
+// the next free slot, and the oldest ticket waiting in a slot gets the next free truck.
+// Serving in slot order instead let the worker in slot 0 win every truck while the others
+// stood with full baskets for the whole game.
 #pragma once
 
 #include <cstdint>
@@ -117,8 +123,14 @@ public:
     bool CheckCanUseGrape(GrapeInfo*& grape);
     // The first slot in slot order that holds no worker, or nullptr.
     WorkerQueue* GetQueue();
-    // Lets each worker waiting in a slot, in slot order, try to reach a truck.
+    // Lets each worker waiting in a slot try to reach a truck, the one that has waited
+    // longest first, so that every full basket is served in turn.
     void CheckLoadTruck();
+    // The next place in the line of full baskets; a worker takes one when its basket is full.
+    long long TakeWaitTicket() { return ++m_waitTickets; }
+    // Whether `worker` (full, without a slot) is the longest-waiting full worker without a
+    // slot: only that one may take the next free slot.
+    bool IsNextForQueue(const WorkerView* worker) const;
     // Starts every vine of the field regrowing.
     void Harvest();
     // Plays the upgrade effect if the field has one.
@@ -133,6 +145,9 @@ public:
     std::vector<std::unique_ptr<WorkerQueue>> workerQueueList;
     std::map<GrapeDataType, std::unique_ptr<GrapeData>> dataDic;
     engine::WeakRef<engine::ParticleSystem> psUpgrade;
+
+private:
+    long long m_waitTickets = 0;
 };
 
 }  // namespace winery

@@ -2,12 +2,30 @@
 
 #include "core/ObjectPool.h"
 #include "core/Send.h"
+#include "core/StaticReset.h"
 #include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace winery {
 
 ENGINE_REGISTER_COMPONENT(GrapeMgr);
+
+namespace {
+bool& CheatKeyFlag() {
+    static bool on = false;
+    static const bool registered = RegisterStaticReset([] { on = false; });
+    (void)registered;
+    return on;
+}
+}  // namespace
+
+void GrapeMgr::SetCheatKey(bool on) {
+    CheatKeyFlag() = on;
+}
+
+bool GrapeMgr::CheatKey() {
+    return CheatKeyFlag();
+}
 
 void GrapeMgr::Init() {
     InitField();
@@ -56,7 +74,7 @@ GrapeField* GrapeMgr::GetGrapeField(int index) const {
 }
 
 void GrapeMgr::m_Update() {
-    if (!engine::Input::GetKeyDown('g')) return;
+    if (!CheatKey() || !engine::Input::GetKeyDown('g')) return;
     for (auto& f : fieldList) f->Harvest();
 }
 

@@ -1,6 +1,6 @@
 // The scene-wide owner of the grape fields (there is one, id 0): builds it from the
 // "Grape/Grape" template at start-up, relays the truck-waiting and upgrade-effect messages
-// to it, and harvests everything on the G key. Launch initialises it and calls m_Update
+// to it, and in a developer run harvests everything on the G key. Launch initialises it and calls m_Update
 // every frame of a battle.
 #pragma once
 
@@ -31,8 +31,12 @@ public:
     void GrapeUpgradeEffect(Payload& payload);
     // The first field with `index` as its id, or nullptr.
     GrapeField* GetGrapeField(int index) const;
-    // Per battle frame: the G key harvests every field.
+    // Per battle frame: in a developer run the G key harvests every field.
     void m_Update();
+    // Switches the G-key harvest cheat on or off (on only in a `--dev` run; off by default,
+    // so a player's build ignores the key).
+    static void SetCheatKey(bool on);
+    static bool CheatKey();
 
     std::vector<std::unique_ptr<GrapeField>> fieldList;
 

@@ -123,7 +123,7 @@ void WorkerView::Update() {
                     curTime = 0;
                     if (m_curWorkerGrapeCount < maxGrapeCount) {
                         CheckTargetGrape();
-                    } else if (WorkerQueue* queue = m_field->GetQueue()) {
+                    } else if (WorkerQueue* queue = QueueInTurn()) {
                         curQueue = queue;
                         queue->worker = this;
                         targetPos = queue->pos;
@@ -162,7 +162,8 @@ void WorkerView::Update() {
                 curTime += dt;
                 if (curTime >= idleTime) {
                     curTime = 0;
-                    CheckLoadTruck();
+                    // A free truck goes to whoever has waited longest, not to whoever looks first.
+                    m_field->CheckLoadTruck();
                 }
                 break;
         }
@@ -175,6 +176,12 @@ void WorkerView::Update() {
             Refresh();
         }
     }
+}
+
+WorkerQueue* WorkerView::QueueInTurn() {
+    if (waitTicket == 0) waitTicket = m_field->TakeWaitTicket();
+    // A worker whose basket filled earlier takes the next free slot first.
+    return m_field->IsNextForQueue(this) ? m_field->GetQueue() : nullptr;
 }
 
 void WorkerView::GatherEnd() {
@@ -197,10 +204,13 @@ void WorkerView::LoadingEnd() {
     SetCurWorkerGrapeCount(leftover);
     ShowGrape();
     if (targetTruck) targetTruck->NextState();
+    ++loadCount;
+    waitTicket = 0;
     SetAnim("Gather", false);
     if (m_slider) m_slider->SetActive(false);
     m_state = WorkerState::Idle;
     if (curQueue) curQueue->worker = nullptr;
+    curQueue = nullptr;
     TutorialMgr::NextBaseTutorial(BaseTutorialState::LoadingTruck);
 }
 

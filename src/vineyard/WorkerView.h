@@ -89,12 +89,19 @@ public:
     bool clickSpeedUp = false;
     float curSpeedUpTime = 0;
     float maxSpeedUpTime = 1;
+    // The worker's place in the line of full baskets (GrapeField); 0 while it is not in line.
+    long long waitTicket = 0;
+    // Truck loads this worker has made since the game started (not saved).
+    int loadCount = 0;
 
 protected:
     void Update() override;
 
 private:
     void SetAnim(const char* name, bool value) const;
+    // With a full basket: takes its place in line if it has none; the first free slot when
+    // its turn has come, else nullptr.
+    WorkerQueue* QueueInTurn();
     void GatherEnd();
     void LoadingEnd();
     // The truck controller's nearest truck waiting to be loaded; none until trucks exist.

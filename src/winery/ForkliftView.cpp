@@ -5,6 +5,8 @@
 
 #include "core/AcNumMgr.h"
 #include "core/CoDelegator.h"
+#include "core/LocalSave.h"
+#include "core/StringFormat.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "engine/anim/Animator.h"
@@ -65,8 +67,19 @@ void ForkliftView::Init(MachineGroupView* group, int _index) {
     txtGain = Util::GetChildControl<engine::Text>(this, "coinCount/Text (TMP)");
     trails = Util::GetChildControl<engine::GameObject>(this, "Trails");
     if (trails) trails->SetActive(false);
+    const MachineGroup* g = groupView ? groupView->m_group : nullptr;
+    // Barrels loaded before the game closed are still on the fork; a negative count can only
+    // come from a damaged save.
+    if (g) curCount = std::max(0, LocalSave::GetInt(Format(CUR_FORKLIFT_WINE_KEY, g->groupID, index), 0));
     Refresh();
     ShowBox();
+}
+
+void ForkliftView::SetCurCount(int value) {
+    curCount = std::max(0, value);
+    const MachineGroup* g = groupView ? groupView->m_group : nullptr;
+    if (g && !TutorialMgr::InBaseTutorial())
+        LocalSave::SetInt(Format(CUR_FORKLIFT_WINE_KEY, g->groupID, index), curCount);
 }
 
 void ForkliftView::Refresh() {
@@ -103,6 +116,20 @@ void ForkliftView::HeadForStation(StationView* station) {
     m_state = ForkliftState::ToStation;
 }
 
+void ForkliftView::HeadForTrain() {
+    curTime = 0;
+    TrainCarriageView* carriage = nullptr;
+    const engine::Vec3 pos = TrainCtrl::Instance()->GetTrainCarriagePos(carriage);
+    carriageView = carriage;
+    if (carriageView) carriageView->Use(true);
+    targetPos = pos;
+    targetPos.y = transform().Position().y;
+    if (m_agent) m_agent->SetDestination(targetPos + engine::Vec3{0, 0, 0.5f});
+    if (carSlider) carSlider->SetActive(false);
+    m_state = ForkliftState::ToTrain;
+    if (m_anim) m_anim->SetBool("Up", true);
+}
+
 void ForkliftView::NextState() {
     switch (m_state) {
         case ForkliftState::Idle:
@@ -112,21 +139,15 @@ void ForkliftView::NextState() {
             m_state = ForkliftState::Loading;
             break;
         case ForkliftState::Loading: {
-            curTime = 0;
-            TrainCarriageView* carriage = nullptr;
-            const engine::Vec3 pos = TrainCtrl::Instance()->GetTrainCarriagePos(carriage);
-            carriageView = carriage;
-            if (carriageView) carriageView->Use(true);
-            targetPos = pos;
-            targetPos.y = transform().Position().y;
-            if (m_agent) m_agent->SetDestination(targetPos + engine::Vec3{0, 0, 0.5f});
-            if (carSlider) carSlider->SetActive(false);
-            m_state = ForkliftState::ToTrain;
-            if (m_anim) m_anim->SetBool("Up", true);
-            curCount = 0;
+            HeadForTrain();
             if (targetStation) {
                 targetStation->inUse = false;
-                targetStation->ReduceWine(capacity, curCount);
+                // The fork's load is saved before the station's count is lowered: a game
+                // closed between the two writes counts the barrels twice, never loses them.
+                const int taken = std::clamp(capacity - curCount, 0, std::max(0, targetStation->curCount));
+                SetCurCount(curCount + taken);
+                int reduced = 0;
+                targetStation->ReduceWine(taken, reduced);
             }
             targetStation = nullptr;
             ShowBox();
@@ -143,11 +164,12 @@ void ForkliftView::NextState() {
             if (carriageView) carriageView->Use(false);
             carriageView = nullptr;
             double gain = 0;
+            // Sold (the cash saved) before the fork is cleared, for the same reason.
             if (groupView && groupView->m_group) {
                 groupView->m_group->lastSalePos = transform().Position();
                 groupView->m_group->Gain(curCount, gain);
             }
-            curCount = 0;
+            SetCurCount(0);
             if (txtGain) txtGain->SetText(AcNumMgr::ACNum(gain, false, 3));
             if (gainTr) {
                 gainTr->SetActive(true);
@@ -207,6 +229,11 @@ void ForkliftView::Update() {
             curTime += dt;
             if (curTime >= idleTime) {
                 curTime = 0;
+                if (curCount > 0) {
+                    // Back with barrels on the fork: they are sold before anything is fetched.
+                    HeadForTrain();
+                    break;
+                }
                 targetStation = groupView->FindForkliftTarget();
                 if (targetStation) {
                     targetStation->inUse = true;

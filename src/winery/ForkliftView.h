@@ -2,6 +2,11 @@
 // drives there, loads for 5 s, drives to a free train carriage, unloads for 5 s and sells
 // the barrels, then heads for the next station or back to its parking place. The machine
 // group view creates and refreshes the forklifts; the camera's tap calls ClickSpeedUp.
+//
+// The barrels on the fork are saved under "{0}_{1}_CurForkliftWine" (int, 0 by default; {0}:
+// machine group id, {1}: forklift index), like a worker's basket, and not while the base
+// tutorial runs. A forklift that starts with barrels on its fork (the game was closed
+// between loading and selling) drives them to the train first.
 #pragma once
 
 #include "core/EnumNames.h"
@@ -28,6 +33,8 @@ class TrainCarriageView;
 
 class ForkliftView : public engine::Component {
 public:
+    static constexpr const char* CUR_FORKLIFT_WINE_KEY = "{0}_{1}_CurForkliftWine";
+
     // Binds the owner, the index and the parts; hides the label and trail; refreshes.
     void Init(MachineGroupView* group, int _index);
     // Re-reads the speed (stat, ad boost or tap) and the capacity.
@@ -44,6 +51,9 @@ public:
     void ShowProgress(float progress);
     // Tap boost: double speed for a second after the last tap.
     void ClickSpeedUp();
+
+    // Sets the barrels on the fork and saves them (not during the base tutorial).
+    void SetCurCount(int value);
 
     // The current state.
     ForkliftState State() const { return m_state; }
@@ -85,6 +95,8 @@ protected:
 private:
     // Reserves `station` and sets out for it.
     void HeadForStation(StationView* station);
+    // Reserves a free carriage (or takes the train's own place) and sets out for it.
+    void HeadForTrain();
 
     ForkliftState m_state = ForkliftState::Idle;
 };

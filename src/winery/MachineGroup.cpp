@@ -46,6 +46,27 @@ MachineGroup::MachineGroup(int index) : groupID(index) {
     // Production never takes the stock below zero: a negative stock, or one that is not a
     // number, comes from a damaged or older save and would stop the machine until paid back.
     if (!std::isfinite(m_curGrapeCount) || m_curGrapeCount < 0) m_curGrapeCount = 0;
+    // Grapes that were flying into the machine when the game closed land now.
+    m_unloadGrapeKey = Format(CUR_UNLOAD_GRAPE_KEY, groupID);
+    m_unloadGrapeCount = std::max(0, LocalSave::GetInt(m_unloadGrapeKey, 0));
+    if (m_unloadGrapeCount > 0) LandUnloadGrape();
+}
+
+void MachineGroup::SetUnloadGrapeCount(int value) {
+    m_unloadGrapeCount = value;
+    if (!TutorialMgr::InBaseTutorial()) LocalSave::SetInt(m_unloadGrapeKey, m_unloadGrapeCount);
+}
+
+void MachineGroup::TakeUnloadGrape(int count) {
+    if (count > 0) SetUnloadGrapeCount(m_unloadGrapeCount + count);
+}
+
+void MachineGroup::LandUnloadGrape() {
+    if (m_unloadGrapeCount <= 0) return;
+    // The stock is written before the grapes in flight are cleared: a kill between the two
+    // writes can count them twice, never lose them.
+    AddGrape(static_cast<float>(m_unloadGrapeCount));
+    SetUnloadGrapeCount(0);
 }
 
 void MachineGroup::SetCurGrapeCount(float value) {
@@ -86,7 +107,8 @@ void MachineGroup::RefreshData() {
 void MachineGroup::m_Update() {
     if (TutorialMgr::CantMove(true)) return;
     const float deltaTime = engine::Time::DeltaTime();
-    if (m_curGrapeCount > 0) Produce(deltaTime);
+    // A broken machine stands still: deliveries wait in its stock until it is repaired.
+    if (m_curGrapeCount > 0 && !isDestory) Produce(deltaTime);
     if (Level(MachineDataType::MachineLv) == 1) Breakdown(deltaTime);
 }
 
@@ -101,8 +123,10 @@ void MachineGroup::Produce(float deltaTime) {
         if (m_curGrapeCount <= 0) break;
         if (!station->CanAddWine()) continue;
         curTime = 0;
-        SetCurGrapeCount(std::max(0.0f, m_curGrapeCount - 0.5f));
+        // The barrel is saved before its grapes leave the stock: a game killed between the
+        // two writes keeps both, never neither.
         station->AddWine();
+        SetCurGrapeCount(std::max(0.0f, m_curGrapeCount - 0.5f));
         Send::SendMsg(SendType::ProductWine, {groupID, station->stationID});
     }
 }
@@ -129,8 +153,8 @@ void MachineGroup::AddGrape(float count) {
 bool MachineGroup::AddWine(int& stationID) {
     for (const auto& station : stationList) {
         if (!station->CanAddWine()) continue;
-        SetCurGrapeCount(m_curGrapeCount - 0.5f);
         station->AddWine();
+        SetCurGrapeCount(m_curGrapeCount - 0.5f);
         stationID = station->stationID;
         return true;
     }
@@ -145,9 +169,10 @@ StationInfo* MachineGroup::GetStation(int index) const {
 }
 
 void MachineGroup::DestoryMachine() {
+    // The breakdown costs time, not grapes: production stops until the repair countdown
+    // ends or the player repairs it with a video, and the stock is kept.
     isDestory = true;
     destoryTime = 0;
-    SetCurGrapeCount(0);
     curTime = 0;
     Send::SendMsg(SendType::DestoryMachine);
 }

@@ -1,6 +1,11 @@
 // The press machine of one group: grape stock, the production cycle that fills every station
 // with room, the level-1 overflow breakdown and self-repair, the boost flags, six stats and
 // the sale of barrels. MachineMgr makes and advances it; the crane and the forklifts call it.
+//
+// A breakdown stops the machine: while broken it makes no barrels, grapes delivered meanwhile
+// wait in the stock, and nothing is thrown away; the repair (countdown or video) ends it at
+// once. Throwing the stock away made the repair worthless, since the machine went on
+// producing from the next delivery either way.
 #pragma once
 
 #include <deque>
@@ -20,6 +25,10 @@ namespace winery {
 class MachineGroup {
 public:
     static constexpr const char* CUR_GRAPE_COUNT_KEY = "{0}_CurGrapeCount";
+    // Grapes the crane has taken off a truck that have not reached the stock yet (int, 0 by
+    // default; {0}: group id). Saved like the stock, so a game closed while the grapes fly
+    // keeps them: the next start puts them straight into the stock.
+    static constexpr const char* CUR_UNLOAD_GRAPE_KEY = "{0}_CurUnloadGrape";
     static constexpr const char* MACHINE_DATA_KEY = "{0}_MachineData_{1}";
 
     // Reads the stored grape stock, makes the stats from the machine table (first row of
@@ -32,6 +41,14 @@ public:
     float CurGrapeCount() const { return m_curGrapeCount; }
     // Sets the grape stock; saved unless the base tutorial runs.
     void SetCurGrapeCount(float value);
+    // The grapes of the current unloading on their way into the machine.
+    int UnloadGrapeCount() const { return m_unloadGrapeCount; }
+    // Sets the grapes on their way in; saved unless the base tutorial runs.
+    void SetUnloadGrapeCount(int value);
+    // The crane takes `count` grapes off a truck: they are on their way in from now on.
+    void TakeUnloadGrape(int count);
+    // The first grape item of an unloading lands: every grape on its way in joins the stock.
+    void LandUnloadGrape();
 
     // The stat of `type`, or nullptr when the group has none.
     MachineData* GetData(MachineDataType type) const;
@@ -47,7 +64,8 @@ public:
     bool AddWine(int& stationID);
     // The station with `index` as its id, or nullptr.
     StationInfo* GetStation(int index) const;
-    // Breaks the machine: the grapes inside are lost and the repair countdown starts.
+    // Breaks the machine: it produces nothing (the grapes inside wait) until it is repaired;
+    // the repair countdown starts.
     void DestoryMachine();
     // Repairs the machine (end of the repair countdown, or a watched advertisement).
     void FixMachine();
@@ -92,6 +110,8 @@ private:
 
     std::string m_grapeKey;
     float m_curGrapeCount = 0;
+    std::string m_unloadGrapeKey;
+    int m_unloadGrapeCount = 0;
 };
 
 }  // namespace winery

@@ -155,7 +155,9 @@ void MachineGroupView::AnimatorEvent(ProductAnimType type) {
         case ProductAnimType::Unload:
             if (truck) {
                 // Added, not assigned: a load still waiting for its first grape item is kept.
-                if (truckOps.grapeCount) addGrape += std::max(0, truckOps.grapeCount(truck));
+                // The machine holds (and saves) the grapes in flight before the truck is
+                // emptied, so a game closed now loses none of them.
+                if (truckOps.grapeCount && m_group) m_group->TakeUnloadGrape(std::max(0, truckOps.grapeCount(truck)));
                 if (truckOps.showBox) truckOps.showBox(truck, false);
                 if (truckOps.clearGrape) truckOps.clearGrape(truck);
                 if (TutorialMgr::baseTutorialState == BaseTutorialState::TruckTransport)
@@ -224,10 +226,7 @@ engine::Vec3 MachineGroupView::GetWinePos(int station, float progress) {
 }
 
 void MachineGroupView::ShowGrapeEffect() {
-    if (addGrape > 0 && m_group) {
-        m_group->AddGrape(static_cast<float>(addGrape));
-        addGrape = 0;
-    }
+    if (m_group) m_group->LandUnloadGrape();
     if (psGrape) psGrape->Play();
     ++curGrapeCount;
     ShowGrape(true);

@@ -136,7 +136,8 @@ public:
     engine::ParticleSystem* psUpgrade = nullptr;
     engine::ParticleSystem* psWater = nullptr;
     engine::ParticleSystem* psWaterExtra = nullptr;
-    int addGrape = 0;
+    // The pending grapes of an unloading live in the model (MachineGroup::UnloadGrapeCount),
+    // which saves them.
     int curWater = 0;
     int maxWater = 175;
 

@@ -223,6 +223,24 @@ TEST_F(MachineUpgradeWindowTest, ClosingWithoutBuyingStillReportsTheMachineStep)
     EXPECT_EQ(TutorialMgr::baseTutorialState, BaseTutorialState::Product);
 }
 
+// The dimmed background around the window is a full-screen button behind it: a tap there
+// closes the window as the close button does, with the same tutorial hand-over.
+TEST_F(MachineUpgradeWindowTest, ATapOnTheBackgroundClosesTheWindowLikeTheCloseButton) {
+    TutorialMgr::CurTutorial = TutorialType::BaseTutorial;
+    TutorialMgr::baseTutorialState = BaseTutorialState::UpgradeMachine;
+    MachineUpgradeWindow* w = Open();
+    engine::GameObject* empty = w->EmptyClose();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->ActiveInHierarchy());
+    EXPECT_EQ(empty->transform().GetSiblingIndex(), 0);  // behind the panel
+    engine::Button* button = empty->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    button->Click();
+    Advance(1.0);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("MachineUpgradeWindow"));
+    EXPECT_EQ(TutorialMgr::baseTutorialState, BaseTutorialState::Product);
+}
+
 TEST_F(MachineUpgradeWindowTest, OfficeWindowShowsItsStatsAndSendsTheTruckEffect) {
     BusRecorder bus({SendType::TruckUpgradeEffect});
     CurrencyMgr::Instance().SetGold(1e9);

@@ -237,7 +237,8 @@ TEST_F(GrapeFieldTest, MoreWorkersTakeTheNextSlotThenARandomOne) {
         EXPECT_TRUE(n == "Worker_1(Clone)" || n == "Worker_2(Clone)" || n == "Worker_3(Clone)") << n;
 }
 
-TEST_F(GrapeFieldTest, TheGKeyStartsEveryVineRegrowingAndPickersStillFinish) {
+TEST_F(GrapeFieldTest, InADeveloperRunTheGKeyStartsEveryVineRegrowingAndPickersStillFinish) {
+    GrapeMgr::SetCheatKey(true);
     Advance(10);  // the workers are on their way or picking
     engine::Input::InjectKeyDown('g');
     Step();  // the input phase applies the key
@@ -245,6 +246,18 @@ TEST_F(GrapeFieldTest, TheGKeyStartsEveryVineRegrowingAndPickersStillFinish) {
     EXPECT_EQ(CountVines(GrapeState::Growing), static_cast<int>(Vines().size()));
     Advance(30);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Worker(i)->CurWorkerGrapeCount(), 4) << i;
+}
+
+TEST_F(GrapeFieldTest, InAPlayersRunTheGKeyDoesNothing) {
+    ASSERT_FALSE(GrapeMgr::CheatKey());
+    for (int i = 0; i < 3; ++i) {
+        engine::Input::InjectKeyDown('g');
+        Step();
+        GrapeMgr::Instance()->m_Update();
+    }
+    EXPECT_EQ(CountVines(GrapeState::Growing), 0);
+    EXPECT_EQ(CountVines(GrapeState::Harvestable) + CountVines(GrapeState::Harvesting),
+              static_cast<int>(Vines().size()));
 }
 
 TEST_F(GrapeFieldTest, TheUpgradeEffectMessagePlaysTheFieldEffect) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/LocalSave.h"
+#include "engine/path/SplinePath.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "vineyard/TruckSpline.h"
 #include "vineyard/TruckWorld.h"
 #include "winery/OfficeGroup.h"
 
@@ -249,14 +253,6 @@ TEST_F(TruckTest, TapBoostDrivesTwiceAsFar) {
     EXPECT_NEAR(truck->curDis - boosted0, 2 * plain, 1e-3f);
 }
 
-// Whether the look-ahead of `from` meets `to`, whoever may be ahead on the road.
-bool Sees(TruckView* from, TruckView* to) {
-    const engine::Transform& t = from->transform();
-    for (const auto& hit : engine::Physics::RaycastAll(t.Position(), t.Forward(), from->rayLength, from->rayMask))
-        if (hit.gameObject && hit.gameObject->GetComponentInParent<TruckView>() == to) return true;
-    return false;
-}
-
 // Only the truck just ahead on the road holds a truck back; the loop wraps from the end of
 // the exit path to the start of the loading path, and of two side by side the first goes.
 TEST_F(TruckTest, TrucksQueueOnlyBehindTheTruckAheadOnTheRoad) {
@@ -271,7 +267,7 @@ TEST_F(TruckTest, TrucksQueueOnlyBehindTheTruckAheadOnTheRoad) {
         bool aBehindB, bBehindA;
     } const cases[] = {
         {TruckState::InGrape, 2.0f, TruckState::InGrape, 2.6f, true, false},
-        {TruckState::Transport, 5.6f, TruckState::ToGrape, 11.4f, false, false},  // where the road crosses
+        {TruckState::Transport, 5.6f, TruckState::ToGrape, 11.4f, false, false},  // passing on the two lanes
         {TruckState::ToGrape, exitLength - 0.3f, TruckState::InGrape, 0.2f, true, false},
         {TruckState::Transport, transportLength - 0.4f, TruckState::Unloading, 0.0f, true, false},
         {TruckState::InGrape, 1.0f, TruckState::InGrape, 1.0f, false, true},
@@ -285,24 +281,63 @@ TEST_F(TruckTest, TrucksQueueOnlyBehindTheTruckAheadOnTheRoad) {
     }
 }
 
-// Where the way back crosses the way to the winery, a truck driving out and one driving
-// back each see the other ahead. They must not wait for each other for good: both drive
-// on, the truck queued behind the first one follows, and the trucks keep going round.
-TEST_F(TruckTest, TrucksMeetingWhereTheRoadCrossesDriveOn) {
+// The way to the winery and the way back never meet: away from the two places where one
+// path runs into the next (the unloading spot, the start of the loading path), every point
+// of the way back keeps a lane's width from the way out and from the loading path.
+TEST_F(TruckTest, TheWayBackNeverMeetsTheWayOut) {
+    const TruckSpline* loading = Ctrl()->GetSpline(TruckPathType::Loading);
+    const TruckSpline* transport = Ctrl()->GetSpline(TruckPathType::Transport);
+    const TruckSpline* exit = Ctrl()->GetSpline(TruckPathType::Exit);
+    ASSERT_TRUE(loading && transport && exit);
+    constexpr float STEP = 0.05f, JUNCTION = 1.5f, LANE = 0.9f;
+    struct Case {
+        const char* name;
+        const TruckSpline* out;
+        float outFrom, outTo;  // the stretch of the outward path compared
+    } const cases[] = {
+        {"transport", transport, JUNCTION, transport->totalLength - JUNCTION},
+        {"loading", loading, JUNCTION, loading->totalLength},
+    };
+    for (const Case& c : cases) {
+        float closest = 1e9f, at = 0;
+        for (float d = JUNCTION; d <= exit->totalLength - JUNCTION; d += STEP) {
+            const engine::Vec3 back = exit->spline->GetPositionAtDistance(d);
+            for (float e = c.outFrom; e <= c.outTo; e += STEP) {
+                const float gap = engine::Distance(back, c.out->spline->GetPositionAtDistance(e));
+                if (gap < closest) {
+                    closest = gap;
+                    at = d;
+                }
+            }
+        }
+        EXPECT_GE(closest, LANE) << "the way back comes within " << closest << " of the " << c.name << " path, " << at
+                                 << " along it";
+    }
+}
+
+// Three trucks going round for five minutes: a truck on its way out and one on its way back
+// never come closer than a truck's length (0.6; a truck is 0.33 wide), so their bodies never
+// overlap: none drives through another, not even where they meet at the unloading spot.
+TEST_F(TruckTest, TrucksGoingRoundNeverDriveThroughEachOther) {
     StartWithOfficeLevel("TruckCount", 3);
-    Place(Truck(0), TruckState::Transport, 4.9f);
-    Place(Truck(1), TruckState::ToGrape, 11.4f);
-    Place(Truck(2), TruckState::Transport, 5.6f);
-    ASSERT_TRUE(Sees(Truck(1), Truck(2)));
-    ASSERT_TRUE(Sees(Truck(2), Truck(1)));
-    EXPECT_TRUE(Truck(0)->CheckRay()) << "the truck behind on the same road still queues";
-    EXPECT_FALSE(Truck(1)->CheckRay());
-    EXPECT_FALSE(Truck(2)->CheckRay());
-    unloader->unloadTime = 0.5f;
-    ASSERT_TRUE(StepUntil([&] { return Truck(1)->State() == TruckState::InGrape; }, 60))
-        << "the truck going back is stuck";
-    ASSERT_TRUE(StepUntil([&] { return unloader->arrived.size() == 2; }, 60)) << "a truck to the winery is stuck";
-    EXPECT_EQ(unloader->arrived, (std::vector<TruckView*>{Truck(2), Truck(0)}));
+    LocalSave::SetInt("0_TruckData_TruckSpeed", 10);
+    Restart();
+    unloader->unloadTime = 1.0f;
+    const auto outward = [](TruckState s) { return s == TruckState::OutGrape || s == TruckState::Transport; };
+    float closest = 1e9f;
+    int passes = 0;
+    for (int frame = 0; frame < 5 * 60 * 60; ++frame) {
+        Step();
+        for (TruckView* a : Ctrl()->viewList)
+            for (TruckView* b : Ctrl()->viewList) {
+                if (!outward(a->State()) || b->State() != TruckState::ToGrape) continue;
+                const float gap = engine::Distance(a->transform().Position(), b->transform().Position());
+                closest = std::min(closest, gap);
+                passes += gap < 1.5f;
+            }
+    }
+    EXPECT_GT(passes, 0) << "the trucks never passed each other; the test saw nothing";
+    EXPECT_GE(closest, 0.65f) << "a truck on its way out met one on its way back";
 }
 
 }  // namespace

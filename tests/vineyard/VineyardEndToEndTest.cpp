@@ -56,5 +56,22 @@ TEST(VineyardEndToEndTest, PickedGrapesAndRegrowingVinesSurviveARestart) {
     EXPECT_EQ(states[1]["vines"]["Harvestable"].get<int>() + states[1]["vines"]["Harvesting"].get<int>(), 12);
 }
 
+// The G key harvests every vine only in a developer run; in a player's game it does nothing.
+TEST(VineyardEndToEndTest, TheGKeyHarvestsOnlyWithDev) {
+    for (const bool dev : {false, true}) {
+        test::TempDir dir;
+        const std::string store = dir.File("save.db");
+        engine::Storage::Open(store)->SetInt("TutorialID", 2);
+        std::vector<std::string> args = {"--store", store, "--clock", std::to_string(START)};
+        if (dev) args.push_back("--dev");
+        const auto run =
+            RunWinery(args, {R"({"cmd":"advance","seconds":4})", R"({"cmd":"key","key":"g"})", R"({"cmd":"state"})"});
+        ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+        const nlohmann::json& vines = LastState(run)["field"]["vines"];
+        ASSERT_TRUE(vines.is_object()) << LastState(run).dump();
+        EXPECT_EQ(vines["Growing"], dev ? 12 : 0) << (dev ? "--dev" : "a player's run");
+    }
+}
+
 }  // namespace
 }  // namespace winery

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/LocalSave.h"
 #include "economy/CurrencyMgr.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/widgets/Graphic.h"
 #include "winery/MachineGroup.h"
+#include "winery/OfficeGroup.h"
 #include "winery/RewardQueries.h"
 #include "winery/StationInfo.h"
 #include "winery/WineryViewsWorld.h"
@@ -82,6 +85,38 @@ TEST_F(ForkliftViewTest, AForkliftCarriesBarrelsToAFreeCarriageAndSellsThem) {
         ASSERT_TRUE(WaitFor(f, ForkliftState::ToSpawn, 90));
         EXPECT_EQ(Station(0)->CurWineCount(), 0);
     }
+}
+
+// The game closed while a forklift carries barrels keeps them: on the fork after the
+// restart, driven to the train and sold before anything else is fetched. At every moment the
+// barrels in the station, on the fork and sold add up to those made.
+TEST_F(ForkliftViewTest, BarrelsOnAForkliftSurviveAGameClosedOnTheWay) {
+    constexpr int MADE = 10;
+    const double price = Office()->WinePrice();
+    int carrying = 0;
+    for (double at = 0; at <= 40; at += 2.5) {
+        SCOPED_TRACE(at);
+        engine::Storage::Current().DeleteAll();
+        RestartViews();
+        const double cash0 = CurrencyMgr::Instance().Gold();
+        FillStation(MADE);
+        Advance(at);
+        carrying += Forklift(0)->curCount > 0;
+        RestartViews();
+        ForkliftView* f = Forklift(0);
+        const auto sold = [&] { return static_cast<int>((CurrencyMgr::Instance().Gold() - cash0) / price); };
+        EXPECT_EQ(Station(0)->CurWineCount() + f->curCount + sold(), MADE);
+        if (f->curCount == 0) continue;
+        // The load goes to the train first, and is sold there.
+        const int load = f->curCount, before = sold();
+        ASSERT_TRUE(WaitFor(f, ForkliftState::ToTrain, 2.1));
+        EXPECT_EQ(f->targetStation, nullptr);
+        ASSERT_TRUE(WaitFor(f, ForkliftState::Unloading));
+        ASSERT_TRUE(StepUntil([&] { return f->State() != ForkliftState::Unloading; }, 5.1));
+        EXPECT_EQ(sold(), before + load);
+        EXPECT_EQ(LocalSave::GetInt("0_0_CurForkliftWine", -1), 0);
+    }
+    EXPECT_GT(carrying, 0) << "no moment fell while the forklift carried barrels";
 }
 
 TEST_F(ForkliftViewTest, WithEveryCarriageReservedTheForkliftUnloadsAtTheTrainAndStillSells) {

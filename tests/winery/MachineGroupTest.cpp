@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/LocalSave.h"
+#include "engine/storage/KeyValueStore.h"
 #include "progression/TutorialMgr.h"
 #include "winery/RewardQueries.h"
 #include "winery/WineryWorld.h"
@@ -31,8 +34,6 @@ TEST_F(MachineGroupTest, AtLevelOneElevenGrapesOverflowBreakTheMachineAndItRepai
     Step(20);
     EXPECT_TRUE(Machine()->isDestory);
     EXPECT_EQ(bus.Of(SendType::DestoryMachine).size(), 1u);
-    EXPECT_EQ(Machine()->CurGrapeCount(), 0.0f);
-    EXPECT_EQ(LocalSave::GetFloat("0_CurGrapeCount", -1), 0.0f);
     EXPECT_EQ(Station(0)->CurWineCount(), 11);  // the barrels already made are kept
 
     Step(120 * 60 - 40);
@@ -44,10 +45,44 @@ TEST_F(MachineGroupTest, AtLevelOneElevenGrapesOverflowBreakTheMachineAndItRepai
     EXPECT_EQ(Machine()->destoryTime, 0.0f);
     EXPECT_EQ(bus.Of(SendType::FixMachine).size(), 1u);
 
-    // Repaired and empty: no new countdown.
+    // Repaired with 5.5 grapes (below 10) and a full station: no new countdown.
     const std::size_t countdowns = bus.Of(SendType::DestoryTime).size();
     Step(60);
     EXPECT_EQ(bus.Of(SendType::DestoryTime).size(), countdowns);
+}
+
+// A breakdown costs time, not grapes: the broken machine stands still with its stock, takes
+// deliveries, and the repair (the video at once, or the countdown) sets it working again.
+TEST_F(MachineGroupTest, ABrokenMachineKeepsItsGrapesMakesNothingAndWorksAgainWhenRepaired) {
+    struct Case {
+        const char* repair;
+        double waitBeforeRepair;  // seconds broken before the repair
+    };
+    for (const Case c : {Case{"video", 10}, Case{"countdown", 120}}) {
+        engine::Storage::Current().DeleteAll();
+        Restart();
+        Machine()->AddGrape(11);
+        Advance(60.5);
+        ASSERT_TRUE(Machine()->isDestory) << c.repair;
+        const float stock = Machine()->CurGrapeCount();
+        EXPECT_GT(stock, 0.0f) << c.repair << ": the breakdown threw the grapes away";
+        EXPECT_FLOAT_EQ(LocalSave::GetFloat("0_CurGrapeCount", -1), stock) << c.repair;
+        // A forklift takes the barrels: a working machine would fill the station again.
+        const int barrels = Station(0)->CurWineCount();
+        Station(0)->ReduceWine(barrels);
+        Machine()->AddGrape(3);  // a truck delivers while the machine is broken
+        Advance(c.waitBeforeRepair - 1);
+        EXPECT_TRUE(Machine()->isDestory) << c.repair;
+        EXPECT_EQ(Station(0)->CurWineCount(), 0) << c.repair << ": a broken machine made barrels";
+        EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), stock + 3) << c.repair;
+
+        if (std::string(c.repair) == "video") Machine()->FixMachine();
+        Advance(c.repair == std::string("video") ? 0.05 : 1.1);
+        EXPECT_FALSE(Machine()->isDestory) << c.repair;
+        Advance(3.5);
+        EXPECT_GE(Station(0)->CurWineCount(), 1) << c.repair << ": the repaired machine does not work";
+        EXPECT_LT(Machine()->CurGrapeCount(), stock + 3) << c.repair;
+    }
 }
 
 TEST_F(MachineGroupTest, FromLevelTwoTheMachineNeverBreaksAndTheUpgradeEndsABreakdownSilently) {
@@ -222,7 +257,8 @@ TEST_F(MachineGroupTest, RestartKeepsGrapesAndBarrelsButNotWhatTheTutorialChange
     Machine()->AddGrape(4.5f);
     Restart();
     ASSERT_EQ(Machine()->stationList.size(), 2u);
-    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), 4.5f);
+    // The breakdown kept the stock, so both deliveries are there.
+    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), 9.0f);
     EXPECT_EQ(Station(0)->CurWineCount(), 7);
     EXPECT_EQ(Station(1)->CurWineCount(), 3);
     // Timers and the broken state live in memory only.
@@ -242,7 +278,7 @@ TEST_F(MachineGroupTest, RestartKeepsGrapesAndBarrelsButNotWhatTheTutorialChange
     EXPECT_EQ(Machine()->CurGrapeCount(), stock);
 
     Restart();
-    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), 4.5f);
+    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), 9.0f);
     EXPECT_EQ(Station(0)->CurWineCount(), 7);
     EXPECT_EQ(Station(1)->CurWineCount(), 3);
 }

@@ -5,6 +5,7 @@
 #include "economy/CurrencyMgr.h"
 #include "engine/anim/Animator.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Graphic.h"
 #include "rewards/AdManager.h"
@@ -44,18 +45,44 @@ TEST_F(MachineGroupViewTest, TheViewIsBuiltFromTheMachineTemplateAtLevelOne) {
 
 // The crane's four events: the load leaves the truck at Unload, enters the machine when
 // the first grape item arrives, and the truck is sent on at EndUnload.
+// The game closed at any moment of an unloading keeps every grape: what the truck still
+// holds, the grapes in the air (saved as the machine's grapes on their way in) and the
+// stock, with each barrel made counting half a grape.
+TEST_F(MachineGroupViewTest, AGameClosedDuringTheUnloadingLosesNoGrape) {
+    constexpr int LOAD = 7;
+    int flying = 0;
+    for (double at = 0; at <= 5.0; at += 0.25) {
+        SCOPED_TRACE(at);
+        engine::Storage::Current().DeleteAll();
+        RestartViews();
+        test::StandInTruck* truck = ParkTruck(LOAD);
+        Send::SendMsg(SendType::CanUnloadGrape, {static_cast<engine::Component*>(truck)});
+        Advance(at);
+        // A real truck saves its load on every change: what it holds now is in the store.
+        const int onTruck = truck->grapes;
+        flying += onTruck == 0 && Machine()->UnloadGrapeCount() > 0;
+        RestartViews();
+        float barrels = 0;
+        for (const auto& st : Machine()->stationList) barrels += static_cast<float>(st->CurWineCount());
+        EXPECT_EQ(Machine()->UnloadGrapeCount(), 0);  // landed in the stock at the start
+        EXPECT_FLOAT_EQ(static_cast<float>(onTruck) + Machine()->CurGrapeCount() + 0.5f * barrels,
+                        static_cast<float>(LOAD));
+    }
+    EXPECT_GT(flying, 0) << "no moment fell while the grapes were in the air";
+}
+
 TEST_F(MachineGroupViewTest, TheCraneTakesTheWholeLoadAndTheStockRisesWithTheFirstGrapeItem) {
     test::StandInTruck* truck = ParkTruck(7);
     Send::SendMsg(SendType::CanUnloadGrape, {static_cast<engine::Component*>(truck)});
     ASSERT_TRUE(StepUntil([&] { return truck->grapes == 0; }, 2));
     EXPECT_FALSE(truck->boxShown);
-    EXPECT_EQ(view->addGrape, 7);
+    EXPECT_EQ(Machine()->UnloadGrapeCount(), 7);
     EXPECT_EQ(Machine()->CurGrapeCount(), 0.0f);
 
     ASSERT_TRUE(StepUntil([&] { return !view->grapeList.empty(); }, 2));
     ASSERT_TRUE(StepUntil([&] { return view->curGrapeCount > 0; }, 3));
     EXPECT_EQ(Machine()->CurGrapeCount(), 7.0f);
-    EXPECT_EQ(view->addGrape, 0);
+    EXPECT_EQ(Machine()->UnloadGrapeCount(), 0);
     EXPECT_GE(view->grapeList.size(), 1u);
 
     ASSERT_TRUE(StepUntil([&] { return truck->nextStates > 0; }, 3));

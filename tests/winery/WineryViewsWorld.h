@@ -30,6 +30,17 @@ class WineryViewsWorld : public WineryWorld {
 protected:
     void SetUp() override {
         WineryWorld::SetUp();
+        BuildViews();
+    }
+
+    // The game is closed at once (as by a kill) and started again on the same store: the
+    // models and the views are rebuilt from what was saved.
+    void RestartViews() {
+        Restart();
+        BuildViews();
+    }
+
+    void BuildViews() {
         ObjectPool::Instance().Init();
         MachineGroupView::truckOps = {
             [](engine::Component* c) { return static_cast<StandInTruck*>(c)->grapes; },

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
 
 #include "app/StateReport.h"
 
@@ -174,6 +175,12 @@ std::string SummaryText(const SimOptions& o, const Simulator& sim, const RunFact
         out += fmt::format("final cash {:.0f}; income {:.2f}/s (last 10 min), game's second income {:.2f}/s\n",
                            last.cash, span > 0 ? earned / span : 0.0, last.secondIncome);
         out += fmt::format("barrels sold {}; rewarded videos watched {}\n", last.barrels, sim.AdsWatched());
+        // Every worker should deliver: truck loads per worker, by worker index.
+        const std::vector<int> loads = sim.WorkerLoads();
+        out += fmt::format("truck loads per worker ({} workers, {} loads):", loads.size(),
+                           std::accumulate(loads.begin(), loads.end(), 0));
+        for (const int n : loads) out += fmt::format(" {}", n);
+        out += "\n";
         out += "levels:";
         for (int i = 0; i < STAT_COUNT; ++i)
             out += fmt::format(" {} {}", StatName(static_cast<Stat>(i)), last.levels[i]);

@@ -487,6 +487,15 @@ void Simulator::PlayTutorial() {
     if (speedButton && !m_pressing) Press(true);
 }
 
+std::vector<int> Simulator::WorkerLoads() const {
+    std::vector<int> loads;
+    const GrapeMgr* mgr = GrapeMgr::Existing();
+    const GrapeField* field = mgr ? mgr->GetGrapeField(0) : nullptr;
+    if (field)
+        for (const WorkerView* w : field->workersList) loads.push_back(w->loadCount);
+    return loads;
+}
+
 void Simulator::StepAway() {
     m_runner->Handle({{"cmd", "focus"}, {"value", false}});
     m_runner->Handle({{"cmd", "clock"}, {"shift", m_options.away}});

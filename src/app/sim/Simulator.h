@@ -93,6 +93,8 @@ public:
     int AdsWatched() const { return m_adsWatched; }
     // The thirteen stat levels now.
     Levels CurrentLevels() const;
+    // Truck loads made by each worker of the field so far, by worker index.
+    std::vector<int> WorkerLoads() const;
     // Replaces where samples read the cash balance (the game's own balance by default); the
     // guard against a balance that is not a finite number is tested through it.
     void SetCashReader(std::function<double()> reader) { m_cashReader = std::move(reader); }
