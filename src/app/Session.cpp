@@ -19,6 +19,7 @@
 #include "screens/BuildingLabels.h"
 #include "screens/CameraCtrl.h"
 #include "screens/DevMenu.h"
+#include "screens/RoofCutaway.h"
 #include "ui/UIRootTwoD.h"
 #include "sdk/AdService.h"
 #include "sdk/Analytics.h"
@@ -83,6 +84,7 @@ void BuildGameScene() {
     engine::GameObject::Create("Launch")->AddComponent<Launch>();
     engine::GameObject::Create("Tarv")->AddComponent<Tarv>();
     engine::GameObject::Create("BuildingLabels")->AddComponent<BuildingLabels>();
+    engine::GameObject::Create("RoofCutaway")->AddComponent<RoofCutaway>();
     UIRootTwoD::Create("UIRoot");
 }
 

@@ -21,15 +21,15 @@ engine::GameObject* MakeFullyUpgradedBanner(engine::GameObject* bg) {
     engine::GameObject* banner = engine::GameObject::Create("FullyUpgraded", &bg->transform());
     auto* rect = banner->AddComponent<engine::UIRect>();
     // Along the sheet's foot, below the longest column of rows.
-    rect->SetFixed({0.5f, 0.0f}, {760, 84});
-    rect->SetAnchoredPosition({0, 52});
+    rect->SetFixed({0.5f, 0.0f}, {760, 64});
+    rect->SetAnchoredPosition({0, 42});
     auto* plate = banner->AddComponent<engine::Image>();
     plate->color = ToolMgr::HexToColor("#2E7D32");
     plate->raycastTarget = false;
     engine::GameObject* label = engine::GameObject::Create("Text", &banner->transform());
     label->AddComponent<engine::UIRect>()->SetStretch();
     auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 52;
+    text->fontSize = 46;
     text->color = engine::Color::White();
     text->raycastTarget = false;
     text->SetText("Fully upgraded");
