@@ -188,6 +188,39 @@ def time_v(cmd, env=None, timeout=1800):
     return proc.returncode, wall, rss, proc.stderr
 
 
+def seed_store(path, values):
+    """Writes a save file in the game's own store format: integers (kind 0) and texts (kind 2)."""
+    import sqlite3
+    db = sqlite3.connect(path)
+    db.execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+               "WITHOUT ROWID")
+    for key, value in values.items():
+        db.execute("INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?, ?, ?)",
+                   (key, 2 if isinstance(value, str) else 0, value))
+    db.commit()
+    db.close()
+
+
+def cpu_per_second(exe, store, seconds, env):
+    """CPU seconds (user + system) and wall seconds of one window-player run of `seconds` under Xvfb."""
+    with tempfile.NamedTemporaryFile(suffix=".txt", delete=False) as f:
+        out = f.name
+    cmd = XVFB + ["/usr/bin/time", "-f", "%U %S %e", "-o", out, exe, "--store", store, "--quit-after", str(seconds)]
+    try:
+        proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
+                              timeout=seconds * 4 + 60)
+        with open(out) as fh:
+            user, system, wall = (float(v) for v in fh.read().split()[-3:])
+    except (subprocess.TimeoutExpired, OSError, ValueError):
+        return None, None
+    finally:
+        if os.path.exists(out):
+            os.unlink(out)
+    if proc.returncode != 0:
+        return None, None
+    return user + system, wall
+
+
 def sim_missing(code, err):
     """True when the binary has no `sim` command (it takes "sim" for an unknown option)."""
     return code != 0 and "unknown option sim" in err
@@ -249,11 +282,14 @@ def fmt(v, unit, digits=None):
     return f"{v:,.{digits}f} {unit}".strip()
 
 
-def verdict(value, target, higher_is_better=False):
+def verdict(value, target, higher_is_better=False, at_most=False):
     if value is None or target is None:
         return "—" if target is None else "not measured"
-    ok = value >= target if higher_is_better else value < target
+    ok = value >= target if higher_is_better else value <= target if at_most else value < target
     return "pass" if ok else "**FAIL**"
+
+
+WEB_SECTION = "## Browser build"
 
 
 def main():
@@ -263,6 +299,8 @@ def main():
     ap.add_argument("--reps", type=int, default=5)
     ap.add_argument("--startup-runs", type=int, default=21)
     ap.add_argument("--quick", action="store_true", help="fewer repetitions and no long runs (a smoke check)")
+    ap.add_argument("--baseline", help="a Release build folder of an earlier version: its rendered frames and "
+                                       "battery proxy are measured in the same run, as the figures before")
     args = ap.parse_args()
     build = os.path.abspath(args.build)
     exe = os.path.join(build, "winery")
@@ -319,32 +357,114 @@ def main():
         rows.append(("Save-store write (SQLite, WAL, one transaction)",
                      fmt(median(r["real_ms"]) * 1e3 if r else None, "µs"), "", "—", "—"))
 
-        # 4. Rendered frame under Xvfb.
+        # 4. Rendered frame under Xvfb: the batched draw, and in the same run the streamed and
+        # the per-mesh paths; with --baseline also the baseline build's own RenderBench.
         gl = "not available"
+        render_reps = max(3, reps // 2 + 1)
         if shutil.which("xvfb-run"):
-            render = run_gbench(os.path.join(build, "RenderBench"), max(3, reps // 2 + 1), wrap=XVFB, env=env)
+            render = run_gbench(os.path.join(build, "RenderBench"), render_reps, wrap=XVFB, env=env)
         else:
             render = {}
             notes.append("xvfb-run is not installed: no rendered-frame figures")
-        for name, label in (("BM_RenderedFrame/GameDefault", "default game scene"),
-                            ("BM_RenderedFrame/GameStress", "stress scene")):
+        base_render = {}
+        if args.baseline and shutil.which("xvfb-run"):
+            base_exe = os.path.join(os.path.abspath(args.baseline), "RenderBench")
+            if os.path.exists(base_exe):
+                base_render = run_gbench(base_exe, render_reps, wrap=XVFB, env=env)
+        for name, label, p95_target in (("BM_RenderedFrame/GameDefault", "default game scene", 16.7),
+                                        ("BM_RenderedFrame/GameStress", "stress scene", 8.0)):
             r = find(render, name)
             if r and r["label"]:
                 gl = r["label"]
             if r and r.get("error"):
                 notes.append(f"{name}: {r['error']}")
+            b = find(base_render, name)
+            if b:
+                rows.append((f"Before (baseline build): rendered frame 540×960, {label}",
+                             fmt(counter(b, "frame_p50_ms"), "ms"), fmt(counter(b, "frame_p95_ms"), "ms"), "—", "—"))
+                rows.append((f"Before (baseline build): … building and submitting the draw, {label}",
+                             fmt(counter(b, "draw_p50_ms"), "ms"), "", "—", "—"))
             rows.append((f"Rendered frame 540×960 (logic + draw + swap), {label}",
                          fmt(counter(r, "frame_p50_ms"), "ms"), fmt(counter(r, "frame_p95_ms"), "ms"),
-                         "p95 < 16.7 ms", verdict(counter(r, "frame_p95_ms"), 16.7)))
+                         f"p95 ≤ {p95_target:g} ms", verdict(counter(r, "frame_p95_ms"), p95_target, at_most=True)))
             rows.append((f"… of which game logic, {label}", fmt(counter(r, "logic_p50_ms"), "ms"),
                          fmt(counter(r, "logic_p95_ms"), "ms"), "< 1 ms", verdict(counter(r, "logic_p50_ms"), 1.0)))
+            stress = name.endswith("Stress")
+            rows.append((f"… building and submitting the draw, {label}", fmt(counter(r, "draw_p50_ms"), "ms"), "",
+                         "≤ 1 ms" if stress else "—",
+                         verdict(counter(r, "draw_p50_ms"), 1.0, at_most=True) if stress else "—"))
+            rows.append((f"Draw calls a frame, {label}", fmt(counter(r, "draw_calls"), "", 1), "",
+                         "≤ 80" if stress else "≤ 40",
+                         verdict(counter(r, "draw_calls"), 80 if stress else 40, at_most=True)))
+            for suffix, path in (("PerMesh", "per-mesh path (one draw per mesh), same run"),
+                                 ("Streamed", "moving meshes streamed (no instancing), same run")):
+                o = find(render, name + suffix)
+                if not o:
+                    continue
+                rows.append((f"… {path}: frame / submit / draw calls, {label}",
+                             f"{fmt(counter(o, 'frame_p50_ms'), 'ms')} / {fmt(counter(o, 'draw_p50_ms'), 'ms')} / "
+                             f"{fmt(counter(o, 'draw_calls'), '', 0)}",
+                             fmt(counter(o, "frame_p95_ms"), "ms"), "—", "—"))
+            if b and b["counters"]:
+                notes.append(f"Before, rendered {label} (baseline build, same run): {counter(b, 'meshes'):.0f} meshes "
+                             f"drawn one call each, {counter(b, 'vertices'):,.0f} vertices, "
+                             f"{counter(b, 'quads'):.0f} UI quads; submit {counter(b, 'draw_p50_ms'):.1f} ms, swap "
+                             f"{counter(b, 'swap_p50_ms'):.1f} ms (medians).")
             if r and r["counters"]:
                 notes.append(f"Rendered {label}: {counter(r, 'meshes'):.0f} meshes ({counter(r, 'spheres'):.0f} "
-                             f"spheres, {counter(r, 'vertices'):,.0f} vertices), {counter(r, 'quads'):.0f} UI quads "
-                             f"covering {counter(r, 'ui_screens'):.2f} screens a frame; logic is {counter(r, 'logic_share_pct'):.1f}% of the frame time, "
-                             f"building and submitting the draw {counter(r, 'draw_p50_ms'):.1f} ms and the swap "
+                             f"spheres; {counter(r, 'settled_meshes'):.0f} settled in static chunks, "
+                             f"{counter(r, 'moving_meshes'):.0f} moving, {counter(r, 'culled_meshes'):.0f} outside the view, "
+                             f"{'instanced' if counter(r, 'instanced') else 'streamed'}), {counter(r, 'quads'):.0f} UI "
+                             f"quads covering {counter(r, 'ui_screens'):.2f} screens; a frame is "
+                             f"{counter(r, 'draw_calls'):.1f} draw calls, {counter(r, 'vertices'):,.0f} vertices shaded, "
+                             f"{counter(r, 'state_changes'):.1f} state changes, {counter(r, 'uploads'):.1f} buffer uploads "
+                             f"({counter(r, 'upload_kib'):,.1f} KiB); logic is {counter(r, 'logic_share_pct'):.1f}% of the "
+                             f"frame time, building and submitting the draw {counter(r, 'draw_p50_ms'):.2f} ms (of which "
+                             f"gathering the frame from the scene {counter(r, 'build_p50_ms'):.2f} ms, the rest "
+                             f"batching and the GL calls, inside which the software rasteriser shades the vertices) and the swap "
                              f"(waiting for the software rasteriser) {counter(r, 'swap_p50_ms'):.1f} ms (medians).")
+        h = find(render, "BM_HiddenWindow")
+        if h and h["counters"]:
+            rows.append(("Minimised window, 5 s of the window player's loop: frames drawn",
+                         fmt(counter(h, "hidden_frames_drawn"), "", 0), "", "0",
+                         verdict(counter(h, "hidden_frames_drawn"), 0, at_most=True)))
+            rows.append(("… its game time kept / logic frames / CPU seconds per second",
+                         f"{fmt(counter(h, 'hidden_game_s'), 's')} / {fmt(counter(h, 'hidden_logic_frames'), '', 0)} / "
+                         f"{fmt(counter(h, 'hidden_cpu_per_s'), '', 4)}", "", "—", "—"))
         info["GL renderer (Xvfb)"] = gl
+
+        # 4b. Battery proxy: the window player under Xvfb plays the default scene (a returning
+        # player's save) for a while; CPU seconds (user + system, the process's own accounting
+        # by the kernel, so without the X server) per second of its life, at the display's rate
+        # and with the battery saver; with --baseline also the baseline build at its only rate.
+        if shutil.which("xvfb-run"):
+            seconds = 10 if args.quick else 60
+            runs = [("default rate", exe, False), ("battery saver", exe, True)]
+            if args.baseline and os.path.exists(os.path.join(os.path.abspath(args.baseline), "winery")):
+                runs.insert(0, ("before (baseline build)", os.path.join(os.path.abspath(args.baseline), "winery"),
+                                False))
+            cpu = {}
+            for what, binary, saver in runs:
+                store = os.path.join(work, f"battery-{len(cpu)}.db")
+                seed_store(store, {"TutorialID": 2, "Gold": "1000", **({"BatterySaver": 1} if saver else {})})
+                log(f"battery proxy: {what}, {seconds} s")
+                used, wall = cpu_per_second(binary, store, seconds, env)
+                cpu[what] = used / wall if used is not None and wall else None
+                if used is None:
+                    notes.append(f"battery proxy run ({what}) failed")
+            default = cpu.get("default rate")
+            for what, value in cpu.items():
+                target, result = "—", "—"
+                if what == "battery saver":
+                    target = "≤ 60% of the default rate"
+                    result = verdict(value, 0.6 * default, at_most=True) if value is not None and default else "not measured"
+                share = f" ({100 * value / default:.0f}% of the default rate)" if value is not None and default else ""
+                rows.append((f"Battery proxy: CPU seconds per second, window player {seconds} s, default scene, {what}"
+                             f"{share}", fmt(value, "", 3), "", target, result))
+            notes.append("Battery proxy: `winery --quit-after S` under Xvfb on a returning player's save, timed by "
+                         "`/usr/bin/time` inside `xvfb-run` (user + system CPU of the winery process and its "
+                         "threads, the software rasteriser's included, the X server's not), over the process's wall "
+                         "time.")
 
         # 5 and 6. Simulator speed and memory.
         out1 = os.path.join(work, "sim1")
@@ -425,6 +545,13 @@ def main():
         lines += ["", "## Pieces", "", "Median time of one iteration of the piece benchmarks (no targets).", "",
                   "| Program | Benchmark | Median |", "| --- | --- | --- |"]
         lines += [f"| {p} | `{n}` | {fmt(ms * 1e3, 'µs') if ms < 1 else fmt(ms, 'ms')} |" for p, n, ms in pieces]
+    # The browser build's section is measured by bench/web.mjs (scripts/bench-web) and kept.
+    if os.path.exists(args.out):
+        with open(args.out) as fh:
+            old = fh.read()
+        at = old.find("\n" + WEB_SECTION)
+        if at >= 0:
+            lines += [""] + old[at + 1:].rstrip("\n").split("\n")
     with open(args.out, "w") as fh:
         fh.write("\n".join(lines) + "\n")
     log(f"wrote {args.out} in {elapsed:.0f} s")

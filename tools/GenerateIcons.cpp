@@ -1,6 +1,8 @@
 // Draws the game's flat UI sprites (icons, buttons, panels, bars, the tutorial finger) as
-// PNG files into resources/Atlas/UI. Run by hand after changing a design:
+// PNG files into resources/Atlas/UI, and the home-screen icons of the browser build into
+// web/icons. Run by hand after changing a design:
 //   build/<dir>/GenerateIcons resources/Atlas/UI
+//   build/<dir>/GenerateIcons --app-icons web/icons
 // The output is committed; the drawing is deterministic, so reruns give the same bytes.
 // Shapes are filled with 4×4 supersampled coverage and composited front to back.
 #include <algorithm>
@@ -472,18 +474,41 @@ std::vector<Icon> Icons() {
     return v;
 }
 
+// The game's home-screen icon: a bunch of grapes on the wine-red ground, with a gold ring.
+// `maskable` fills the whole square (the launcher cuts its own shape, keeping the centre
+// circle of 80%); otherwise the ground is a rounded square with clear corners.
+void AppIcon(Canvas& c, bool maskable) {
+    const float s = static_cast<float>(c.W());
+    const Paint ground = VGrad(Hex(0x8E2450), Hex(0x4A1838), 0, s);
+    if (maskable)
+        c.Fill([](float, float) { return true; }, ground, 0, 0, s, s);
+    else
+        RoundRect(c, 0, 0, s, s, s * 0.2f, ground);
+    const float k = maskable ? 0.78f : 1.0f;  // keeps the drawing inside the safe circle
+    Ring(c, s / 2, s / 2, s * 0.40f * k, s * 0.43f * k, Flat(Hex(0xFBC02D)));
+    const float r = s * 0.058f * k;
+    Grapes(c, s / 2, s / 2 - 1.4f * r, r);
+}
+
+std::vector<Icon> AppIcons() {
+    return {{"icon-192", 192, 192, [](Canvas& c) { AppIcon(c, false); }},
+            {"icon-512", 512, 512, [](Canvas& c) { AppIcon(c, false); }},
+            {"icon-maskable-512", 512, 512, [](Canvas& c) { AppIcon(c, true); }}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: GenerateIcons OUTPUT_DIR\n");
+    const bool app = argc == 3 && std::string(argv[1]) == "--app-icons";
+    if (argc != 2 && !app) {
+        std::fprintf(stderr, "usage: GenerateIcons OUTPUT_DIR | GenerateIcons --app-icons OUTPUT_DIR\n");
         return 2;
     }
-    const std::filesystem::path dir = argv[1];
+    const std::filesystem::path dir = argv[app ? 2 : 1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     int failures = 0;
-    for (const Icon& icon : Icons()) {
+    for (const Icon& icon : app ? AppIcons() : Icons()) {
         Canvas canvas(icon.w, icon.h);
         icon.draw(canvas);
         const std::string path = (dir / (icon.name + ".png")).string();

@@ -19,6 +19,7 @@
 //        active collider whose object has that tag; refused when there is none or it is off screen
 //   {"cmd":"key","key":"g"}
 //        one printable key (a single character) goes down for one frame, then up
+//   {"cmd":"locate","tag":"Machine"}  that screen point, without a tap (for real touches)
 // A path is looked up from the scene root first; otherwise it may start at any object of
 // that name (the first found, depth-first in hierarchy order).
 #include <cmath>
@@ -193,8 +194,8 @@ json Press(Runner& r, const json& cmd) {
     return {{"ok", true}, {"target", PathOf(engine::EventSystem::LastPressObject())}};
 }
 
-json TapObject(Runner& r, const json& cmd) {
-    const std::string tag = Runner::TextArg(cmd, "tag");
+// Where the game camera sees the centre of the first active collider tagged `tag`.
+std::pair<engine::Vec2, const engine::Collider*> SeenTagged(const std::string& tag) {
     const CameraCtrl* ctrl = CameraCtrl::Existing();
     const engine::Camera* camera = ctrl && ctrl->m_camera ? ctrl->m_camera : engine::Camera::Main();
     if (!camera) throw CommandError("no game camera");
@@ -204,7 +205,16 @@ json TapObject(Runner& r, const json& cmd) {
     if (!std::isfinite(seen.x) || !std::isfinite(seen.y) || seen.z <= 0 || seen.x < 0 || seen.y < 0 ||
         seen.x >= static_cast<float>(engine::Screen::Width()) || seen.y >= static_cast<float>(engine::Screen::Height()))
         throw CommandError("the object tagged \"" + tag + "\" is not on screen");
-    const engine::Vec2 p{seen.x, seen.y};
+    return {engine::Vec2{seen.x, seen.y}, collider};
+}
+
+json Locate(Runner&, const json& cmd) {
+    const auto [p, collider] = SeenTagged(Runner::TextArg(cmd, "tag"));
+    return {{"ok", true}, {"object", PathOf(collider->gameObject())}, {"screen", json::array({p.x, p.y})}};
+}
+
+json TapObject(Runner& r, const json& cmd) {
+    const auto [p, collider] = SeenTagged(Runner::TextArg(cmd, "tag"));
     engine::Input::InjectTouchDown(TAP_FINGER, p);
     r.GetSession().StepFrames(1);
     const json target = PathOf(engine::EventSystem::LastPressObject());
@@ -278,6 +288,7 @@ const bool g_registered = [] {
     Runner::AddCommand("inspect", Inspect);
     Runner::AddCommand("tapObject", TapObject);
     Runner::AddCommand("key", Key);
+    Runner::AddCommand("locate", Locate);
     return true;
 }();
 

@@ -1,6 +1,6 @@
 // The runner's developer command, the same requests the developer menu makes (F1 with
 // --dev); refused with an error unless winery was started with --dev:
-//   {"cmd":"dev","open":"ShopWindow"}   opens CheatWindow, MainWindow, ShopWindow,
+//   {"cmd":"dev","open":"ShopWindow"}   opens CheatWindow, MainWindow, SettingWindow, ShopWindow,
 //                                       SignWindow or the menu itself (DevMenuWindow)
 //   {"cmd":"dev","load":"sign"}         loads the sign-in ("sign") or task ("task") table
 // The answer carries the open windows.

@@ -27,6 +27,9 @@ struct Options {
     int windowHeight = 960;
     // Headless runs that render offscreen (--render), so the screenshot command has pixels.
     bool render = false;
+    // Folder of the log file and the analytics journal; empty: beside the save. The browser
+    // keeps them out of the save's folder, which is copied to the page's storage on every write.
+    std::string journalDir;
 };
 
 // Parses `args` (without the program name); nothing with `error` set on a bad option.

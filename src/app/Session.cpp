@@ -93,7 +93,8 @@ Session::Session(const Options& options, const std::string& executablePath) : m_
     // The log and the analytics journal live beside the save; a run without a save file keeps neither.
     std::string logFile, analyticsFile;
     if (store != ":memory:") {
-        const auto dir = std::filesystem::path(store).parent_path();
+        const auto dir = options.journalDir.empty() ? std::filesystem::path(store).parent_path()
+                                                    : std::filesystem::path(options.journalDir);
         const auto base = dir.empty() ? std::filesystem::path(".") : dir;
         logFile = (base / "winery.log").string();
         analyticsFile = (base / "analytics.jsonl").string();

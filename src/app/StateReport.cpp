@@ -307,7 +307,8 @@ nlohmann::json BuildStateReport() {
     s["shop"] = ShopReport();
     s["sign"] = SignReport();
     s["settings"] = {{"OpenMusic", SettingsMgr::Instance().OpenMusic()},
-                     {"OpenVirate", SettingsMgr::Instance().OpenVirate()}};
+                     {"OpenVirate", SettingsMgr::Instance().OpenVirate()},
+                     {"BatterySaver", SettingsMgr::Instance().BatterySaver()}};
     s["field"] = FieldReport();
     s["machine"] = MachineReport();
     s["stations"] = StationsReport();

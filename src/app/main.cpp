@@ -24,15 +24,87 @@ namespace {
 // screen lasts at least three.
 constexpr double DEFAULT_SCREENSHOT_AFTER = 4.0;
 
-void RegisterScreenshotCommand() {
+constexpr std::pair<const char*, engine::DrawPath> DRAW_PATHS[] = {
+    {"instanced", engine::DrawPath::Instanced},
+    {"streamed", engine::DrawPath::Streamed},
+    {"per-mesh", engine::DrawPath::PerMesh},
+};
+
+const char* DrawPathName(engine::DrawPath path) {
+    for (const auto& [name, p] : DRAW_PATHS)
+        if (p == path) return name;
+    return "?";
+}
+
+// Applies an optional "drawPath" argument for this command's frame; the previous path
+// comes back when the returned guard goes.
+struct DrawPathChoice {
+    engine::GlesRenderer* gl = nullptr;
+    engine::DrawPath previous = engine::DrawPath::Instanced;
+    explicit DrawPathChoice(const nlohmann::json& cmd) {
+        if (!cmd.contains("drawPath")) return;
+        const std::string name = winery::app::Runner::TextArg(cmd, "drawPath");
+        gl = dynamic_cast<engine::GlesRenderer*>(&engine::Renderer::Current());
+        if (!gl) throw winery::app::CommandError("\"drawPath\" needs a rendering run (--render)");
+        for (const auto& [n, p] : DRAW_PATHS)
+            if (name == n) {
+                previous = gl->ActiveDrawPath();
+                gl->SetDrawPath(p);
+                return;
+            }
+        gl = nullptr;
+        throw winery::app::CommandError("\"drawPath\" must be instanced, streamed or per-mesh");
+    }
+    ~DrawPathChoice() {
+        if (gl) gl->SetDrawPath(previous);
+    }
+    DrawPathChoice(const DrawPathChoice&) = delete;
+    DrawPathChoice& operator=(const DrawPathChoice&) = delete;
+};
+
+nlohmann::json StatsJson() {
+    const engine::Renderer& r = engine::Renderer::Current();
+    const engine::RenderStats& s = r.Stats();
+    nlohmann::json j{{"renderer", r.Name()},
+                     {"frames", s.frames},
+                     {"views", s.views},
+                     {"meshes", s.meshes},
+                     {"quads", s.quads},
+                     {"drawCalls", s.drawCalls},
+                     {"vertices", s.vertices},
+                     {"stateChanges", s.stateChanges},
+                     {"bufferUploads", s.bufferUploads},
+                     {"uploadBytes", s.uploadBytes},
+                     {"settledMeshes", s.settledMeshes},
+                     {"movingMeshes", s.movingMeshes},
+                     {"chunkRebuilds", s.chunkRebuilds},
+                     {"culledMeshes", s.culledMeshes}};
+    if (const auto* gl = dynamic_cast<const engine::GlesRenderer*>(&r))
+        j["drawPath"] = DrawPathName(gl->ActiveDrawPath());
+    return j;
+}
+
+// `screenshot` draws the frame and writes it; `stats` draws it and answers the renderer's
+// counters of that frame. Headless runs draw only when asked, so meshes settle into static
+// chunks between two such draws (a second draw a second or more of game time later counts
+// as a window would); the window player's frame is drawn again anyway. Both take an optional
+// "drawPath" ("instanced", "streamed" or "per-mesh") for that one frame.
+void RegisterRenderCommands() {
     winery::app::Runner::AddCommand("screenshot", [](winery::app::Runner&, const nlohmann::json& cmd) {
         const std::string path = winery::app::Runner::TextArg(cmd, "path");
         if (path.empty()) throw winery::app::CommandError("\"path\" must not be empty");
+        const DrawPathChoice choice(cmd);
         std::string error;
-        // Headless runs draw only when asked; the window player's frame is drawn again anyway.
         engine::Renderer::RenderFrame();
         if (!engine::Renderer::Screenshot(path, error)) throw winery::app::CommandError(error);
         return nlohmann::json{{"ok", true}, {"path", path}};
+    });
+    winery::app::Runner::AddCommand("stats", [](winery::app::Runner&, const nlohmann::json& cmd) {
+        const DrawPathChoice choice(cmd);
+        engine::Renderer::RenderFrame();
+        nlohmann::json answer = StatsJson();
+        answer["ok"] = true;
+        return answer;
     });
 }
 
@@ -44,7 +116,7 @@ std::unique_ptr<engine::Window> OpenRenderWindow(const winery::app::Options& opt
     wo.hidden = hidden;
     auto window = engine::Window::Open(wo, error);
     if (!window) return nullptr;
-    auto renderer = std::make_unique<engine::GlesRenderer>();
+    auto renderer = std::make_unique<engine::GlesRenderer>(engine::Window::GetProcAddress);
     if (!renderer->Ready()) {
         error = "the OpenGL ES shaders do not build on " + window->GlDescription();
         return nullptr;
@@ -116,6 +188,6 @@ int main(int argc, char** argv) {
         std::cerr << "winery: " << error << "\n";
         return 2;
     }
-    RegisterScreenshotCommand();
+    RegisterRenderCommands();
     return options->headless ? RunHeadless(*options, argv[0]) : RunWindow(*options, argv[0]);
 }

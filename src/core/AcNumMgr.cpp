@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/StringFormat.h"
 #include "refdata/RefUnits.h"
 
 namespace winery {
@@ -25,17 +26,9 @@ Decimal ToDecimal(double value) {
         d.digits = "0";
         return d;
     }
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-    const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
-    const std::size_t e = text.find('e');
-    for (char c : text.substr(0, e))
-        if (c != '.') d.digits += c;
-    int exponent = 0;
-    std::string_view expText = text.substr(e + 1);
-    if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
-    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-    d.pointPos = exponent + 1;
+    const ShortestDecimal shortest = ShortestDigits(value);
+    d.digits = shortest.digits;
+    d.pointPos = shortest.exponent + 1;
     return d;
 }
 

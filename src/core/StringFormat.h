@@ -34,10 +34,23 @@ std::string WholeNumberText(double value);
 // A whole number with at least two digits: a leading zero below 10 ("07", "42", "123"), for
 // clock readings.
 std::string TwoDigitText(long long value);
+// The shortest decimal text that ParseDouble reads back as exactly `value` (finite values;
+// "218.75", "1e+20"), for numbers saved as text.
+std::string ExactNumberText(double value);
 // Parses a decimal number text (surrounding blanks allowed, no grouping); nothing if the
 // text is not a finite number.
 std::optional<double> ParseDouble(std::string_view text);
 // Parses a decimal 64-bit integer ("-" allowed); nothing when it does not parse or overflows.
 std::optional<std::int64_t> ParseInt64(std::string_view text);
+
+// The shortest decimal digits that read back as `magnitude` (finite and above 0), and the
+// power of ten of the first of them: 1234.5 gives {"12345", 3}, 0.07 gives {"7", -2}.
+// Written on fmt's shortest formatting rather than std::to_chars, which not every standard
+// library offers for floating point; every build uses this one.
+struct ShortestDecimal {
+    std::string digits;
+    int exponent = 0;
+};
+ShortestDecimal ShortestDigits(double magnitude);
 
 }  // namespace winery

@@ -1,7 +1,6 @@
 #include "rewards/OfflineWindow.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -64,19 +63,12 @@ namespace {
 constexpr std::string_view PENDING_REWARD = "OfflinePendingReward";
 constexpr std::string_view PENDING_TIME = "OfflinePendingTime";
 constexpr std::string_view PENDING_AWAY = "OfflinePendingAway";
-
-// The shortest text that reads back as exactly `value`.
-std::string ExactText(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 }  // namespace
 
 void OfflineWindow::SavePending() const {
     const bool pending = m_paidMul == 0 && reward > 0;
     if (!pending && !LocalSave::HasKey(PENDING_REWARD)) return;
-    LocalSave::SetString(PENDING_REWARD, pending ? ExactText(reward) : "0");
+    LocalSave::SetString(PENDING_REWARD, pending ? ExactNumberText(reward) : "0");
     LocalSave::SetString(PENDING_TIME, std::to_string(pending ? m_paidSeconds : 0));
     LocalSave::SetString(PENDING_AWAY, std::to_string(pending ? m_awaySeconds : 0));
 }

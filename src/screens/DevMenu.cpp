@@ -56,7 +56,8 @@ bool DevMenu::Enabled() {
 }
 
 const std::vector<std::string>& DevMenu::Screens() {
-    static const std::vector<std::string> screens = {"CheatWindow", "MainWindow", "ShopWindow", "SignWindow"};
+    static const std::vector<std::string> screens = {"CheatWindow", "MainWindow", "SettingWindow", "ShopWindow",
+                                                     "SignWindow"};
     return screens;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Util.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "screens/SettingsMgr.h"
 
 namespace winery {
 
@@ -33,6 +34,29 @@ void MainWindow::OnBtnShopClick() {
 
 void MainWindow::OnBtnSignClick() {
     WindowMgr::Instance().OpenWindow("SignWindow");
+}
+
+void SettingWindow::InitCtrl() {
+    btnBatterySaver = Util::GetChildControl<engine::Button>(this, "Root/imgBG/btnBatterySaver");
+    txtBatterySaver = Util::GetChildControl<engine::Text>(this, "Root/imgBG/btnBatterySaver/Text");
+}
+
+void SettingWindow::InitMsg() {
+    if (btnBatterySaver) btnBatterySaver->AddListener(engine::ClickCallback(this, &SettingWindow::OnBatterySaverClick));
+}
+
+void SettingWindow::ClearMsg() {
+    if (btnBatterySaver)
+        btnBatterySaver->RemoveListener(engine::ClickCallback(this, &SettingWindow::OnBatterySaverClick));
+}
+
+void SettingWindow::Refresh() {
+    if (txtBatterySaver) txtBatterySaver->SetText(SettingsMgr::Instance().BatterySaver() ? "On" : "Off");
+}
+
+void SettingWindow::OnBatterySaverClick() {
+    SettingsMgr::Instance().SetBatterySaver(!SettingsMgr::Instance().BatterySaver());
+    Refresh();
 }
 
 }  // namespace winery

@@ -1,9 +1,11 @@
 // The front screens outside play: the main menu (shop and sign-in buttons), game over,
 // pause and settings. They open with the Main and GameOver game states or by whoever
-// needs them; only the main menu adds anything to the base window behaviour.
+// needs them. The main menu wires its two buttons; the settings window its battery saver
+// switch, which shows "On" or "Off" and flips the stored setting when clicked.
 #pragma once
 
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Graphic.h"
 #include "ui/BaseWindowWrapper.h"
 
 namespace winery {
@@ -26,6 +28,19 @@ class GameOverWindow : public BaseWindowWrapper<GameOverWindow> {};
 
 class PauseWindow : public BaseWindowWrapper<PauseWindow> {};
 
-class SettingWindow : public BaseWindowWrapper<SettingWindow> {};
+class SettingWindow : public BaseWindowWrapper<SettingWindow> {
+public:
+    engine::Button* btnBatterySaver = nullptr;  // "Root/imgBG/btnBatterySaver"
+    engine::Text* txtBatterySaver = nullptr;    // its label, "On" or "Off"
+
+    void InitCtrl() override;
+    void OnPreOpen() override { Refresh(); }
+    void InitMsg() override;
+    void ClearMsg() override;
+    // Shows the battery saver's state.
+    void Refresh();
+    // Turns the battery saver on or off (stored and applied at once).
+    void OnBatterySaverClick();
+};
 
 }  // namespace winery

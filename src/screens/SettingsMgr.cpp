@@ -1,8 +1,19 @@
 #include "screens/SettingsMgr.h"
 
 #include "core/LocalSave.h"
+#include "engine/platform/ProcessSettings.h"
 
 namespace winery {
+
+namespace {
+void ApplyBatterySaver(bool on) {
+    engine::ProcessSettings::targetFrameRate = on ? SettingsMgr::BATTERY_SAVER_RATE : 0;
+}
+}  // namespace
+
+void SettingsMgr::Init() {
+    ApplyBatterySaver(BatterySaver());
+}
 
 bool SettingsMgr::OpenMusic() const {
     return LocalSave::GetBool(MUSIC_KEY, true);
@@ -15,6 +26,14 @@ bool SettingsMgr::OpenVirate() const {
 }
 void SettingsMgr::SetOpenVirate(bool value) {
     LocalSave::SetBool(VIRATE_KEY, value);
+}
+
+bool SettingsMgr::BatterySaver() const {
+    return LocalSave::GetBool(BATTERY_SAVER_KEY, false);
+}
+void SettingsMgr::SetBatterySaver(bool value) {
+    LocalSave::SetBool(BATTERY_SAVER_KEY, value);
+    ApplyBatterySaver(value);
 }
 
 }  // namespace winery

@@ -1,10 +1,13 @@
 // Game-state switches open the state's window after closing every window of groups 0-4
 // (the game-over state opens none and is reported as undefined),
-// and the two settings default to on and persist as 1/0.
+// the two settings default to on and persist as 1/0, and the battery saver (off by
+// default) caps the frame rate from start-up on and as soon as it is switched.
 #include <gtest/gtest.h>
 
 #include "core/GameStateMgr.h"
 #include "core/LocalSave.h"
+#include "engine/platform/ProcessSettings.h"
+#include "screens/MainWindow.h"
 #include "screens/SettingsMgr.h"
 #include "support/WorldTest.h"
 #include "ui/UIRootTwoD.h"
@@ -57,6 +60,42 @@ TEST_F(FrontScreensTest, SettingsAreOnUntilTurnedOffAndStoredAsIntegers) {
     EXPECT_EQ(LocalSave::GetInt("OpenVirate", -1), 0);
     settings.SetOpenVirate(true);
     EXPECT_EQ(LocalSave::GetInt("OpenVirate", -1), 1);
+}
+
+TEST_F(FrontScreensTest, BatterySaverCapsTheFrameRateFromStartUpAndWhenSwitched) {
+    engine::ProcessSettings::targetFrameRate = 0;
+    SettingsMgr& settings = SettingsMgr::Instance();
+    settings.Init();
+    EXPECT_FALSE(settings.BatterySaver());
+    EXPECT_EQ(engine::ProcessSettings::targetFrameRate, 0) << "the display's rate by default";
+    settings.SetBatterySaver(true);
+    EXPECT_EQ(engine::ProcessSettings::targetFrameRate, 30);
+    EXPECT_EQ(LocalSave::GetInt("BatterySaver", -1), 1);
+    settings.SetBatterySaver(false);
+    EXPECT_EQ(engine::ProcessSettings::targetFrameRate, 0);
+    // A saved choice holds from the next start-up on.
+    LocalSave::SetBool("BatterySaver", true);
+    settings.Init();
+    EXPECT_EQ(engine::ProcessSettings::targetFrameRate, 30);
+    engine::ProcessSettings::targetFrameRate = 0;
+}
+
+TEST_F(FrontScreensTest, TheSettingsWindowSwitchesTheBatterySaver) {
+    engine::ProcessSettings::targetFrameRate = 0;
+    WindowMgr::Instance().OpenWindow("SettingWindow");
+    auto* window = dynamic_cast<SettingWindow*>(WindowMgr::Instance().GetWindow("SettingWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->btnBatterySaver, nullptr);
+    ASSERT_NE(window->txtBatterySaver, nullptr);
+    EXPECT_EQ(window->txtBatterySaver->GetText(), "Off");
+    ASSERT_TRUE(window->btnBatterySaver->Click());
+    EXPECT_TRUE(SettingsMgr::Instance().BatterySaver());
+    EXPECT_EQ(window->txtBatterySaver->GetText(), "On");
+    EXPECT_EQ(engine::ProcessSettings::targetFrameRate, 30);
+    ASSERT_TRUE(window->btnBatterySaver->Click());
+    EXPECT_FALSE(SettingsMgr::Instance().BatterySaver());
+    EXPECT_EQ(window->txtBatterySaver->GetText(), "Off");
+    EXPECT_EQ(engine::ProcessSettings::targetFrameRate, 0);
 }
 
 }  // namespace

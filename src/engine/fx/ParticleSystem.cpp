@@ -14,6 +14,30 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(ParticleSystem);
 
 namespace {
+// Every effect that exists, in creation order.
+std::vector<ParticleSystem*>& Registry() {
+    static auto* all = new std::vector<ParticleSystem*>();
+    return *all;
+}
+}  // namespace
+
+ParticleSystem::ParticleSystem() {
+    Registry().push_back(this);
+}
+
+ParticleSystem::~ParticleSystem() {
+    auto& all = Registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+std::vector<const ParticleSystem*> ParticleSystem::AllActive() {
+    std::vector<const ParticleSystem*> out;
+    for (const ParticleSystem* p : Registry())
+        if (p->gameObject() && !p->DestroyQueued() && p->IsActiveAndEnabled()) out.push_back(p);
+    return out;
+}
+
+namespace {
 
 // A frame longer than this many cycles emits only the last ones (a stall must not flood).
 constexpr int MAX_CYCLES_PER_STEP = 16;

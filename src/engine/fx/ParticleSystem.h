@@ -42,7 +42,14 @@ public:
     float gravity = 0.0f;        // downward acceleration, units per second squared
     int maxParticles = 1000;
 
+    ParticleSystem();
+    ~ParticleSystem() override;
+
     void Reflect(Reflector& r) override;
+
+    // Every enabled effect on an active object, in creation order (effects keep a list of
+    // themselves, so drawing a frame searches no scene).
+    static std::vector<const ParticleSystem*> AllActive();
 
     // Starts emitting from the beginning of a cycle (no effect on one already playing).
     void Play(bool withChildren = true);

@@ -20,6 +20,7 @@ struct NamedSystem {
 struct AppState {
     std::array<std::vector<NamedSystem>, static_cast<std::size_t>(FramePhase::Count)> systems;
     bool focus = true;
+    bool visible = true;
 };
 AppState& State() {
     static AppState s;
@@ -58,7 +59,7 @@ void App::Tick(float unscaledDelta) {
     RunSystems(FramePhase::Tweens);
     scene.FlushDestroys();
     RunSystems(FramePhase::Destroys);
-    RunSystems(FramePhase::Render);
+    if (State().visible) RunSystems(FramePhase::Render);
 }
 
 void App::SetFocus(bool focus) {
@@ -73,6 +74,16 @@ void App::Quit() {
     Storage::Current().Sync();
 }
 
-bool App::HasFocus() { return State().focus; }
+bool App::HasFocus() {
+    return State().focus;
+}
+
+void App::SetVisible(bool visible) {
+    State().visible = visible;
+}
+
+bool App::Visible() {
+    return State().visible;
+}
 
 }  // namespace engine

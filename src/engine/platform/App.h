@@ -7,7 +7,7 @@
 //   5. stepped routines     (every RoutineRunner resumes what is due)
 //   6. tweens               (scaled and unscaled)
 //   7. deferred destroys
-//   8. render
+//   8. render               (skipped while nothing can be seen, see SetVisible)
 //
 // Services that own a phase (input, tweens, render, ...) register a system for it; the
 // scene, routine and destroy phases are built in. The headless runner and the window
@@ -35,6 +35,11 @@ public:
     static void Tick(float unscaledDelta);
     // The application gained or lost focus (or was sent to the background).
     static void SetFocus(bool focus);
+    // Whether anything of the application can be seen. While it cannot (a hidden or
+    // minimised window, an app in the background, a hidden page) frames skip the render
+    // phase: the game's logic runs, nothing is drawn.
+    static void SetVisible(bool visible);
+    static bool Visible();
     // The application is quitting: quit hooks run and the store is made durable.
     static void Quit();
     static bool HasFocus();

@@ -4,7 +4,16 @@
 
 namespace engine {
 
-FramePacer::FramePacer(int displayRate) : m_rate(displayRate > 0 ? displayRate : DEFAULT_RATE) {}
+FramePacer::FramePacer(int displayRate) : m_display(displayRate > 0 ? displayRate : DEFAULT_RATE) {}
+
+void FramePacer::SetCap(int framesPerSecond) {
+    m_cap = std::max(0, framesPerSecond);
+}
+
+int FramePacer::TargetRate() const {
+    if (!m_visible) return HIDDEN_RATE;
+    return m_cap > 0 ? std::min(m_cap, m_display) : m_display;
+}
 
 float FramePacer::ClampDelta(double measuredSeconds) {
     // NaN compares false everywhere, so it becomes 0 too.
@@ -13,7 +22,9 @@ float FramePacer::ClampDelta(double measuredSeconds) {
 }
 
 double FramePacer::SleepFor(double frameStart, double now, bool vSync) const {
-    if (vSync) return 0.0;
+    // Vertical sync waits for the display on every shown frame; below its rate, or while
+    // hidden (nothing is shown, so nothing waits), the loop waits for itself.
+    if (vSync && m_visible && TargetRate() >= m_display) return 0.0;
     const double spent = now - frameStart;
     if (!(spent >= 0.0)) return 0.0;
     return std::max(0.0, TargetInterval() - spent);

@@ -1,5 +1,5 @@
 // Process-wide platform settings the game fixes at start-up and the window player applies:
-// vertical sync and whether the screen may dim or sleep.
+// vertical sync, whether the screen may dim or sleep, and a cap on the frame rate.
 #pragma once
 
 namespace engine {
@@ -9,6 +9,8 @@ struct ProcessSettings {
     static inline int vSyncCount = 1;
     // True: the screen never dims or sleeps while the game runs.
     static inline bool screenNeverSleeps = false;
+    // Frames per second at most (the battery saver sets 30); 0: the display's rate.
+    static inline int targetFrameRate = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/platform/ProcessSettings.h"
 
 namespace engine {
@@ -21,6 +25,9 @@ struct Window::Impl {
 
 namespace {
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return true;  // the user chose a driver; let SDL judge it
     const char* x = std::getenv("DISPLAY");
@@ -66,7 +73,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser an OpenGL ES 3.0 context is WebGL 2; where the browser has none, the
+    // ES 2.0 one below is WebGL 1. The renderer uses only the ES 2.0 subset of either.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     impl->context = SDL_GL_CreateContext(impl->window);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    if (!impl->context) impl->context = SDL_GL_CreateContext(impl->window);
+#else
+    impl->context = SDL_GL_CreateContext(impl->window);
+#endif
     if (!impl->context) {
         error = std::string("no OpenGL ES 2.0 context: ") + SDL_GetError();
         return nullptr;
@@ -94,13 +110,26 @@ int Window::DisplayRate() const {
 }
 
 void Window::ApplyProcessSettings() {
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frame paces the loop at the display's rate; SDL would turn a
+    // swap interval of 0 into a loop that runs as fast as timers fire.
+    const int vSync = 1;
+    m_vSync = 1;
+#else
     const int vSync = ProcessSettings::vSyncCount > 0 ? 1 : 0;
+#endif
     if (vSync != m_vSync) {
         // A driver may refuse; then the loop paces itself as without vertical sync.
         m_vSync = SDL_GL_SetSwapInterval(vSync) == 0 ? vSync : 0;
     }
     const int never = ProcessSettings::screenNeverSleeps ? 1 : 0;
     if (never != m_screenNeverSleeps) {
+#ifdef __EMSCRIPTEN__
+        // The page's screen wake lock (web/pre.js); SDL has none in the browser.
+        // clang-format off
+        EM_ASM({ if (Module.wineryKeepAwake) Module.wineryKeepAwake($0); }, never);
+        // clang-format on
+#endif
         if (never)
             SDL_DisableScreenSaver();
         else
@@ -123,6 +152,10 @@ std::string Window::GlDescription() const {
 
 unsigned Window::Id() const {
     return SDL_GetWindowID(m_impl->window);
+}
+
+void* Window::GetProcAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
 }
 
 }  // namespace engine

@@ -40,6 +40,9 @@ public:
     std::string GlDescription() const;
     // SDL's window id, to match window events.
     unsigned Id() const;
+    // A GL entry point of the current context by name (nullptr when it has none), for the
+    // renderer's optional extensions.
+    static void* GetProcAddress(const char* name);
 
 private:
     struct Impl;

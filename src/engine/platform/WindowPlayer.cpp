@@ -2,12 +2,13 @@
 
 #include <SDL2/SDL.h>
 
-#include <iostream>
+#include <cmath>
 
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/ProcessSettings.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -24,17 +25,24 @@ double Now() {
 
 WindowPlayer::WindowPlayer(Window& window) : m_window(window) {
     UpdateScreenSize();
+    App::SetVisible(true);
     App::RegisterSystem(FramePhase::PlatformEvents, EVENTS_SYSTEM, [this] { PumpEvents(); });
 }
 
 WindowPlayer::~WindowPlayer() {
     App::UnregisterSystem(EVENTS_SYSTEM);
+    App::SetVisible(true);
 }
 
 void WindowPlayer::UpdateScreenSize() {
-    int w = 0, h = 0;
-    m_window.DrawableSize(w, h);
-    Renderer::SetTargetSize(w, h);
+    m_window.DrawableSize(m_drawableWidth, m_drawableHeight);
+    m_pixelScale = m_window.PixelScale();
+    Renderer::SetTargetSize(m_drawableWidth, m_drawableHeight);
+}
+
+Vec2 WindowPlayer::MousePoint(int x, int y) const {
+    return {static_cast<float>(x) * m_pixelScale,
+            static_cast<float>(m_drawableHeight) - static_cast<float>(y) * m_pixelScale};
 }
 
 int WindowPlayer::FingerFor(long long sdlFinger, bool down) {
@@ -52,86 +60,143 @@ int WindowPlayer::FingerFor(long long sdlFinger, bool down) {
     return id;
 }
 
+void WindowPlayer::ChangeFocus(bool focus) {
+    if (focus == m_focus) return;
+    m_focus = focus;
+    App::SetFocus(focus);
+}
+
+void WindowPlayer::SetVisible(bool visible) {
+    if (visible == m_visible) return;
+    m_visible = visible;
+    App::SetVisible(visible);
+}
+
+// ---- Event handlers ----
+
+void WindowPlayer::OnQuit() {
+    if (m_quit) return;
+    m_quit = true;
+    App::Quit();
+}
+
+void WindowPlayer::OnWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ChangeFocus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            ChangeFocus(true);
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetVisible(false);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+            SetVisible(true);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateScreenSize();
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowPlayer::OnFinger(const SDL_Event& e) {
+    const int id = FingerFor(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+    if (id < 0) return;
+    const Vec2 p{e.tfinger.x * static_cast<float>(m_drawableWidth),
+                 (1.0f - e.tfinger.y) * static_cast<float>(m_drawableHeight)};
+    if (e.type == SDL_FINGERDOWN) Input::InjectTouchDown(id, p);
+    if (e.type == SDL_FINGERMOTION) Input::InjectTouchMove(id, p);
+    if (e.type == SDL_FINGERUP) {
+        Input::InjectTouchUp(id, p);
+        m_fingers.erase(static_cast<long long>(e.tfinger.fingerId));
+    }
+}
+
+void WindowPlayer::OnMouseButton(const SDL_Event& e) {
+    // Touches arrive as fingers; only the real mouse's left button is the mouse finger.
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+    const Vec2 p = MousePoint(e.button.x, e.button.y);
+    if (e.type == SDL_MOUSEBUTTONUP) {
+        m_gestures.MouseUp(p);
+        return;
+    }
+    m_gestures.MouseDown(p, (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0,
+                         Vec2{static_cast<float>(m_drawableWidth) * 0.5f, static_cast<float>(m_drawableHeight) * 0.5f});
+}
+
+void WindowPlayer::OnMouseMotion(const SDL_Event& e) {
+    if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+    m_gestures.MouseMove(MousePoint(e.motion.x, e.motion.y));
+}
+
+void WindowPlayer::OnMouseWheel(const SDL_Event& e) {
+    if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+    m_gestures.Wheel(MousePoint(x, y), notches);
+}
+
+void WindowPlayer::OnKey(const SDL_Event& e) {
+    if (e.type == SDL_KEYUP) {
+        Input::InjectKeyUp(static_cast<KeyCode>(e.key.keysym.sym));
+        return;
+    }
+    if (!e.key.repeat) Input::InjectKeyDown(static_cast<KeyCode>(e.key.keysym.sym));
+}
+
+void WindowPlayer::OnText(const SDL_Event& e) {
+    Input::InjectText(e.text.text);
+}
+
 void WindowPlayer::PumpEvents() {
-    int dw = 0, dh = 0;
-    m_window.DrawableSize(dw, dh);
-    const float scale = m_window.PixelScale();
-    auto mousePoint = [&](int x, int y) {
-        return Vec2{static_cast<float>(x) * scale, static_cast<float>(dh) - static_cast<float>(y) * scale};
-    };
-    auto setFocus = [&](bool focus) {
-        if (focus == m_focus) return;
-        m_focus = focus;
-        App::SetFocus(focus);
-    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
-                if (!m_quit) {
-                    m_quit = true;
-                    App::Quit();
-                }
+                OnQuit();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                setFocus(false);
+                ChangeFocus(false);
+                SetVisible(false);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                setFocus(true);
+                SetVisible(true);
+                ChangeFocus(true);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                    UpdateScreenSize();
-                    m_window.DrawableSize(dw, dh);
-                }
+                OnWindowEvent(e);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                const int id = FingerFor(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
-                if (id < 0) break;
-                const Vec2 p{e.tfinger.x * static_cast<float>(dw), (1.0f - e.tfinger.y) * static_cast<float>(dh)};
-                if (e.type == SDL_FINGERDOWN) Input::InjectTouchDown(id, p);
-                if (e.type == SDL_FINGERMOTION) Input::InjectTouchMove(id, p);
-                if (e.type == SDL_FINGERUP) {
-                    Input::InjectTouchUp(id, p);
-                    m_fingers.erase(static_cast<long long>(e.tfinger.fingerId));
-                }
+            case SDL_FINGERUP:
+                OnFinger(e);
                 break;
-            }
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                m_gestures.MouseDown(mousePoint(e.button.x, e.button.y),
-                                     (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0,
-                                     Vec2{static_cast<float>(dw) * 0.5f, static_cast<float>(dh) * 0.5f});
+            case SDL_MOUSEBUTTONUP:
+                OnMouseButton(e);
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                m_gestures.MouseMove(mousePoint(e.motion.x, e.motion.y));
+                OnMouseMotion(e);
                 break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                m_gestures.MouseUp(mousePoint(e.button.x, e.button.y));
+            case SDL_MOUSEWHEEL:
+                OnMouseWheel(e);
                 break;
-            case SDL_MOUSEWHEEL: {
-                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-                m_gestures.Wheel(mousePoint(x, y), notches);
-                break;
-            }
             case SDL_KEYDOWN:
-                if (!e.key.repeat) Input::InjectKeyDown(static_cast<KeyCode>(e.key.keysym.sym));
-                break;
             case SDL_KEYUP:
-                Input::InjectKeyUp(static_cast<KeyCode>(e.key.keysym.sym));
+                OnKey(e);
                 break;
             case SDL_TEXTINPUT:
-                Input::InjectText(e.text.text);
+                OnText(e);
                 break;
             default:
                 break;
@@ -140,46 +205,72 @@ void WindowPlayer::PumpEvents() {
     m_gestures.Frame();
 }
 
+// ---- The loop ----
+
 void WindowPlayer::Frame(float delta) {
     m_window.ApplyProcessSettings();
+    // The events at its start may hide or show the window; a hidden frame draws nothing.
     App::Tick(delta);
+    if (!m_visible) return;
     m_window.Swap();
+    ++m_framesShown;
+}
+
+void WindowPlayer::WaitForNextFrame(FramePacer& pacer, double frameStart) {
+    pacer.SetCap(ProcessSettings::targetFrameRate);
+    pacer.SetVisible(m_visible);
+    const double wait = pacer.SleepFor(frameStart, Now(), m_window.VSyncOn());
+    const auto ms = static_cast<int>(std::lround(wait * 1000.0));
+    if (ms <= 0) return;
+    if (m_visible)
+        SDL_Delay(static_cast<Uint32>(ms));
+    else
+        SDL_WaitEventTimeout(nullptr, ms);
+}
+
+bool WindowPlayer::WriteScreenshot(const std::string& path) {
+    std::string error;
+    if (Renderer::Screenshot(path, error)) return true;
+    Log::Error("Screenshot failed: " + error);
+    return false;
+}
+
+void WindowPlayer::Begin(const PlayerOptions& options) {
+    m_options = options;
+    m_previous = Now();
+    m_played = 0;
+    m_exitCode = 0;
+}
+
+bool WindowPlayer::LoopFrame() {
+    if (m_quit) return false;
+    m_frameStart = Now();
+    const float delta = FramePacer::ClampDelta(m_frameStart - m_previous);
+    m_previous = m_frameStart;
+    Frame(delta);
+    m_played += delta;
+    if (m_options.quitAfter > 0 && m_played >= m_options.quitAfter) {
+        if (!m_options.screenshotPath.empty() && !WriteScreenshot(m_options.screenshotPath)) m_exitCode = 1;
+        OnQuit();
+        return false;
+    }
+    return !m_quit;
+}
+
+int WindowPlayer::Finish() const {
+    if (m_options.quitAfter > 0 && m_played < m_options.quitAfter && !m_options.screenshotPath.empty()) {
+        // Closed before the screenshot was due: say so rather than exit as if it were written.
+        Log::Error("The window closed before the screenshot was taken");
+        return 1;
+    }
+    return m_exitCode;
 }
 
 int WindowPlayer::Run(const PlayerOptions& options) {
-    const FramePacer pacer(m_window.DisplayRate());
-    double previous = Now();
-    double played = 0;
-    int exitCode = 0;
-    while (!m_quit) {
-        const double frameStart = Now();
-        const float delta = FramePacer::ClampDelta(frameStart - previous);
-        previous = frameStart;
-        m_window.ApplyProcessSettings();
-        App::Tick(delta);
-        played += delta;
-        if (options.quitAfter > 0 && played >= options.quitAfter) {
-            if (!options.screenshotPath.empty()) {
-                std::string error;
-                if (!Renderer::Screenshot(options.screenshotPath, error)) {
-                    std::cerr << "winery: screenshot failed: " << error << "\n";
-                    exitCode = 1;
-                }
-            }
-            m_quit = true;
-            App::Quit();
-            break;
-        }
-        m_window.Swap();
-        const double sleep = pacer.SleepFor(frameStart, Now(), m_window.VSyncOn());
-        if (sleep > 0) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
-    }
-    if (options.quitAfter > 0 && played < options.quitAfter && !options.screenshotPath.empty()) {
-        // Closed before the screenshot was due: say so rather than exit as if it were written.
-        std::cerr << "winery: closed before the screenshot was taken\n";
-        exitCode = 1;
-    }
-    return exitCode;
+    FramePacer pacer(m_window.DisplayRate());
+    Begin(options);
+    while (LoopFrame()) WaitForNextFrame(pacer, m_frameStart);
+    return Finish();
 }
 
 }  // namespace engine

@@ -2,7 +2,11 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,40 +14,160 @@
 #include "engine/render/Font.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Sprite.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
 namespace {
-const char* MESH_VS = R"(
+
+// ---- Vertex layouts and attribute slots ----
+
+// Every program binds its attributes to these slots at link time, so a vertex layout is
+// described once and means the same in every pass. Eight is the least a context offers.
+enum Attribute : GLuint {
+    A_POSITION = 0,
+    A_NORMAL = 1,
+    A_COLOR = 2,
+    A_UNLIT = 3,
+    A_UV = 4,
+    A_ROW0 = 5,  // the model matrix rows of an instance
+    A_ROW1 = 6,
+    A_ROW2 = 7,
+    ATTRIBUTE_COUNT = 8,
+};
+const char* const ATTRIBUTE_NAMES[ATTRIBUTE_COUNT] = {"aPos", "aNormal", "aColor", "aUnlit",
+                                                      "aUv",  "aRow0",   "aRow1",  "aRow2"};
+
+// A camera-facing particle corner.
+struct ColorVertex {
+    Vec3 position;
+    std::uint8_t color[4];
+};
+
+// A UI corner in window pixels (top-left origin), its atlas coordinates and its colour.
+struct UiVertex {
+    float x, y;
+    float u, v;
+    std::uint8_t color[4];
+};
+
+struct AttributeLayout {
+    Attribute slot;
+    GLint size;
+    GLenum type;
+    GLboolean normalized;
+    std::size_t offset;
+};
+struct VertexLayout {
+    std::vector<AttributeLayout> attributes;
+    GLsizei stride;
+};
+
+const VertexLayout MESH_LAYOUT{{{A_POSITION, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, position)},
+                                {A_NORMAL, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, normal)}},
+                               sizeof(MeshVertex)};
+const VertexLayout WORLD_LAYOUT{{{A_POSITION, 3, GL_FLOAT, GL_FALSE, offsetof(WorldVertex, position)},
+                                 {A_NORMAL, 3, GL_FLOAT, GL_FALSE, offsetof(WorldVertex, normal)},
+                                 {A_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(WorldVertex, color)},
+                                 {A_UNLIT, 1, GL_FLOAT, GL_FALSE, offsetof(WorldVertex, unlit)}},
+                                sizeof(WorldVertex)};
+const VertexLayout INSTANCE_LAYOUT{{{A_ROW0, 4, GL_FLOAT, GL_FALSE, offsetof(MeshInstance, row[0])},
+                                    {A_ROW1, 4, GL_FLOAT, GL_FALSE, offsetof(MeshInstance, row[1])},
+                                    {A_ROW2, 4, GL_FLOAT, GL_FALSE, offsetof(MeshInstance, row[2])},
+                                    {A_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(MeshInstance, color)},
+                                    {A_UNLIT, 1, GL_FLOAT, GL_FALSE, offsetof(MeshInstance, unlit)}},
+                                   sizeof(MeshInstance)};
+const VertexLayout COLOR_LAYOUT{{{A_POSITION, 3, GL_FLOAT, GL_FALSE, offsetof(ColorVertex, position)},
+                                 {A_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(ColorVertex, color)}},
+                                sizeof(ColorVertex)};
+const VertexLayout UI_LAYOUT{{{A_POSITION, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, x)},
+                              {A_UV, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, u)},
+                              {A_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, color)}},
+                             sizeof(UiVertex)};
+
+// Quads drawn from one shared index buffer (0 1 2, 0 2 3 per quad): as many as 16-bit
+// indices reach.
+constexpr std::size_t MAX_QUADS_PER_DRAW = 65536 / 4;
+
+// ---- Shaders ----
+
+// The lighting every world program shares: one directional light and ambient, or the colour
+// as it is for unlit meshes.
+#define WINERY_LIGHTING                                          \
+    "uniform vec3 uLightDir;\n"                                  \
+    "uniform vec3 uLightColor;\n"                                \
+    "uniform vec3 uAmbient;\n"                                   \
+    "vec4 Shade(vec3 n, vec4 color, float unlit) {\n"            \
+    "    float d = max(dot(n, -uLightDir), 0.0);\n"              \
+    "    vec3 lit = color.rgb * (uAmbient + uLightColor * d);\n" \
+    "    return vec4(mix(lit, color.rgb, unlit), color.a);\n"    \
+    "}\n"
+
+// Settled chunks and streamed meshes: corners already in world space with their colour.
+const char* WORLD_VS = WINERY_LIGHTING R"(
 attribute vec3 aPos;
 attribute vec3 aNormal;
-uniform mat4 uMvp;
+attribute vec4 aColor;
+attribute float aUnlit;
+uniform mat4 uViewProj;
+varying vec4 vColor;
+void main() {
+    vColor = Shade(aNormal, aColor, aUnlit);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+// Instances of a shape's mesh: the model matrix comes as three rows per instance. Normals turn
+// by the cofactors of the model's 3x3 (the inverse transpose up to its determinant, whose sign
+// keeps them outward under a mirror), which GLSL ES 1.00 can compute without inverse().
+const char* INSTANCE_VS = WINERY_LIGHTING R"(
+attribute vec3 aPos;
+attribute vec3 aNormal;
+attribute vec4 aRow0;
+attribute vec4 aRow1;
+attribute vec4 aRow2;
+attribute vec4 aColor;
+attribute float aUnlit;
+uniform mat4 uViewProj;
+varying vec4 vColor;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
+    vec3 x = cross(c1, c2);
+    vec3 n = (x * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z) * sign(dot(c0, x));
+    vColor = Shade(normalize(n), aColor, aUnlit);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+// The reference path: one mesh per draw, placed and coloured by uniforms.
+const char* PER_MESH_VS = WINERY_LIGHTING R"(
+attribute vec3 aPos;
+attribute vec3 aNormal;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform float uUnlit;
 varying vec4 vColor;
 void main() {
-    vec3 n = normalize(uNormalMat * aNormal);
-    float d = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = uColor.rgb * (uAmbient + uLightColor * d);
-    vColor = vec4(mix(lit, uColor.rgb, uUnlit), uColor.a);
-    gl_Position = uMvp * vec4(aPos, 1.0);
+    vColor = Shade(normalize(uNormalMat * aNormal), uColor, uUnlit);
+    gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
 }
 )";
+#undef WINERY_LIGHTING
 const char* COLOR_FS = R"(
 precision mediump float;
 varying vec4 vColor;
 void main() { gl_FragColor = vColor; }
 )";
-const char* POINT_VS = R"(
+const char* EFFECT_VS = R"(
 attribute vec3 aPos;
 attribute vec4 aColor;
-uniform mat4 uMvp;
+uniform mat4 uViewProj;
 varying vec4 vColor;
-void main() { vColor = aColor; gl_Position = uMvp * vec4(aPos, 1.0); }
+void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
 )";
 const char* UI_VS = R"(
 attribute vec2 aPos;
@@ -82,14 +206,13 @@ GLuint Compile(GLenum type, const char* source) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::initializer_list<const char*> attributes) {
+GLuint Link(const char* vs, const char* fs) {
     const GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
     if (!v || !f) return 0;
     const GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
-    GLuint index = 0;
-    for (const char* a : attributes) glBindAttribLocation(p, index++, a);
+    for (GLuint slot = 0; slot < ATTRIBUTE_COUNT; ++slot) glBindAttribLocation(p, slot, ATTRIBUTE_NAMES[slot]);
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -111,231 +234,651 @@ std::array<float, 9> NormalMatrix(const Mat4& model) {
         for (int r = 0; r < 3; ++r) n[static_cast<std::size_t>(c * 3 + r)] = inv.at(c, r);
     return n;
 }
+
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+}
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+// The passes of a frame; each sets its whole render state in ApplyPass.
+enum class Pass { World, Instances, PerMesh, Effects, Ui };
+
+using DrawElementsInstancedFn = void(GL_APIENTRY*)(GLenum, GLsizei, GLenum, const void*, GLsizei);
+using VertexAttribDivisorFn = void(GL_APIENTRY*)(GLuint, GLuint);
+
 }  // namespace
 
+// ---- GL objects and the state cache ----
+
 struct GlesRenderer::Gl {
-    GLuint meshProgram = 0, pointProgram = 0, uiProgram = 0;
-    GLint uMvp = -1, uNormalMat = -1, uColor = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uUnlit = -1;
-    GLint uPointMvp = -1;
-    GLint uScreen = -1, uTex = -1;
-    std::array<GLuint, static_cast<std::size_t>(PrimitiveShape::Count)> meshBuffers{};
-    std::array<GLsizei, static_cast<std::size_t>(PrimitiveShape::Count)> meshCounts{};
-    GLuint dynamicBuffer = 0;
-    std::vector<float> scratch;
+    struct Program {
+        GLuint id = 0;
+        GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1;
+        GLint model = -1, normalMat = -1, color = -1, unlit = -1;  // per-mesh path
+        GLint screen = -1, tex = -1;                               // UI
+    };
+    Program world, instances, perMesh, effects, ui;
+
+    // Static buffers of each shape at each level of detail.
+    struct MeshBuffers {
+        GLuint vbo = 0, ibo = 0;
+        GLsizei indexCount = 0, vertexCount = 0;
+    };
+    std::array<std::array<MeshBuffers, MESH_LOD_COUNT>, static_cast<std::size_t>(PrimitiveShape::Count)> meshes{};
+    // Buffers of each view's static chunks, by chunk slot, and the chunk version they hold.
+    struct ChunkBuffers {
+        GLuint vbo = 0, ibo = 0;
+        std::uint64_t version = 0;
+    };
+    std::vector<std::vector<ChunkBuffers>> chunks;
+    GLuint quadIndices = 0;
+    // Rewritten every frame.
+    GLuint instanceBuffer = 0, streamVertices = 0, streamIndices = 0, effectBuffer = 0, uiBuffer = 0;
+
+    DrawElementsInstancedFn drawElementsInstanced = nullptr;
+    VertexAttribDivisorFn vertexAttribDivisor = nullptr;
+
+    // The UI atlas: pages of packed images (sprites, the font, plain white), each image with
+    // a border of its own edge pixels so filtering never reaches a neighbour.
+    static constexpr int ATLAS_PAGE_SIZE = 2048;
+    static constexpr int ATLAS_PADDING = 2;
+    struct AtlasPage {
+        GLuint texture = 0;
+        int size = 0;
+        int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    };
+    struct AtlasEntry {
+        int page = 0;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+    std::vector<AtlasPage> pages;
+    std::map<TextureHandle, AtlasEntry> atlas;
+    GLint maxTextureSize = 2048;
+
+    // What is bound and enabled, so each change is made (and counted) only when it is one.
+    struct State {
+        GLuint program = ~0u, arrayBuffer = ~0u, elementBuffer = ~0u, texture = ~0u;
+        int depthTest = -1, depthWrite = -1, cull = -1, blend = -1;  // blend: 0 off, 1 alpha, 2 premultiplied
+        unsigned enabled = 0;                                        // attribute slots enabled
+        unsigned divisors = 0;                                       // attribute slots with divisor 1
+    } state;
+    RenderStats* stats = nullptr;
+
+    std::vector<ColorVertex> effectScratch;
+    std::vector<UiVertex> uiScratch;
+
+    void Changed() { ++stats->stateChanges; }
+    void UseProgram(GLuint p) {
+        if (state.program == p) return;
+        glUseProgram(p);
+        state.program = p;
+        Changed();
+    }
+    void BindArrayBuffer(GLuint b) {
+        if (state.arrayBuffer == b) return;
+        glBindBuffer(GL_ARRAY_BUFFER, b);
+        state.arrayBuffer = b;
+        Changed();
+    }
+    void BindElementBuffer(GLuint b) {
+        if (state.elementBuffer == b) return;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b);
+        state.elementBuffer = b;
+        Changed();
+    }
+    void BindTexture(GLuint t) {
+        if (state.texture == t) return;
+        glBindTexture(GL_TEXTURE_2D, t);
+        state.texture = t;
+        Changed();
+    }
+    static void Toggle(GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); }
+    void SetDepth(bool test, bool write) {
+        if (state.depthTest != static_cast<int>(test)) {
+            Toggle(GL_DEPTH_TEST, test);
+            state.depthTest = test;
+            Changed();
+        }
+        if (state.depthWrite != static_cast<int>(write)) {
+            glDepthMask(write ? GL_TRUE : GL_FALSE);
+            state.depthWrite = write;
+            Changed();
+        }
+    }
+    void SetCull(bool on) {
+        if (state.cull == static_cast<int>(on)) return;
+        Toggle(GL_CULL_FACE, on);
+        state.cull = on;
+        Changed();
+    }
+    void SetBlend(int mode) {
+        if (state.blend == mode) return;
+        Toggle(GL_BLEND, mode != 0);
+        if (mode == 1) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // Textures and vertex colours are premultiplied, so filtered sprite edges get no dark fringe.
+        if (mode == 2) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        state.blend = mode;
+        Changed();
+    }
+    // Enables exactly the slots in `mask`.
+    void EnableAttributes(unsigned mask) {
+        for (GLuint slot = 0; slot < ATTRIBUTE_COUNT; ++slot) {
+            const unsigned bit = 1u << slot;
+            if ((mask & bit) == (state.enabled & bit)) continue;
+            (mask & bit) ? glEnableVertexAttribArray(slot) : glDisableVertexAttribArray(slot);
+        }
+        state.enabled = mask;
+    }
+    // Points the layout's slots at the bound array buffer from byte `base`, advancing per
+    // vertex (`divisor` 0) or per instance (1).
+    void PointAttributes(const VertexLayout& layout, std::size_t base, unsigned divisor) {
+        for (const AttributeLayout& a : layout.attributes) {
+            glVertexAttribPointer(a.slot, a.size, a.type, a.normalized, layout.stride, Offset(base + a.offset));
+            const unsigned bit = 1u << a.slot;
+            if (vertexAttribDivisor && ((state.divisors & bit) != 0) != (divisor != 0)) {
+                vertexAttribDivisor(a.slot, divisor);
+                state.divisors ^= bit;
+            }
+        }
+    }
+    static unsigned Mask(const VertexLayout& layout) {
+        unsigned mask = 0;
+        for (const AttributeLayout& a : layout.attributes) mask |= 1u << a.slot;
+        return mask;
+    }
+    void Upload(GLenum target, std::size_t bytes, const void* data, GLenum usage) {
+        glBufferData(target, static_cast<GLsizeiptr>(bytes), data, usage);
+        ++stats->bufferUploads;
+        stats->uploadBytes += static_cast<long long>(bytes);
+    }
+    void DrawIndexed(GLsizei indices, std::size_t firstIndex, long long shaded) {
+        glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, Offset(firstIndex * sizeof(std::uint16_t)));
+        ++stats->drawCalls;
+        stats->vertices += shaded;
+    }
+
+    // The whole render state of a pass: depth, culling, blending and its program.
+    void ApplyPass(Pass pass) {
+        switch (pass) {
+            case Pass::World:
+            case Pass::Instances:
+            case Pass::PerMesh:
+                SetDepth(true, true);
+                SetCull(true);
+                SetBlend(0);
+                UseProgram(pass == Pass::World ? world.id : pass == Pass::Instances ? instances.id : perMesh.id);
+                break;
+            case Pass::Effects:
+                SetDepth(true, false);
+                SetCull(false);
+                SetBlend(1);
+                UseProgram(effects.id);
+                break;
+            case Pass::Ui:
+                SetDepth(false, false);
+                SetCull(false);
+                SetBlend(2);
+                UseProgram(ui.id);
+                break;
+        }
+    }
+
+    // The atlas place of a texture, packing its image on first use.
+    const AtlasEntry& EntryFor(TextureHandle handle);
+    AtlasEntry Pack(const Bitmap& image);
 };
 
-GlesRenderer::GlesRenderer() : m_gl(std::make_unique<Gl>()) {
-    Gl& g = *m_gl;
-    g.meshProgram = Link(MESH_VS, COLOR_FS, {"aPos", "aNormal"});
-    g.pointProgram = Link(POINT_VS, COLOR_FS, {"aPos", "aColor"});
-    g.uiProgram = Link(UI_VS, UI_FS, {"aPos", "aUv", "aColor"});
-    m_ready = g.meshProgram && g.pointProgram && g.uiProgram;
-    if (!m_ready) return;
-    g.uMvp = glGetUniformLocation(g.meshProgram, "uMvp");
-    g.uNormalMat = glGetUniformLocation(g.meshProgram, "uNormalMat");
-    g.uColor = glGetUniformLocation(g.meshProgram, "uColor");
-    g.uLightDir = glGetUniformLocation(g.meshProgram, "uLightDir");
-    g.uLightColor = glGetUniformLocation(g.meshProgram, "uLightColor");
-    g.uAmbient = glGetUniformLocation(g.meshProgram, "uAmbient");
-    g.uUnlit = glGetUniformLocation(g.meshProgram, "uUnlit");
-    g.uPointMvp = glGetUniformLocation(g.pointProgram, "uMvp");
-    g.uScreen = glGetUniformLocation(g.uiProgram, "uScreen");
-    g.uTex = glGetUniformLocation(g.uiProgram, "uTex");
-
-    glGenBuffers(static_cast<GLsizei>(g.meshBuffers.size()), g.meshBuffers.data());
-    for (std::size_t i = 0; i < g.meshBuffers.size(); ++i) {
-        const Mesh& mesh = PrimitiveMesh(static_cast<PrimitiveShape>(i));
-        glBindBuffer(GL_ARRAY_BUFFER, g.meshBuffers[i]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        g.meshCounts[i] = static_cast<GLsizei>(mesh.vertices.size());
-    }
-    glGenBuffers(1, &g.dynamicBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-}
-
-GlesRenderer::~GlesRenderer() {
-    Gl& g = *m_gl;
-    for (const auto& [handle, tex] : m_textures) glDeleteTextures(1, &tex);
-    if (g.meshBuffers[0]) glDeleteBuffers(static_cast<GLsizei>(g.meshBuffers.size()), g.meshBuffers.data());
-    if (g.dynamicBuffer) glDeleteBuffers(1, &g.dynamicBuffer);
-    for (GLuint p : {g.meshProgram, g.pointProgram, g.uiProgram})
-        if (p) glDeleteProgram(p);
-}
-
-unsigned GlesRenderer::TextureFor(TextureHandle handle) {
-    const auto it = m_textures.find(handle);
-    if (it != m_textures.end()) return it->second;
+namespace {
+// The image behind a texture handle, premultiplied; nothing when it cannot be loaded.
+std::optional<Bitmap> LoadImage(TextureHandle handle) {
     std::optional<Bitmap> image;
-    if (handle == FONT_TEXTURE) {
+    if (handle == WHITE_TEXTURE) {
+        image = Bitmap{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255)};
+    } else if (handle == FONT_TEXTURE) {
         if (Font::Default().Loaded()) image = Font::Default().Atlas();
-    } else if (handle != WHITE_TEXTURE) {
+    } else {
         const std::string& path = SpritePath(handle);
         if (const auto sprite = Resources::LoadSprite(path))
             image = Bitmap{sprite->width, sprite->height, sprite->pixels};
         else
             Log::Error("Sprite not found: " + path);
     }
-    if (!image) {
-        // Missing images draw as plain colour rather than not at all.
-        if (handle != WHITE_TEXTURE) return m_textures[handle] = TextureFor(WHITE_TEXTURE);
-        image = Bitmap{1, 1, {255, 255, 255, 255}};
-    }
+    if (!image) return image;
     for (std::size_t p = 0; p + 3 < image->rgba.size(); p += 4)
         for (std::size_t k = 0; k < 3; ++k)
             image->rgba[p + k] = static_cast<std::uint8_t>((image->rgba[p + k] * image->rgba[p + 3] + 127) / 255);
-    GLuint tex = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->rgba.data());
-    m_textures[handle] = tex;
-    return tex;
+    return image;
 }
+
+// `image` with `pad` pixels around it that repeat its edge, as clamping would.
+Bitmap Padded(const Bitmap& image, int pad) {
+    Bitmap out;
+    out.width = image.width + 2 * pad;
+    out.height = image.height + 2 * pad;
+    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const int sx = std::clamp(x - pad, 0, image.width - 1), sy = std::clamp(y - pad, 0, image.height - 1);
+            std::memcpy(&out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4],
+                        &image.rgba[(static_cast<std::size_t>(sy) * image.width + sx) * 4], 4);
+        }
+    return out;
+}
+}  // namespace
+
+GlesRenderer::Gl::AtlasEntry GlesRenderer::Gl::Pack(const Bitmap& image) {
+    const Bitmap padded = Padded(image, ATLAS_PADDING);
+    const int w = padded.width, h = padded.height;
+    // Shelves: images go left to right along the current shelf, a new shelf opens below.
+    auto fits = [&](AtlasPage& p) {
+        if (p.shelfX + w > p.size) {
+            p.shelfY += p.shelfHeight;
+            p.shelfX = 0;
+            p.shelfHeight = 0;
+        }
+        return p.shelfX + w <= p.size && p.shelfY + h <= p.size;
+    };
+    int index = -1;
+    for (std::size_t i = 0; i < pages.size() && index < 0; ++i) {
+        AtlasPage probe = pages[i];
+        if (fits(probe)) {
+            pages[i] = probe;
+            index = static_cast<int>(i);
+        }
+    }
+    if (index < 0) {
+        AtlasPage page;
+        page.size = std::min<int>(maxTextureSize, std::max({ATLAS_PAGE_SIZE, w, h}));
+        glGenTextures(1, &page.texture);
+        BindTexture(page.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const std::vector<std::uint8_t> clear(static_cast<std::size_t>(page.size) * page.size * 4, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.size, page.size, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+        ++stats->bufferUploads;
+        stats->uploadBytes += static_cast<long long>(clear.size());
+        pages.push_back(page);
+        index = static_cast<int>(pages.size() - 1);
+        if (!fits(pages.back())) {
+            Log::Error("An image of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                       " does not fit the largest texture; it draws as plain colour");
+            return atlas.at(WHITE_TEXTURE);
+        }
+    }
+    AtlasPage& page = pages[static_cast<std::size_t>(index)];
+    const int x = page.shelfX, y = page.shelfY;
+    BindTexture(page.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, padded.rgba.data());
+    ++stats->bufferUploads;
+    stats->uploadBytes += static_cast<long long>(padded.rgba.size());
+    page.shelfX += w;
+    page.shelfHeight = std::max(page.shelfHeight, h);
+    const float s = static_cast<float>(page.size);
+    return {index, (x + ATLAS_PADDING) / s, (y + ATLAS_PADDING) / s, (x + ATLAS_PADDING + image.width) / s,
+            (y + ATLAS_PADDING + image.height) / s};
+}
+
+const GlesRenderer::Gl::AtlasEntry& GlesRenderer::Gl::EntryFor(TextureHandle handle) {
+    const auto it = atlas.find(handle);
+    if (it != atlas.end()) return it->second;
+    if (handle != WHITE_TEXTURE) EntryFor(WHITE_TEXTURE);
+    const std::optional<Bitmap> image = LoadImage(handle);
+    // Missing images draw as plain colour rather than not at all.
+    const AtlasEntry entry = image ? Pack(*image) : atlas.at(WHITE_TEXTURE);
+    return atlas[handle] = entry;
+}
+
+// ---- Set-up ----
+
+namespace {
+GlesRenderer::Gl::Program MakeProgram(const char* vs, const char* fs) {
+    GlesRenderer::Gl::Program p;
+    p.id = Link(vs, fs);
+    if (!p.id) return p;
+    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    p.lightDir = glGetUniformLocation(p.id, "uLightDir");
+    p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+    p.ambient = glGetUniformLocation(p.id, "uAmbient");
+    p.model = glGetUniformLocation(p.id, "uModel");
+    p.normalMat = glGetUniformLocation(p.id, "uNormalMat");
+    p.color = glGetUniformLocation(p.id, "uColor");
+    p.unlit = glGetUniformLocation(p.id, "uUnlit");
+    p.screen = glGetUniformLocation(p.id, "uScreen");
+    p.tex = glGetUniformLocation(p.id, "uTex");
+    return p;
+}
+
+bool HasExtension(const char* name) {
+    const auto* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!list) return false;
+    const std::string all = std::string(" ") + list + " ";
+    return all.find(std::string(" ") + name + " ") != std::string::npos;
+}
+}  // namespace
+
+GlesRenderer::GlesRenderer(ProcLoader loader) : m_gl(std::make_unique<Gl>()) {
+    Gl& g = *m_gl;
+    g.stats = &m_stats;
+    g.world = MakeProgram(WORLD_VS, COLOR_FS);
+    g.perMesh = MakeProgram(PER_MESH_VS, COLOR_FS);
+    g.effects = MakeProgram(EFFECT_VS, COLOR_FS);
+    g.ui = MakeProgram(UI_VS, UI_FS);
+    m_ready = g.world.id && g.perMesh.id && g.effects.id && g.ui.id;
+    if (!m_ready) return;
+
+    // Instancing: core in OpenGL ES 3, an extension in ES 2 and WebGL 1.
+    if (loader) {
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const bool es3 = version && std::strncmp(version, "OpenGL ES 3", 11) == 0;
+        const char* suffix = es3                                         ? ""
+                             : HasExtension("GL_ANGLE_instanced_arrays") ? "ANGLE"
+                             : HasExtension("GL_EXT_instanced_arrays")   ? "EXT"
+                                                                         : nullptr;
+        if (suffix) {
+            g.drawElementsInstanced = reinterpret_cast<DrawElementsInstancedFn>(
+                loader((std::string("glDrawElementsInstanced") + suffix).c_str()));
+            g.vertexAttribDivisor = reinterpret_cast<VertexAttribDivisorFn>(
+                loader((std::string("glVertexAttribDivisor") + suffix).c_str()));
+        }
+        if (g.drawElementsInstanced && g.vertexAttribDivisor) g.instances = MakeProgram(INSTANCE_VS, COLOR_FS);
+        if (!g.instances.id) g.drawElementsInstanced = nullptr, g.vertexAttribDivisor = nullptr;
+    }
+
+    RenderStats setup;
+    g.stats = &setup;
+    for (std::size_t s = 0; s < g.meshes.size(); ++s)
+        for (std::size_t lod = 0; lod < MESH_LOD_COUNT; ++lod) {
+            const Mesh& mesh = PrimitiveMesh(static_cast<PrimitiveShape>(s), static_cast<int>(lod));
+            Gl::MeshBuffers& b = g.meshes[s][lod];
+            glGenBuffers(1, &b.vbo);
+            glGenBuffers(1, &b.ibo);
+            g.BindArrayBuffer(b.vbo);
+            g.Upload(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(MeshVertex), mesh.vertices.data(), GL_STATIC_DRAW);
+            g.BindElementBuffer(b.ibo);
+            g.Upload(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(std::uint16_t), mesh.indices.data(),
+                     GL_STATIC_DRAW);
+            b.indexCount = static_cast<GLsizei>(mesh.indices.size());
+            b.vertexCount = static_cast<GLsizei>(mesh.vertices.size());
+        }
+    std::vector<std::uint16_t> quads;
+    quads.reserve(MAX_QUADS_PER_DRAW * 6);
+    for (std::size_t q = 0; q < MAX_QUADS_PER_DRAW; ++q) {
+        const auto base = static_cast<std::uint16_t>(q * 4);
+        quads.insert(quads.end(), {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                   base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)});
+    }
+    glGenBuffers(1, &g.quadIndices);
+    g.BindElementBuffer(g.quadIndices);
+    g.Upload(GL_ELEMENT_ARRAY_BUFFER, quads.size() * sizeof(std::uint16_t), quads.data(), GL_STATIC_DRAW);
+    for (GLuint* b : {&g.instanceBuffer, &g.streamVertices, &g.streamIndices, &g.effectBuffer, &g.uiBuffer})
+        glGenBuffers(1, b);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &g.maxTextureSize);
+    // Fixed for the renderer's life: depth compares and which winding faces the camera.
+    glDepthFunc(GL_LEQUAL);
+    // Outward faces are clockwise on screen after the left-handed world's view flip.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glActiveTexture(GL_TEXTURE0);
+    g.stats = &m_stats;
+}
+
+GlesRenderer::~GlesRenderer() {
+    Gl& g = *m_gl;
+    for (const Gl::AtlasPage& p : g.pages) glDeleteTextures(1, &p.texture);
+    for (auto& shape : g.meshes)
+        for (auto& b : shape)
+            for (GLuint id : {b.vbo, b.ibo})
+                if (id) glDeleteBuffers(1, &id);
+    for (auto& view : g.chunks)
+        for (auto& c : view)
+            for (GLuint id : {c.vbo, c.ibo})
+                if (id) glDeleteBuffers(1, &id);
+    for (GLuint id : {g.quadIndices, g.instanceBuffer, g.streamVertices, g.streamIndices, g.effectBuffer, g.uiBuffer})
+        if (id) glDeleteBuffers(1, &id);
+    for (GLuint p : {g.world.id, g.instances.id, g.perMesh.id, g.effects.id, g.ui.id})
+        if (p) glDeleteProgram(p);
+}
+
+bool GlesRenderer::CanInstance() const {
+    return m_gl->drawElementsInstanced != nullptr;
+}
+
+DrawPath GlesRenderer::ActiveDrawPath() const {
+    return m_path == DrawPath::Instanced && !CanInstance() ? DrawPath::Streamed : m_path;
+}
+
+// ---- The passes ----
+
+namespace {
+void SetLight(const GlesRenderer::Gl::Program& p, const FrameDesc& frame, const Mat4& viewProj) {
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniform3f(p.lightDir, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
+    glUniform3f(p.lightColor, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
+    glUniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+}
+
+void ClearView(GlesRenderer::Gl& g, const FrameDesc::CameraView& view) {
+    if (view.clearFlags == CameraClearFlags::Nothing) return;
+    // Clearing depth writes it, whatever the pass before left.
+    g.SetDepth(g.state.depthTest == 1, true);
+    if (view.clearFlags == CameraClearFlags::SolidColor) {
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (view.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+// Settled meshes: one draw per static chunk in view, uploaded again only when it changed.
+void DrawChunks(GlesRenderer::Gl& g, std::vector<GlesRenderer::Gl::ChunkBuffers>& buffers,
+                const WorldBatcher& batcher) {
+    const auto& chunks = batcher.Chunks();
+    if (buffers.size() < chunks.size()) buffers.resize(chunks.size());
+    g.EnableAttributes(GlesRenderer::Gl::Mask(WORLD_LAYOUT));
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        const WorldChunk& chunk = chunks[i];
+        if (!chunk.visible) continue;
+        auto& b = buffers[i];
+        if (!b.vbo) {
+            glGenBuffers(1, &b.vbo);
+            glGenBuffers(1, &b.ibo);
+        }
+        g.BindArrayBuffer(b.vbo);
+        g.BindElementBuffer(b.ibo);
+        if (b.version != chunk.version) {
+            g.Upload(GL_ARRAY_BUFFER, chunk.vertices.size() * sizeof(WorldVertex), chunk.vertices.data(),
+                     GL_STATIC_DRAW);
+            g.Upload(GL_ELEMENT_ARRAY_BUFFER, chunk.indices.size() * sizeof(std::uint16_t), chunk.indices.data(),
+                     GL_STATIC_DRAW);
+            b.version = chunk.version;
+        }
+        g.PointAttributes(WORLD_LAYOUT, 0, 0);
+        g.DrawIndexed(static_cast<GLsizei>(chunk.indices.size()), 0, static_cast<long long>(chunk.vertices.size()));
+    }
+}
+
+// Moving meshes transformed on the CPU: one upload, one draw per range.
+void DrawStream(GlesRenderer::Gl& g, const WorldBatcher& batcher) {
+    if (batcher.StreamRanges().empty()) return;
+    g.EnableAttributes(GlesRenderer::Gl::Mask(WORLD_LAYOUT));
+    g.BindArrayBuffer(g.streamVertices);
+    g.Upload(GL_ARRAY_BUFFER, batcher.StreamVertices().size() * sizeof(WorldVertex), batcher.StreamVertices().data(),
+             GL_STREAM_DRAW);
+    g.BindElementBuffer(g.streamIndices);
+    g.Upload(GL_ELEMENT_ARRAY_BUFFER, batcher.StreamIndices().size() * sizeof(std::uint16_t),
+             batcher.StreamIndices().data(), GL_STREAM_DRAW);
+    for (const StreamRange& r : batcher.StreamRanges()) {
+        g.PointAttributes(WORLD_LAYOUT, r.firstVertex * sizeof(WorldVertex), 0);
+        g.DrawIndexed(static_cast<GLsizei>(r.indexCount), r.firstIndex, r.vertexCount);
+    }
+}
+
+// Moving meshes as instances: one upload of every instance, one draw per shape and level.
+void DrawInstances(GlesRenderer::Gl& g, const WorldBatcher& batcher) {
+    if (batcher.Runs().empty()) return;
+    g.EnableAttributes(GlesRenderer::Gl::Mask(MESH_LAYOUT) | GlesRenderer::Gl::Mask(INSTANCE_LAYOUT));
+    g.BindArrayBuffer(g.instanceBuffer);
+    g.Upload(GL_ARRAY_BUFFER, batcher.Instances().size() * sizeof(MeshInstance), batcher.Instances().data(),
+             GL_STREAM_DRAW);
+    for (const InstanceRun& run : batcher.Runs()) {
+        const auto& mesh = g.meshes[static_cast<std::size_t>(run.shape)][static_cast<std::size_t>(run.lod)];
+        g.BindArrayBuffer(g.instanceBuffer);
+        g.PointAttributes(INSTANCE_LAYOUT, run.first * sizeof(MeshInstance), 1);
+        g.BindArrayBuffer(mesh.vbo);
+        g.PointAttributes(MESH_LAYOUT, 0, 0);
+        g.BindElementBuffer(mesh.ibo);
+        g.drawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(run.count));
+        ++g.stats->drawCalls;
+        g.stats->vertices += static_cast<long long>(mesh.vertexCount) * run.count;
+    }
+}
+
+// The reference path: every mesh its own draw with its own uniforms.
+void DrawPerMesh(GlesRenderer::Gl& g, const FrameDesc::CameraView& view) {
+    g.EnableAttributes(GlesRenderer::Gl::Mask(MESH_LAYOUT));
+    for (const MeshDraw& m : view.meshes) {
+        const auto& mesh = g.meshes[static_cast<std::size_t>(m.shape) % g.meshes.size()]
+                                   [static_cast<std::size_t>(std::clamp(m.lod, 0, MESH_LOD_COUNT - 1))];
+        g.BindArrayBuffer(mesh.vbo);
+        g.BindElementBuffer(mesh.ibo);
+        g.PointAttributes(MESH_LAYOUT, 0, 0);
+        const auto normal = NormalMatrix(m.model);
+        glUniformMatrix4fv(g.perMesh.model, 1, GL_FALSE, m.model.m);
+        glUniformMatrix3fv(g.perMesh.normalMat, 1, GL_FALSE, normal.data());
+        glUniform4f(g.perMesh.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform1f(g.perMesh.unlit, m.unlit ? 1.0f : 0.0f);
+        g.DrawIndexed(mesh.indexCount, 0, mesh.vertexCount);
+    }
+}
+
+// Particles as camera-facing quads, blended, in one draw per view.
+void DrawEffects(GlesRenderer::Gl& g, const FrameDesc::CameraView& view, const Mat4& viewProj) {
+    if (view.billboards.empty()) return;
+    auto& v = g.effectScratch;
+    v.clear();
+    for (const Billboard& b : view.billboards) {
+        const Vec3 r = view.right * (b.size * 0.5f), u = view.up * (b.size * 0.5f);
+        const ColorVertex corner{{}, {Byte(b.color.r), Byte(b.color.g), Byte(b.color.b), Byte(b.color.a)}};
+        for (const Vec3& p : {b.position - r - u, b.position - r + u, b.position + r + u, b.position + r - u}) {
+            v.push_back(corner);
+            v.back().position = p;
+        }
+    }
+    g.ApplyPass(Pass::Effects);
+    glUniformMatrix4fv(g.effects.viewProj, 1, GL_FALSE, viewProj.m);
+    g.EnableAttributes(GlesRenderer::Gl::Mask(COLOR_LAYOUT));
+    g.BindArrayBuffer(g.effectBuffer);
+    g.Upload(GL_ARRAY_BUFFER, v.size() * sizeof(ColorVertex), v.data(), GL_STREAM_DRAW);
+    g.BindElementBuffer(g.quadIndices);
+    for (std::size_t first = 0; first < view.billboards.size(); first += MAX_QUADS_PER_DRAW) {
+        const std::size_t count = std::min(MAX_QUADS_PER_DRAW, view.billboards.size() - first);
+        g.PointAttributes(COLOR_LAYOUT, first * 4 * sizeof(ColorVertex), 0);
+        g.DrawIndexed(static_cast<GLsizei>(count * 6), 0, static_cast<long long>(count * 4));
+    }
+}
+}  // namespace
+
+namespace {
+void DrawUi(GlesRenderer::Gl& g, const FrameDesc& frame);
+}  // namespace
 
 void GlesRenderer::Draw(const FrameDesc& frame) {
     m_last = frame;
-    ++m_stats.frames;
+    const long long frames = m_stats.frames + 1;
+    m_stats = {};
+    m_stats.frames = frames;
     m_stats.views = static_cast<int>(frame.views.size());
-    m_stats.meshes = 0;
     m_stats.quads = static_cast<int>(frame.ui.size());
-    m_stats.drawCalls = 0;
+    Gl& g = *m_gl;
     glViewport(0, 0, frame.width, frame.height);
-    glDepthMask(GL_TRUE);
+    g.SetDepth(g.state.depthTest == 1, true);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!m_ready) return;
-    DrawWorld(frame);
-    DrawUi(frame);
-}
-
-void GlesRenderer::DrawWorld(const FrameDesc& frame) {
-    Gl& g = *m_gl;
-    for (const auto& view : frame.views) {
-        if (view.clearFlags == CameraClearFlags::SolidColor) {
-            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
-            glDepthMask(GL_TRUE);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (view.clearFlags == CameraClearFlags::Depth) {
-            glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        // Outward faces are clockwise on screen after the left-handed world's view flip.
-        glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
-        glDisable(GL_BLEND);
-
+    if (g.chunks.size() < frame.views.size()) g.chunks.resize(frame.views.size());
+    const DrawPath path = ActiveDrawPath();
+    for (std::size_t i = 0; i < frame.views.size(); ++i) {
+        const FrameDesc::CameraView& view = frame.views[i];
+        ClearView(g, view);
         const Mat4 viewProj = view.projection * view.view;
-        glUseProgram(g.meshProgram);
-        glUniform3f(g.uLightDir, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
-        glUniform3f(g.uLightColor, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
-        glUniform3f(g.uAmbient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        int bound = -1;
-        for (const MeshDraw& m : view.meshes) {
-            const int shape = static_cast<int>(m.shape);
-            if (shape != bound) {
-                glBindBuffer(GL_ARRAY_BUFFER, g.meshBuffers[static_cast<std::size_t>(shape)]);
-                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-                glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                      reinterpret_cast<const void*>(sizeof(Vec3)));
-                bound = shape;
+        m_stats.meshes += static_cast<int>(view.meshes.size());
+        if (path == DrawPath::PerMesh) {
+            g.ApplyPass(Pass::PerMesh);
+            SetLight(g.perMesh, frame, viewProj);
+            DrawPerMesh(g, view);
+        } else {
+            WorldBatcher& batcher = BatcherFor(i);
+            batcher.Plan(view.meshes,
+                         path == DrawPath::Instanced ? WorldBatcher::Moving::Instances : WorldBatcher::Moving::Stream,
+                         Time::FrameCount(), viewProj);
+            m_stats.settledMeshes += batcher.SettledMeshes();
+            m_stats.movingMeshes += batcher.MovingMeshes();
+            m_stats.chunkRebuilds += batcher.RebuiltChunks();
+            m_stats.culledMeshes += batcher.CulledMeshes();
+            g.ApplyPass(Pass::World);
+            SetLight(g.world, frame, viewProj);
+            DrawChunks(g, g.chunks[i], batcher);
+            if (path == DrawPath::Instanced) {
+                g.ApplyPass(Pass::Instances);
+                SetLight(g.instances, frame, viewProj);
+                DrawInstances(g, batcher);
+            } else {
+                DrawStream(g, batcher);
             }
-            const Mat4 mvp = viewProj * m.model;
-            const auto normal = NormalMatrix(m.model);
-            glUniformMatrix4fv(g.uMvp, 1, GL_FALSE, mvp.m);
-            glUniformMatrix3fv(g.uNormalMat, 1, GL_FALSE, normal.data());
-            glUniform4f(g.uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform1f(g.uUnlit, m.unlit ? 1.0f : 0.0f);
-            glDrawArrays(GL_TRIANGLES, 0, g.meshCounts[static_cast<std::size_t>(shape)]);
-            ++m_stats.drawCalls;
-            ++m_stats.meshes;
         }
-        glDisableVertexAttribArray(1);
-
-        if (!view.billboards.empty()) {
-            auto& v = g.scratch;
-            v.clear();
-            for (const Billboard& b : view.billboards) {
-                const Vec3 r = view.right * (b.size * 0.5f), u = view.up * (b.size * 0.5f);
-                const Vec3 corners[6] = {b.position - r - u, b.position - r + u, b.position + r + u,
-                                         b.position - r - u, b.position + r + u, b.position + r - u};
-                for (const Vec3& c : corners)
-                    v.insert(v.end(), {c.x, c.y, c.z, b.color.r, b.color.g, b.color.b, b.color.a});
-            }
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            glUseProgram(g.pointProgram);
-            glUniformMatrix4fv(g.uPointMvp, 1, GL_FALSE, viewProj.m);
-            glBindBuffer(GL_ARRAY_BUFFER, g.dynamicBuffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
-            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
-                                  reinterpret_cast<const void*>(3 * sizeof(float)));
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 7));
-            glDisableVertexAttribArray(1);
-            glDepthMask(GL_TRUE);
-            ++m_stats.drawCalls;
-        }
+        DrawEffects(g, view, viewProj);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    DrawUi(g, frame);
 }
 
-void GlesRenderer::DrawUi(const FrameDesc& frame) {
+namespace {
+// The widget quads from the atlas, one draw per run of quads on one page.
+void DrawUi(GlesRenderer::Gl& g, const FrameDesc& frame) {
     if (frame.ui.empty()) return;
-    Gl& g = *m_gl;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    // Textures and vertex colours are premultiplied, so filtered sprite edges get no dark fringe.
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(g.uiProgram);
-    glUniform2f(g.uScreen, static_cast<float>(frame.width), static_cast<float>(frame.height));
-    glUniform1i(g.uTex, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, g.dynamicBuffer);
-    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-
-    auto& v = g.scratch;
-    std::size_t i = 0;
-    while (i < frame.ui.size()) {
-        // One draw per run of quads that share a texture.
-        const TextureHandle tex = frame.ui[i].texture;
-        v.clear();
-        std::size_t j = i;
-        for (; j < frame.ui.size() && frame.ui[j].texture == tex; ++j) {
-            const UiQuad& q = frame.ui[j];
-            const Color& c = q.color;
-            const float corners[6][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0}, {q.x1, q.y1, q.u1, q.v1},
-                                         {q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
-            for (const auto& k : corners) v.insert(v.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
+    using Gl = GlesRenderer::Gl;
+    // Corners with atlas coordinates, and where each page's run of quads starts.
+    struct Run {
+        int page;
+        std::size_t first, count;
+    };
+    std::vector<Run> runs;
+    auto& v = g.uiScratch;
+    v.clear();
+    for (const UiQuad& q : frame.ui) {
+        const Gl::AtlasEntry& e = g.EntryFor(q.texture);
+        const float du = e.u1 - e.u0, dv = e.v1 - e.v0;
+        const float u0 = e.u0 + q.u0 * du, u1 = e.u0 + q.u1 * du, v0 = e.v0 + q.v0 * dv, v1 = e.v0 + q.v1 * dv;
+        const std::uint8_t c[4] = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
+        for (const UiVertex& corner : {UiVertex{q.x0, q.y0, u0, v0, {}}, UiVertex{q.x1, q.y0, u1, v0, {}},
+                                       UiVertex{q.x1, q.y1, u1, v1, {}}, UiVertex{q.x0, q.y1, u0, v1, {}}}) {
+            v.push_back(corner);
+            std::memcpy(v.back().color, c, sizeof c);
         }
-        glBindTexture(GL_TEXTURE_2D, TextureFor(tex));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                              reinterpret_cast<const void*>(2 * sizeof(float)));
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                              reinterpret_cast<const void*>(4 * sizeof(float)));
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 8));
-        ++m_stats.drawCalls;
-        i = j;
+        if (runs.empty() || runs.back().page != e.page || runs.back().count == MAX_QUADS_PER_DRAW)
+            runs.push_back({e.page, v.size() / 4 - 1, 0});
+        ++runs.back().count;
     }
-    for (GLuint a = 1; a < 3; ++a) glDisableVertexAttribArray(a);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    g.ApplyPass(Pass::Ui);
+    glUniform2f(g.ui.screen, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    glUniform1i(g.ui.tex, 0);
+    g.EnableAttributes(Gl::Mask(UI_LAYOUT));
+    g.BindArrayBuffer(g.uiBuffer);
+    g.Upload(GL_ARRAY_BUFFER, v.size() * sizeof(UiVertex), v.data(), GL_STREAM_DRAW);
+    g.BindElementBuffer(g.quadIndices);
+    for (const Run& run : runs) {
+        g.BindTexture(g.pages[static_cast<std::size_t>(run.page)].texture);
+        g.PointAttributes(UI_LAYOUT, run.first * 4 * sizeof(UiVertex), 0);
+        g.DrawIndexed(static_cast<GLsizei>(run.count * 6), 0, static_cast<long long>(run.count * 4));
+    }
 }
+}  // namespace
 
 std::optional<Bitmap> GlesRenderer::ReadFrame() {
     if (m_last.width <= 0 || m_last.height <= 0) return std::nullopt;

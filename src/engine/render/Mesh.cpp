@@ -1,17 +1,28 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <map>
 #include <memory>
 
 namespace engine {
 
 namespace {
-constexpr int SEGMENTS = 24;
-// Spheres are the estate's most numerous shape (vine leaves, grapes, heads) and small on
-// screen: with smooth normals 8 rings × 12 segments still look round and need a third of
-// the vertices of 12 × 24, which software renderers (and small phone GPUs) feel.
-constexpr int SPHERE_RINGS = 8;
-constexpr int SPHERE_SEGMENTS = 12;
+// Segments around the round shapes per level of detail, and the screen size (pixels across
+// the round outline) from which each level is used: each level keeps the outline within
+// about a pixel of a true circle at the largest size it is used for. Spheres are the
+// estate's most numerous shape (vine leaves, grapes, heads) and mostly small on screen: with
+// smooth normals 8 rings × 12 segments look round on a large one, and a grape a dozen pixels
+// across shows no difference at 4 × 8. Segments are multiples of four and rings even, so
+// every level reaches the documented bounds.
+struct RoundDetail {
+    int segments;       // around the axis
+    int rings;          // spheres: from pole to pole
+    float fromPixels;   // this level is used from this many pixels across
+};
+constexpr std::array<RoundDetail, MESH_LOD_COUNT> SPHERE_DETAIL{{{12, 8, 48.0f}, {8, 6, 20.0f}, {8, 4, 0.0f}}};
+constexpr std::array<RoundDetail, MESH_LOD_COUNT> ROUND_DETAIL{{{24, 0, 96.0f}, {16, 0, 32.0f}, {8, 0, 0.0f}}};
 
 // Every triangle (a, b, c) is wound so that Cross(b - a, c - a) points out of the shape; the
 // renderer's face culling relies on it.
@@ -52,10 +63,10 @@ Vec3 Ring(float angle, float radius, float y) {
     return {std::cos(angle) * radius, y, std::sin(angle) * radius};
 }
 
-Mesh Cylinder(float radius, float bottom, float top) {
+Mesh Cylinder(float radius, float bottom, float top, int segments) {
     Mesh m;
-    for (int i = 0; i < SEGMENTS; ++i) {
-        const float a0 = 2 * PI * i / SEGMENTS, a1 = 2 * PI * (i + 1) / SEGMENTS;
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 2 * PI * i / segments, a1 = 2 * PI * (i + 1) / segments;
         const Vec3 n0 = Ring(a0, 1, 0), n1 = Ring(a1, 1, 0);
         const Vec3 b0 = Ring(a0, radius, bottom), b1 = Ring(a1, radius, bottom);
         const Vec3 t0 = Ring(a0, radius, top), t1 = Ring(a1, radius, top);
@@ -67,27 +78,30 @@ Mesh Cylinder(float radius, float bottom, float top) {
     return m;
 }
 
-Mesh Sphere(float radius) {
+Mesh Sphere(float radius, int rings, int segments) {
     Mesh m;
     auto point = [&](int ring, int seg) {
-        const float theta = PI * ring / SPHERE_RINGS;  // from the top pole
-        const float phi = 2 * PI * seg / SPHERE_SEGMENTS;
+        // Whole turns land on the same corner, so the seam and the poles weld.
+        seg %= segments;
+        if (ring == 0 || ring == rings) return Vec3{0.0f, ring == 0 ? 1.0f : -1.0f, 0.0f};
+        const float theta = PI * ring / rings;  // from the top pole
+        const float phi = 2 * PI * seg / segments;
         return Vec3{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
     };
-    for (int r = 0; r < SPHERE_RINGS; ++r)
-        for (int s = 0; s < SPHERE_SEGMENTS; ++s) {
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
             const Vec3 a = point(r, s), b = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
-            if (r != SPHERE_RINGS - 1) Tri(m, a * radius, c * radius, d * radius, a, c, d);
+            if (r != rings - 1) Tri(m, a * radius, c * radius, d * radius, a, c, d);
             if (r != 0) Tri(m, a * radius, b * radius, c * radius, a, b, c);
         }
     return m;
 }
 
-Mesh Cone(float radius, float height) {
+Mesh Cone(float radius, float height, int segments) {
     Mesh m;
     const float slope = radius / height;
-    for (int i = 0; i < SEGMENTS; ++i) {
-        const float a0 = 2 * PI * i / SEGMENTS, a1 = 2 * PI * (i + 1) / SEGMENTS;
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 2 * PI * i / segments, a1 = 2 * PI * (i + 1) / segments;
         const float am = (a0 + a1) / 2;
         const Vec3 b0 = Ring(a0, radius, 0), b1 = Ring(a1, radius, 0), apex{0, height, 0};
         const Vec3 n0 = (Ring(a0, 1, 0) + Vec3{0, slope, 0}).Normalized();
@@ -111,16 +125,38 @@ Mesh Quad() {
     return m;
 }
 
-Mesh Build(PrimitiveShape shape) {
+// Shares corners that are equal in position and normal: the builders above emit three
+// corners per triangle, the renderer wants each corner once.
+void Weld(Mesh& m) {
+    struct Key {
+        float v[6];
+        bool operator<(const Key& o) const { return std::memcmp(v, o.v, sizeof v) < 0; }
+    };
+    std::map<Key, std::uint16_t> seen;
+    std::vector<MeshVertex> corners;
+    std::vector<std::uint16_t> indices;
+    indices.reserve(m.vertices.size());
+    for (const MeshVertex& v : m.vertices) {
+        const Key k{{v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z}};
+        const auto [it, added] = seen.emplace(k, static_cast<std::uint16_t>(corners.size()));
+        if (added) corners.push_back(v);
+        indices.push_back(it->second);
+    }
+    m.vertices = std::move(corners);
+    m.indices = std::move(indices);
+}
+
+Mesh Build(PrimitiveShape shape, int lod) {
+    const auto level = static_cast<std::size_t>(lod);
     switch (shape) {
         case PrimitiveShape::Box:
             return Box();
         case PrimitiveShape::Cylinder:
-            return Cylinder(0.5f, -1.0f, 1.0f);
+            return Cylinder(0.5f, -1.0f, 1.0f, ROUND_DETAIL[level].segments);
         case PrimitiveShape::Sphere:
-            return Sphere(0.5f);
+            return Sphere(0.5f, SPHERE_DETAIL[level].rings, SPHERE_DETAIL[level].segments);
         case PrimitiveShape::Cone:
-            return Cone(0.5f, 1.0f);
+            return Cone(0.5f, 1.0f, ROUND_DETAIL[level].segments);
         case PrimitiveShape::Plane:
             return Plane(5.0f);
         default:
@@ -134,12 +170,24 @@ const std::vector<std::string_view>& PrimitiveShapeNames() {
     return names;
 }
 
-const Mesh& PrimitiveMesh(PrimitiveShape shape) {
-    static std::array<std::unique_ptr<Mesh>, static_cast<std::size_t>(PrimitiveShape::Count)> cache;
+int LodForPixels(PrimitiveShape shape, float pixels) {
+    const auto& detail = shape == PrimitiveShape::Sphere ? SPHERE_DETAIL : ROUND_DETAIL;
+    if (shape != PrimitiveShape::Sphere && shape != PrimitiveShape::Cylinder && shape != PrimitiveShape::Cone) return 0;
+    for (int lod = 0; lod < MESH_LOD_COUNT; ++lod)
+        if (pixels >= detail[static_cast<std::size_t>(lod)].fromPixels) return lod;
+    return MESH_LOD_COUNT - 1;
+}
+
+const Mesh& PrimitiveMesh(PrimitiveShape shape, int lod) {
+    constexpr auto SHAPES = static_cast<std::size_t>(PrimitiveShape::Count);
+    static std::array<std::array<std::unique_ptr<Mesh>, MESH_LOD_COUNT>, SHAPES> cache;
     auto index = static_cast<std::size_t>(shape);
-    if (index >= cache.size()) index = static_cast<std::size_t>(PrimitiveShape::Box);
-    if (!cache[index]) {
-        auto m = std::make_unique<Mesh>(Build(static_cast<PrimitiveShape>(index)));
+    if (index >= SHAPES) index = static_cast<std::size_t>(PrimitiveShape::Box);
+    const auto level = static_cast<std::size_t>(std::clamp(lod, 0, MESH_LOD_COUNT - 1));
+    std::unique_ptr<Mesh>& slot = cache[index][level];
+    if (!slot) {
+        auto m = std::make_unique<Mesh>(Build(static_cast<PrimitiveShape>(index), static_cast<int>(level)));
+        Weld(*m);
         Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
         for (const auto& v : m->vertices) {
             lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
@@ -147,9 +195,9 @@ const Mesh& PrimitiveMesh(PrimitiveShape shape) {
         }
         m->boundsMin = lo;
         m->boundsMax = hi;
-        cache[index] = std::move(m);
+        slot = std::move(m);
     }
-    return *cache[index];
+    return *slot;
 }
 
 }  // namespace engine

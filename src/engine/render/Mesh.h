@@ -1,8 +1,12 @@
 // Primitive meshes for world objects: box, cylinder, sphere, cone, plane and quad, built
-// once on the CPU as flat triangle lists with normals. MeshRenderer names a shape; the GL
-// renderer uploads each shape once, and ray casts or bounds checks may read the same data.
+// once on the CPU as indexed triangle lists with normals (corners shared by neighbouring
+// triangles are stored once, so a renderer shades each once). Round shapes come in levels
+// of detail: a small sphere on screen needs far fewer corners than a large one, and the
+// renderer picks the level from the size it is seen at (LodForPixels). MeshRenderer names
+// a shape; the GL renderer uploads each shape and level once.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,12 +28,21 @@ struct MeshVertex {
 };
 
 struct Mesh {
-    std::vector<MeshVertex> vertices;  // three per triangle; Cross(b - a, c - a) points outward
+    std::vector<MeshVertex> vertices;    // each corner once
+    std::vector<std::uint16_t> indices;  // three per triangle (a, b, c); Cross(b - a, c - a) points outward
     Vec3 boundsMin;
     Vec3 boundsMax;
 };
 
-// The shared mesh of a shape (built on first use, never freed).
-const Mesh& PrimitiveMesh(PrimitiveShape shape);
+// Levels of detail per shape: 0 is the full mesh, higher levels have fewer segments.
+// Shapes without round parts have the same mesh at every level.
+constexpr int MESH_LOD_COUNT = 3;
+
+// The level of detail for `shape` seen `pixels` across on screen (its largest extent).
+int LodForPixels(PrimitiveShape shape, float pixels);
+
+// The shared mesh of a shape at a level of detail (built on first use, never freed); an
+// unknown shape gives the box, an out-of-range level the nearest one.
+const Mesh& PrimitiveMesh(PrimitiveShape shape, int lod = 0);
 
 }  // namespace engine

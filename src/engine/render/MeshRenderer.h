@@ -1,7 +1,10 @@
 // The mesh component of world objects: a primitive shape in one colour, drawn by every
 // camera that sees its object's layer, lit by the directional light and ambient unless
-// unlit. Object templates set its fields ("shape": "Cylinder", "color": [...]).
+// unlit. Object templates set its fields ("shape": "Cylinder", "color": [...]). Mesh
+// renderers keep a list of themselves, so gathering a frame's meshes costs no scene search.
 #pragma once
+
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/render/Mesh.h"
@@ -15,7 +18,13 @@ public:
     Color color = Color::White();
     bool unlit = false;
 
+    MeshRenderer();
+    ~MeshRenderer() override;
+
     void Reflect(Reflector& r) override;
+
+    // Every enabled mesh renderer on an active object, in creation order.
+    static std::vector<const MeshRenderer*> AllActive();
 };
 
 }  // namespace engine

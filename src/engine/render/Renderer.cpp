@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "engine/fx/ParticleSystem.h"
@@ -11,6 +12,7 @@
 #include "engine/render/UiDraw.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "engine/widgets/UIRoot.h"
 
 namespace engine {
@@ -28,10 +30,25 @@ SpriteTable& Sprites() {
 struct RenderState {
     std::unique_ptr<Renderer> current = std::make_unique<NullRenderer>();
     std::vector<UiCollector> collectors;
+    double lastBuildSeconds = 0;
 };
 RenderState& State() {
     static RenderState s;
     return s;
+}
+
+// How many pixels across a mesh's round outline is on screen: its bounds scaled by the
+// model's axes (for cylinders and cones only the two axes around the round sides count).
+float ScreenExtent(PrimitiveShape shape, const Mat4& model, float pixelsPerUnit) {
+    const Mesh& mesh = PrimitiveMesh(shape);
+    const Vec3 size = mesh.boundsMax - mesh.boundsMin;
+    const float sizes[3] = {size.x, shape == PrimitiveShape::Sphere ? size.y : 0.0f, size.z};
+    float extent = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const Vec3 column{model.at(0, axis), model.at(1, axis), model.at(2, axis)};
+        extent = std::max(extent, column.Length() * sizes[axis]);
+    }
+    return extent * pixelsPerUnit;
 }
 }  // namespace
 
@@ -62,9 +79,12 @@ FrameDesc BuildWorldFrame(int width, int height) {
     frame.lightColor = {lc.r * li, lc.g * li, lc.b * li, 1.0f};
     frame.ambient = RenderSettings::ambientLight;
 
-    const auto meshes = Scene::Active().FindObjectsOfType<MeshRenderer>();
-    const auto effects = Scene::Active().FindObjectsOfType<ParticleSystem>();
+    const auto meshes = MeshRenderer::AllActive();
+    const auto effects = ParticleSystem::AllActive();
     for (const Camera* cam : Camera::AllInDrawOrder()) {
+        // Screen pixels per world unit of this orthographic camera, for the levels of detail.
+        const float pixelsPerUnit =
+            cam->orthographicSize > 0 ? static_cast<float>(height) / (2.0f * cam->orthographicSize) : 0.0f;
         FrameDesc::CameraView v;
         v.view = cam->WorldToCameraMatrix();
         v.projection = cam->ProjectionMatrix();
@@ -74,7 +94,9 @@ FrameDesc BuildWorldFrame(int width, int height) {
         v.up = cam->transform().Up();
         for (const MeshRenderer* m : meshes) {
             if (!cam->SeesLayer(m->gameObject()->Layer())) continue;
-            v.meshes.push_back({m->shape, m->transform().LocalToWorld(), m->color, m->unlit});
+            const Mat4& model = m->transform().LocalToWorld();
+            v.meshes.push_back({m->shape, model, m->color, m->unlit, m->InstanceId(),
+                                LodForPixels(m->shape, ScreenExtent(m->shape, model, pixelsPerUnit))});
         }
         for (const ParticleSystem* fx : effects) {
             if (!cam->SeesLayer(fx->gameObject()->Layer())) continue;
@@ -89,13 +111,44 @@ FrameDesc BuildWorldFrame(int width, int height) {
     return frame;
 }
 
+WorldBatcher& Renderer::BatcherFor(std::size_t index) {
+    if (m_batchers.size() <= index) m_batchers.resize(index + 1);
+    return m_batchers[index];
+}
+
 void NullRenderer::Draw(const FrameDesc& frame) {
-    ++m_stats.frames;
+    const long long frames = m_stats.frames + 1;
+    m_stats = {};
+    m_stats.frames = frames;
     m_stats.views = static_cast<int>(frame.views.size());
-    m_stats.meshes = 0;
-    for (const auto& v : frame.views) m_stats.meshes += static_cast<int>(v.meshes.size());
     m_stats.quads = static_cast<int>(frame.ui.size());
-    m_stats.drawCalls = 0;
+    for (std::size_t i = 0; i < frame.views.size(); ++i) {
+        const auto& view = frame.views[i];
+        m_stats.meshes += static_cast<int>(view.meshes.size());
+        WorldBatcher& batcher = BatcherFor(i);
+        batcher.Plan(view.meshes, WorldBatcher::Moving::Stream, Time::FrameCount(), view.projection * view.view);
+        for (const WorldChunk& chunk : batcher.Chunks()) {
+            if (!chunk.visible) continue;
+            ++m_stats.drawCalls;
+            m_stats.vertices += static_cast<long long>(chunk.vertices.size());
+        }
+        for (const StreamRange& range : batcher.StreamRanges()) {
+            ++m_stats.drawCalls;
+            m_stats.vertices += range.vertexCount;
+        }
+        m_stats.settledMeshes += batcher.SettledMeshes();
+        m_stats.movingMeshes += batcher.MovingMeshes();
+        m_stats.chunkRebuilds += batcher.RebuiltChunks();
+        m_stats.culledMeshes += batcher.CulledMeshes();
+        if (!view.billboards.empty()) {
+            ++m_stats.drawCalls;
+            m_stats.vertices += 4 * static_cast<long long>(view.billboards.size());
+        }
+    }
+    if (!frame.ui.empty()) {
+        ++m_stats.drawCalls;
+        m_stats.vertices += 4 * static_cast<long long>(frame.ui.size());
+    }
 }
 
 Renderer& Renderer::Current() {
@@ -127,9 +180,15 @@ void Renderer::AddUiCollector(UiCollector collector) {
 
 void Renderer::RenderFrame() {
     RenderState& s = State();
+    const auto start = std::chrono::steady_clock::now();
     FrameDesc frame = BuildWorldFrame(Screen::Width(), Screen::Height());
     for (UiCollector c : s.collectors) c(frame);
+    s.lastBuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.current->Draw(frame);
+}
+
+double Renderer::LastBuildSeconds() {
+    return State().lastBuildSeconds;
 }
 
 bool Renderer::Screenshot(const std::string& path, std::string& error) {

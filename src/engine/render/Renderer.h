@@ -5,6 +5,12 @@
 // A frame is: every enabled camera in depth order (clear, its meshes, then the live
 // particles of the effects it sees as camera-facing billboards that fade over their
 // lives), then the UI quads in widget draw order on top.
+//
+// Backends draw the meshes of a view through a WorldBatcher (settled meshes merged into
+// static chunks, moving ones instanced or streamed), each mesh at the level of detail its
+// size on screen needs, and keep per-frame counters (RenderStats) so that a regression in
+// how a frame is drawn shows as a number: the headless `stats` command and the benchmarks
+// report them.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +23,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/WorldBatch.h"
 
 namespace engine {
 
@@ -37,6 +44,11 @@ struct MeshDraw {
     Mat4 model;
     Color color;
     bool unlit = false;
+    // The mesh component's instance id, so a batcher can tell a mesh that stays put from one
+    // that moves; 0 for a draw that is not a scene mesh (always drawn as moving).
+    std::uint64_t id = 0;
+    // Level of detail for its size on screen (LodForPixels).
+    int lod = 0;
 };
 
 // A camera-facing square of `size` world units at `position`.
@@ -79,12 +91,22 @@ FrameDesc BuildWorldFrame(int width, int height);
 // Something that adds quads on top of the world (the widget layers, world-space canvases).
 using UiCollector = void (*)(FrameDesc& frame);
 
+// What the last frame held and what drawing it cost. `frames` counts every frame drawn
+// since the renderer was installed (a hidden window draws none).
 struct RenderStats {
     long long frames = 0;
     int views = 0;
     int meshes = 0;
     int quads = 0;
     int drawCalls = 0;
+    long long vertices = 0;  // corners shaded (indexed corners once per draw or instance)
+    int stateChanges = 0;    // program, buffer, texture and depth/blend/cull switches
+    int bufferUploads = 0;   // buffer and texture uploads
+    long long uploadBytes = 0;
+    int settledMeshes = 0;  // meshes drawn from static chunks
+    int movingMeshes = 0;   // meshes drawn as instances or streamed
+    int chunkRebuilds = 0;  // static chunks rebuilt this frame
+    int culledMeshes = 0;   // meshes left out because they are outside the view
 };
 
 class Renderer {
@@ -109,16 +131,25 @@ public:
     static void AddUiCollector(UiCollector collector);
     // Builds the whole frame (world, then UI collectors) and draws it; the render phase.
     static void RenderFrame();
+    // Seconds the last RenderFrame spent building the frame on the CPU, before the backend
+    // drew it (benchmarks split the draw's time with it).
+    static double LastBuildSeconds();
     // Back to a NullRenderer with no render phase, collectors or camera projection (tests).
     static void Reset();
     // Writes the last frame to a PNG; false and a reason when there is nothing to write.
     static bool Screenshot(const std::string& path, std::string& error);
 
 protected:
+    // The batcher of view `index` (views are the frame's cameras in draw order).
+    WorldBatcher& BatcherFor(std::size_t index);
+
     RenderStats m_stats;
+    std::vector<WorldBatcher> m_batchers;
 };
 
-// Headless backend: builds frames, counts what they hold, draws nothing, has no pixels.
+// Headless backend: builds frames and batches their meshes as a window would (streamed, one
+// UI draw per run of quads on one texture page), counts the draws, draws nothing, has no
+// pixels. State changes and uploads stay 0: they belong to a real context.
 class NullRenderer final : public Renderer {
 public:
     void Draw(const FrameDesc& frame) override;

@@ -26,32 +26,32 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+coro::suspend_always Routine::promise_type::await_transform(NextFrame) {
     waitKind = WaitKind::Frame;
     waitFrame = Time::FrameCount();
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
+coro::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
     waitKind = WaitKind::Seconds;
     waitFrame = Time::FrameCount();
     waitUntilTime = Time::GameTime() + w.seconds;
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+coro::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
     waitKind = WaitKind::Until;
     waitPredicate = std::move(w.predicate);
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(RoutineHandle h) {
+coro::suspend_always Routine::promise_type::await_transform(RoutineHandle h) {
     waitKind = WaitKind::Routine;
     waitRoutine = h;
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(Routine&& child) {
+coro::suspend_always Routine::promise_type::await_transform(Routine&& child) {
     // The runner starts the child right after this step suspends.
     waitKind = WaitKind::Routine;
     waitRoutine = RoutineHandle();

@@ -5,13 +5,14 @@
 // per-frame hooks, on the main thread.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/routine/Coroutine.h"
 
 namespace engine {
 
@@ -42,7 +43,7 @@ private:
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     enum class WaitKind { None, Frame, Seconds, Until, Routine };
 
@@ -56,16 +57,16 @@ public:
         RoutineRunner* runner = nullptr;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
-        std::suspend_always await_transform(NextFrame);
-        std::suspend_always await_transform(WaitSeconds w);
-        std::suspend_always await_transform(WaitUntil w);
-        std::suspend_always await_transform(RoutineHandle h);
-        std::suspend_always await_transform(Routine&& child);
+        coro::suspend_always await_transform(NextFrame);
+        coro::suspend_always await_transform(WaitSeconds w);
+        coro::suspend_always await_transform(WaitUntil w);
+        coro::suspend_always await_transform(RoutineHandle h);
+        coro::suspend_always await_transform(Routine&& child);
     };
 
     Routine() = default;

@@ -37,6 +37,44 @@ std::unique_ptr<KeyValueStore>& Slot() {
     return store;
 }
 
+std::function<void()>& AfterWrite() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// A store that runs a hook after each of its writes.
+class HookedStore final : public KeyValueStore {
+public:
+    HookedStore(std::unique_ptr<KeyValueStore> inner, std::function<void()> hook)
+        : m_inner(std::move(inner)), m_hook(std::move(hook)) {}
+    void SetInt(std::string_view key, int value) override {
+        m_inner->SetInt(key, value);
+        m_hook();
+    }
+    void SetFloat(std::string_view key, float value) override {
+        m_inner->SetFloat(key, value);
+        m_hook();
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        m_inner->SetString(key, value);
+        m_hook();
+    }
+    std::optional<StoredValue> Get(std::string_view key) const override { return m_inner->Get(key); }
+    void DeleteAll() override {
+        m_inner->DeleteAll();
+        m_hook();
+    }
+    void Sync() override {
+        m_inner->Sync();
+        m_hook();
+    }
+    std::string Location() const override { return m_inner->Location(); }
+
+private:
+    std::unique_ptr<KeyValueStore> m_inner;
+    std::function<void()> m_hook;
+};
+
 std::string CorruptStamp() {
     const LocalDateTime t = Clock::ToLocal(SystemClock().UtcNow(), 0);
     char buf[32];
@@ -69,7 +107,13 @@ std::string MoveAside(const std::string& path) {
 KeyValueStore& Storage::Current() { return *Slot(); }
 
 void Storage::Install(std::unique_ptr<KeyValueStore> store) {
-    if (store) Slot() = std::move(store);
+    if (!store) return;
+    if (AfterWrite()) store = std::make_unique<HookedStore>(std::move(store), AfterWrite());
+    Slot() = std::move(store);
+}
+
+void Storage::SetAfterWrite(std::function<void()> hook) {
+    AfterWrite() = std::move(hook);
 }
 
 std::string Storage::DefaultPath() {

@@ -3,6 +3,7 @@
 // missing key does. Storage::Current() is the store every game read and write uses.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,6 +61,10 @@ public:
     static std::unique_ptr<KeyValueStore> Open(const std::string& path);
     // $XDG_DATA_HOME/winery/save.db, else ~/.local/share/winery/save.db.
     static std::string DefaultPath();
+    // A hook run after every write to each store installed from then on (a set, a
+    // delete-all, a sync), for a platform that keeps the save file in memory and copies it
+    // to lasting storage (the browser). An empty hook installs stores as they are.
+    static void SetAfterWrite(std::function<void()> hook);
 };
 
 }  // namespace engine

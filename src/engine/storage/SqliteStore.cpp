@@ -89,7 +89,14 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
         return std::move(result);
     };
     // The first statement is where a file that is not a database shows itself.
+#ifdef __EMSCRIPTEN__
+    // In the browser the file lives in memory and the whole folder is copied to the page's
+    // storage after each write, in one transaction; a write-ahead log there would only be
+    // copied again and again, so the rollback journal stays in memory as well.
+    if (!Exec(db, "PRAGMA journal_mode=MEMORY", error)) return fail(error);
+#else
     if (!Exec(db, "PRAGMA journal_mode=WAL", error)) return fail(error);
+#endif
     if (!Exec(db, "PRAGMA synchronous=NORMAL", error)) return fail(error);
     // A file the process may not write opens read-only without complaint; every write
     // would then fail, so it is treated as unwritable at once.

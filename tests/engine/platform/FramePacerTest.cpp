@@ -1,5 +1,6 @@
 // Frame timing of the window player: stalls are clamped, bad clock readings never give a
-// negative or NaN step, and the loop without vertical sync sleeps to its cap.
+// negative or NaN step, the loop without vertical sync sleeps to its cap, the battery
+// saver's cap lowers the rate (never raises it), and a hidden window ticks slowly.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,6 +32,33 @@ TEST(FramePacer, CapsAtTheDisplayRateOrSixty) {
     EXPECT_EQ(pacer.SleepFor(10.0, 10.005, true), 0.0);
     // A clock that went backwards does not make the loop sleep for long.
     EXPECT_EQ(pacer.SleepFor(10.0, 9.0, false), 0.0);
+}
+
+TEST(FramePacer, BatterySaverCapsTheRateAndAHiddenWindowTicksSlowly) {
+    struct Case {
+        int display, cap;
+        bool visible;
+        int rate;
+    };
+    for (const Case& c : {Case{60, 0, true, 60}, Case{60, 30, true, 30}, Case{144, 30, true, 30},
+                          Case{24, 30, true, 24}, Case{60, -5, true, 60}, Case{60, 0, false, FramePacer::HIDDEN_RATE},
+                          Case{60, 30, false, FramePacer::HIDDEN_RATE}}) {
+        FramePacer pacer(c.display);
+        pacer.SetCap(c.cap);
+        pacer.SetVisible(c.visible);
+        EXPECT_EQ(pacer.TargetRate(), c.rate) << c.display << " Hz, cap " << c.cap << ", visible " << c.visible;
+    }
+    // A hidden tick advances the game by as much time as it waits: game time keeps pace.
+    EXPECT_DOUBLE_EQ(1.0 / FramePacer::HIDDEN_RATE, FramePacer::MAX_FRAME_DELTA);
+
+    // Vertical sync paces shown frames at the display's rate, but not below it or hidden.
+    FramePacer pacer(60);
+    EXPECT_EQ(pacer.SleepFor(1.0, 1.004, true), 0.0);
+    pacer.SetCap(30);
+    EXPECT_NEAR(pacer.SleepFor(1.0, 1.004, true), 1.0 / 30 - 0.004, 1e-9);
+    pacer.SetCap(0);
+    pacer.SetVisible(false);
+    EXPECT_NEAR(pacer.SleepFor(1.0, 1.004, true), 0.1 - 0.004, 1e-9);
 }
 
 }  // namespace

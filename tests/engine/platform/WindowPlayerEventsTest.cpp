@@ -1,13 +1,16 @@
 // SDL events through the window player, as the game sees them: focus changes (window
 // focus and the mobile background events) reach the focus hooks once per real change, a
 // quit request runs the quit hooks once and ends the loop, and real fingers become
-// numbered touches in bottom-left screen pixels. Runs in a child process on SDL's
+// numbered touches in bottom-left screen pixels; a hidden or minimised window draws and
+// shows nothing while its game time keeps pace with the clock at a few frames a second,
+// and draws again once restored. Runs in child processes on SDL's
 // offscreen driver (no display needed), because the GL driver's allocations live until
 // process exit and would trip the leak check.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +19,13 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowPlayer.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "support/WorldTest.h"
 
 namespace engine {
@@ -119,13 +125,58 @@ TEST(DISABLED_WindowPlayerEventsChild, EventsReachTheGame) {
     Input::Reset();
 }
 
-TEST(WindowPlayerEvents, EventsReachTheGameInAChildProcess) {
+TEST(DISABLED_HiddenWindowChild, DrawsNothingWhileGameTimeKeepsPace) {
+    winery::test::ResetWorld();
+    std::string error;
+    WindowOptions options;
+    options.hidden = true;
+    auto window = Window::Open(options, error);
+    ASSERT_TRUE(window) << error;
+    // The null renderer counts every frame it is asked to draw.
+    Renderer::Install(nullptr);
+    {
+        WindowPlayer player(*window);
+        player.Frame(0.016f);
+        const long long drawn = Renderer::Current().Stats().frames;
+        ASSERT_EQ(drawn, 1);
+
+        PushWindow(*window, SDL_WINDOWEVENT_MINIMIZED);
+        const double gameStart = Time::GameTime();
+        const std::int64_t framesStart = Time::FrameCount();
+        const auto wallStart = std::chrono::steady_clock::now();
+        PlayerOptions oneSecond;
+        oneSecond.quitAfter = 1.0;
+        EXPECT_EQ(player.Run(oneSecond), 0);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double game = Time::GameTime() - gameStart;
+        const std::int64_t frames = Time::FrameCount() - framesStart;
+
+        EXPECT_FALSE(player.Visible());
+        EXPECT_FALSE(App::Visible());
+        EXPECT_EQ(Renderer::Current().Stats().frames, drawn) << "frames drawn while hidden";
+        EXPECT_EQ(player.FramesShown(), 1);
+        // The game's time followed the clock, in frames of a tenth of a second.
+        EXPECT_GE(game, 1.0);
+        EXPECT_NEAR(game, wall, 0.3) << frames << " frames";
+        EXPECT_GE(frames, 8);
+        EXPECT_LE(frames, 2 * FramePacer::HIDDEN_RATE) << "a hidden window ticks at a few frames a second";
+
+        PushWindow(*window, SDL_WINDOWEVENT_RESTORED);
+        player.Frame(0.016f);
+        EXPECT_TRUE(player.Visible());
+        EXPECT_EQ(Renderer::Current().Stats().frames, drawn + 1) << "a restored window draws again";
+        EXPECT_EQ(player.FramesShown(), 2);
+    }
+    Renderer::Reset();
+}
+
+// Runs the disabled child tests of `suite` in a fresh process on SDL's offscreen driver.
+void ExpectChildPasses(const std::string& suite) {
     const std::string log =
         std::filesystem::temp_directory_path() / ("winery-events-" + std::to_string(::getpid()) + ".log");
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 timeout 120 " +
                             std::filesystem::canonical("/proc/self/exe").string() +
-                            " --gtest_also_run_disabled_tests --gtest_filter=DISABLED_WindowPlayerEventsChild.* >" +
-                            log + " 2>&1";
+                            " --gtest_also_run_disabled_tests --gtest_filter=" + suite + ".* >" + log + " 2>&1";
     const int status = std::system(cmd.c_str());
     std::ifstream in(log);
     std::stringstream ss;
@@ -133,6 +184,14 @@ TEST(WindowPlayerEvents, EventsReachTheGameInAChildProcess) {
     std::filesystem::remove(log);
     EXPECT_EQ(status, 0) << ss.str();
     EXPECT_NE(ss.str().find("[  PASSED  ] 1 test"), std::string::npos) << ss.str();
+}
+
+TEST(WindowPlayerEvents, EventsReachTheGameInAChildProcess) {
+    ExpectChildPasses("DISABLED_WindowPlayerEventsChild");
+}
+
+TEST(WindowPlayerEvents, HiddenWindowDrawsNothingAndItsGameTimeKeepsPace) {
+    ExpectChildPasses("DISABLED_HiddenWindowChild");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Primitive meshes: every shape's triangles face outward (the renderer culls back faces),
-// normals are unit length and agree with the winding, and the sizes are the documented ones.
+// Primitive meshes: every shape's triangles, at every level of detail, face outward (the
+// renderer culls back faces), normals are unit length and agree with the winding, the
+// sizes are the documented ones, and corners are shared (indexed) rather than repeated.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,29 +19,37 @@ class PrimitiveMeshTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(PrimitiveMeshTest, FacesOutwardWithUnitNormalsAndDocumentedSize) {
     const ShapeCase& c = GetParam();
-    const Mesh& mesh = PrimitiveMesh(c.shape);
-    ASSERT_FALSE(mesh.vertices.empty());
-    ASSERT_EQ(mesh.vertices.size() % 3, 0u);
-    const Vec3 centre = (c.min + c.max) * 0.5f;
-    const bool flat = c.min.y == c.max.y || c.min.z == c.max.z;
-    for (std::size_t i = 0; i < mesh.vertices.size(); i += 3) {
-        const Vec3 a = mesh.vertices[i].position, b = mesh.vertices[i + 1].position, d = mesh.vertices[i + 2].position;
-        const Vec3 face = Cross(b - a, d - a);
-        ASSERT_GT(face.Length(), 1e-6f) << "degenerate triangle " << i / 3;
-        const Vec3 centroid = (a + b + d) / 3.0f;
-        if (!flat) {
-            EXPECT_GT(Dot(face, centroid - centre), 0.0f) << "triangle " << i / 3 << " faces inward";
+    for (int lod = 0; lod < MESH_LOD_COUNT; ++lod) {
+        SCOPED_TRACE("level of detail " + std::to_string(lod));
+        const Mesh& mesh = PrimitiveMesh(c.shape, lod);
+        ASSERT_FALSE(mesh.indices.empty());
+        ASSERT_EQ(mesh.indices.size() % 3, 0u);
+        // Shared corners: fewer corners than triangle corners.
+        EXPECT_LT(mesh.vertices.size(), mesh.indices.size());
+        for (std::uint16_t i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
+        const Vec3 centre = (c.min + c.max) * 0.5f;
+        const bool flat = c.min.y == c.max.y || c.min.z == c.max.z;
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const MeshVertex* corner[3] = {&mesh.vertices[mesh.indices[i]], &mesh.vertices[mesh.indices[i + 1]],
+                                           &mesh.vertices[mesh.indices[i + 2]]};
+            const Vec3 a = corner[0]->position, b = corner[1]->position, d = corner[2]->position;
+            const Vec3 face = Cross(b - a, d - a);
+            ASSERT_GT(face.Length(), 1e-6f) << "degenerate triangle " << i / 3;
+            const Vec3 centroid = (a + b + d) / 3.0f;
+            if (!flat) {
+                EXPECT_GT(Dot(face, centroid - centre), 0.0f) << "triangle " << i / 3 << " faces inward";
+            }
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 n = corner[k]->normal;
+                EXPECT_NEAR(n.Length(), 1.0f, 1e-4f);
+                EXPECT_GT(Dot(n, face), 0.0f) << "normal against the winding at triangle " << i / 3;
+            }
         }
-        for (int k = 0; k < 3; ++k) {
-            const Vec3 n = mesh.vertices[i + k].normal;
-            EXPECT_NEAR(n.Length(), 1.0f, 1e-4f);
-            EXPECT_GT(Dot(n, face), 0.0f) << "normal against the winding at triangle " << i / 3;
+        for (const auto& [got, want] : {std::pair{mesh.boundsMin, c.min}, std::pair{mesh.boundsMax, c.max}}) {
+            EXPECT_NEAR(got.x, want.x, 1e-4f);
+            EXPECT_NEAR(got.y, want.y, 1e-4f);
+            EXPECT_NEAR(got.z, want.z, 1e-4f);
         }
-    }
-    for (const auto& [got, want] : {std::pair{mesh.boundsMin, c.min}, std::pair{mesh.boundsMax, c.max}}) {
-        EXPECT_NEAR(got.x, want.x, 1e-4f);
-        EXPECT_NEAR(got.y, want.y, 1e-4f);
-        EXPECT_NEAR(got.z, want.z, 1e-4f);
     }
 }
 
@@ -62,6 +71,27 @@ TEST(PrimitiveMesh, FlatShapesFaceTheirDocumentedSide) {
 
 TEST(PrimitiveMesh, OutOfRangeShapeFallsBackToBox) {
     EXPECT_EQ(&PrimitiveMesh(static_cast<PrimitiveShape>(99)), &PrimitiveMesh(PrimitiveShape::Box));
+    EXPECT_EQ(&PrimitiveMesh(PrimitiveShape::Sphere, 99), &PrimitiveMesh(PrimitiveShape::Sphere, MESH_LOD_COUNT - 1));
+}
+
+TEST(PrimitiveMesh, SmallerOnScreenMeansFewerCorners) {
+    for (PrimitiveShape shape : {PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Cone}) {
+        SCOPED_TRACE(std::string(PrimitiveShapeNames()[static_cast<std::size_t>(shape)]));
+        EXPECT_EQ(LodForPixels(shape, 500.0f), 0);
+        EXPECT_EQ(LodForPixels(shape, 2.0f), MESH_LOD_COUNT - 1);
+        int previous = 0;
+        std::size_t corners = PrimitiveMesh(shape, 0).vertices.size();
+        for (float px = 400.0f; px > 1.0f; px *= 0.8f) {
+            const int lod = LodForPixels(shape, px);
+            EXPECT_GE(lod, previous) << px << " px";
+            EXPECT_LE(PrimitiveMesh(shape, lod).vertices.size(), corners) << px << " px";
+            previous = lod;
+            corners = PrimitiveMesh(shape, lod).vertices.size();
+        }
+    }
+    // Boxes and planes have nothing to save.
+    EXPECT_EQ(LodForPixels(PrimitiveShape::Box, 1.0f), 0);
+    EXPECT_EQ(LodForPixels(PrimitiveShape::Plane, 1.0f), 0);
 }
 
 }  // namespace

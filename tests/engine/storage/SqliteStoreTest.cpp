@@ -169,3 +169,30 @@ TEST_F(SqliteStoreTest, SyncFoldsTheJournalIntoTheSaveFile) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The hook a browser uses to copy the save after each write: it runs after every kind of
+// write, after the value is in the store (so a copy made in it holds the value), and only
+// for stores installed while it is set.
+TEST(StorageAfterWriteTest, RunsAfterEveryWriteOfStoresInstalledWhileSet) {
+    std::vector<std::string> seen;
+    Storage::SetAfterWrite([&] { seen.push_back(Storage::Current().GetString("k", "-")); });
+    Storage::Install(std::make_unique<MemoryStore>());
+    Storage::Current().SetString("k", "a");
+    Storage::Current().SetInt("n", 1);
+    Storage::Current().SetFloat("f", 0.5f);
+    Storage::Current().Sync();
+    Storage::Current().DeleteAll();
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "a", "a", "a", "-"}));
+    EXPECT_EQ(Storage::Current().Location(), ":memory:");
+
+    Storage::SetAfterWrite({});
+    Storage::Install(std::make_unique<MemoryStore>());
+    Storage::Current().SetString("k", "b");
+    EXPECT_EQ(seen.size(), 5u);
+}
+
+}  // namespace
+}  // namespace engine

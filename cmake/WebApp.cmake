@@ -1,0 +1,44 @@
+# The browser build's program and page: build/<dir>/site/ holds everything a web server
+# serves (index.html, the game's winery.js, winery.wasm and winery.data with the packaged
+# resources, the service worker, the manifest and the icons). scripts/web serves it.
+
+set(WEB_SITE "${CMAKE_BINARY_DIR}/site")
+file(MAKE_DIRECTORY "${WEB_SITE}")
+add_executable(winery src/app/web/WebMain.cpp)
+target_link_libraries(winery PRIVATE ${WINERY_ALL_LIBS})
+set_target_properties(winery PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${WEB_SITE}" SUFFIX ".js")
+set(WEB_PRE_JS "${CMAKE_SOURCE_DIR}/web/pre.js")
+# SDL2's Emscripten code calls these JS library helpers (a "$" would not survive the
+# build tool's command line, so the list goes in a file).
+set(WEB_JS_FUNCS "${CMAKE_BINARY_DIR}/web-js-functions.json")
+file(WRITE "${WEB_JS_FUNCS}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+target_link_options(winery PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+  -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=['_main','_winery_command','_winery_page_visibility','_winery_page_hide','_winery_page_show','_winery_save_flushed']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','FS','UTF8ToString','addRunDependency','removeRunDependency']"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_JS_FUNCS}"
+  --pre-js "${WEB_PRE_JS}"
+  --preload-file "${WINERY_RESOURCES_DIR}@/resources"
+  --exclude-file "${WINERY_RESOURCES_DIR}/README.md")
+set_property(TARGET winery APPEND PROPERTY LINK_DEPENDS "${WEB_PRE_JS}")
+
+# The page around the game. The service worker's cache is named after a digest of the
+# build's files, so a new build replaces the old cache at once.
+set(WEB_PAGE_FILES index.html app.js manifest.webmanifest icons/icon-192.png icons/icon-512.png
+    icons/icon-maskable-512.png)
+set(WEB_PAGE_OUTPUTS)
+foreach(f ${WEB_PAGE_FILES})
+  add_custom_command(OUTPUT "${WEB_SITE}/${f}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/${f}" "${WEB_SITE}/${f}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/web/${f}" VERBATIM)
+  list(APPEND WEB_PAGE_OUTPUTS "${WEB_SITE}/${f}")
+endforeach()
+add_custom_target(winery_page ALL DEPENDS ${WEB_PAGE_OUTPUTS})
+add_custom_command(TARGET winery POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE} -DSOURCE=${CMAKE_SOURCE_DIR}/web/sw.js
+          -P "${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake"
+  VERBATIM)
+add_dependencies(winery winery_page)

@@ -1,0 +1,151 @@
+// Few draws for many meshes: one camera view's meshes sorted into what stays put and what
+// moves, so a backend draws the whole estate in a handful of calls.
+//
+// - Settled meshes: a mesh (known by its id) that has kept its shape, level of detail,
+//   placement and colour for SETTLE_FRAMES game frames is transformed to world space once, with
+//   its colour, into a static chunk shared with other settled meshes. A chunk is drawn in
+//   one call and rebuilt (and uploaded again) only when one of its meshes changes or goes,
+//   or a new one settles into it. The ground, roads, buildings and vines settle while the
+//   loading screen shows.
+// - Moving meshes (and meshes without an id): grouped by shape and level of detail, in their
+//   frame order within a group. A backend that can instance draws each group as instances of
+//   the shape's mesh (MeshInstance, one call per group); otherwise they are streamed:
+//   transformed on the CPU into one buffer for the frame, drawn in one call per range.
+//
+// Settled meshes share a chunk with their neighbours (by CELL_SIZE cells of the ground), so
+// a chunk covers one patch of the estate; chunks and moving meshes wholly outside the view
+// are left out of the frame (culled), which spares the GPU their corners.
+// Chunks and stream ranges use 16-bit indices (what OpenGL ES 2 and WebGL 1 have without an
+// extension), so each holds at most MAX_CHUNK_VERTICES corners. Meshes are opaque and
+// depth-tested, so the order between chunks and groups does not change the picture.
+// The batcher is plain CPU work: the null renderer runs it too, so the counters of a
+// headless run are the draws a window would make.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+struct MeshDraw;
+
+// A corner of merged or streamed world geometry: world space, its mesh's colour baked in.
+struct WorldVertex {
+    Vec3 position;
+    Vec3 normal;                 // unit length, world space
+    std::uint8_t color[4] = {};  // RGBA, 0-255
+    float unlit = 0;             // 1: the colour as it is; 0: lit by the light and ambient
+};
+
+// One instance of a shape's mesh: the rows of its affine model matrix and its colour.
+struct MeshInstance {
+    float row[3][4] = {};        // row r of the model matrix (x, y, z), translation in [r][3]
+    std::uint8_t color[4] = {};  // RGBA, 0-255
+    float unlit = 0;
+};
+
+struct WorldChunk {
+    std::vector<WorldVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    // Changes whenever the contents do, so a backend knows when to upload them again.
+    std::uint64_t version = 0;
+    // Ids of the settled meshes in it, in the order they settled.
+    std::vector<std::uint64_t> members;
+    std::size_t corners = 0;  // sum of the members' corner counts
+    bool dirty = false;
+    int cellX = 0, cellZ = 0;   // the patch of ground its members stand on
+    Vec3 boundsMin, boundsMax;  // of its corners, in world space
+    bool visible = false;       // some of it is inside the view of the last Plan
+};
+
+// A group of moving meshes of one shape and level: `count` instances from `first`.
+struct InstanceRun {
+    PrimitiveShape shape = PrimitiveShape::Box;
+    int lod = 0;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
+// One draw of the stream: indices relative to its own first vertex.
+struct StreamRange {
+    std::uint32_t firstVertex = 0, vertexCount = 0;
+    std::uint32_t firstIndex = 0, indexCount = 0;
+};
+
+class WorldBatcher {
+public:
+    // Game frames a mesh must stay unchanged before it settles into a chunk.
+    static constexpr std::int64_t SETTLE_FRAMES = 60;
+    // Corners per chunk or stream range (16-bit indices), kept well below 65,536 so that
+    // a chunk rebuilt when one of its meshes moves is a small piece of work.
+    static constexpr std::size_t MAX_CHUNK_VERTICES = 16384;
+    // Width of the square patches of ground (world units) that settled meshes are grouped by.
+    static constexpr float CELL_SIZE = 8.0f;
+
+    enum class Moving { Instances, Stream };
+
+    // Sorts the view's meshes of game frame `frame`, seen through `viewProj`; `moving` says
+    // how the moving ones will be drawn (instances, or a stream built here). A mesh counts as
+    // unchanged when it is as it was in the previous Plan, so frames drawn seldom (a headless
+    // run drawing only on request) settle what stayed put between the two draws.
+    void Plan(const std::vector<MeshDraw>& meshes, Moving moving, std::int64_t frame, const Mat4& viewProj);
+    // Forgets every mesh and chunk (a backend lost its buffers, or tests).
+    void Clear();
+
+    // Chunk slots keep their index for their life; empty and invisible ones draw nothing.
+    const std::vector<WorldChunk>& Chunks() const { return m_chunks; }
+    const std::vector<MeshInstance>& Instances() const { return m_instances; }
+    const std::vector<InstanceRun>& Runs() const { return m_runs; }
+    const std::vector<WorldVertex>& StreamVertices() const { return m_streamVertices; }
+    const std::vector<std::uint16_t>& StreamIndices() const { return m_streamIndices; }
+    const std::vector<StreamRange>& StreamRanges() const { return m_streamRanges; }
+    int SettledMeshes() const { return m_settled; }
+    int MovingMeshes() const { return m_moving; }
+    // Chunks rebuilt by the last Plan.
+    int RebuiltChunks() const { return m_rebuilt; }
+    // Meshes left out of the last Plan's draws because they are outside the view.
+    int CulledMeshes() const { return m_culled; }
+
+private:
+    struct Tracked {
+        PrimitiveShape shape = PrimitiveShape::Box;
+        int lod = 0;
+        Mat4 model;
+        Color color;
+        bool unlit = false;
+        std::int64_t changedAt = 0;  // game frame it last changed in (or appeared)
+        int chunk = -1;              // slot of its chunk while settled
+        std::uint64_t seen = 0;      // last Plan it was drawn in
+    };
+    void Settle(std::uint64_t id, Tracked& t);
+    void Unsettle(std::uint64_t id, Tracked& t);
+    void Rebuild(WorldChunk& chunk);
+
+    std::unordered_map<std::uint64_t, Tracked> m_tracked;
+    std::vector<WorldChunk> m_chunks;
+    std::vector<const MeshDraw*> m_movingDraws;
+    std::vector<MeshInstance> m_instances;
+    std::vector<InstanceRun> m_runs;
+    std::vector<WorldVertex> m_streamVertices;
+    std::vector<std::uint16_t> m_streamIndices;
+    std::vector<StreamRange> m_streamRanges;
+    std::uint64_t m_plan = 0;
+    std::uint64_t m_nextVersion = 1;
+    int m_settled = 0, m_moving = 0, m_rebuilt = 0, m_culled = 0;
+};
+
+// Whether any of the box from `lo` to `hi` (world space) is inside the clip volume of `viewProj`.
+bool BoxInView(const Mat4& viewProj, Vec3 lo, Vec3 hi);
+
+// Appends `mesh` at `model` with `color` to world-space geometry; the indices are relative
+// to `vertexBase` (the first vertex of the range they belong to).
+void AppendWorldMesh(std::vector<WorldVertex>& vertices, std::vector<std::uint16_t>& indices, std::size_t vertexBase,
+                     const Mesh& mesh, const Mat4& model, Color color, bool unlit);
+// The instance of a mesh at `model` with `color`.
+MeshInstance MakeInstance(const Mat4& model, Color color, bool unlit);
+
+}  // namespace engine

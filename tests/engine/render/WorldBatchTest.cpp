@@ -1,0 +1,164 @@
+// The world batcher: meshes that stay put settle into static chunks after SETTLE_FRAMES game
+// frames and leave them the moment they change or go (the chunk is rebuilt without them);
+// moving meshes are grouped by shape and level for instancing, or streamed in world space in
+// ranges that fit 16-bit indices; merged corners are where the per-mesh draw would put them;
+// neighbours share chunks, and what is wholly outside the view is left out.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldBatch.h"
+
+namespace engine {
+namespace {
+
+// A view that sees a cube of ±1000 world units around the origin.
+const Mat4 SEES_ALL = Mat4::TRS(Vec3{}, Quat{}, Vec3{1e-3f, 1e-3f, 1e-3f});
+
+MeshDraw At(std::uint64_t id, Vec3 position, PrimitiveShape shape = PrimitiveShape::Box) {
+    MeshDraw d;
+    d.id = id;
+    d.shape = shape;
+    d.model = Mat4::TRS(position, Quat{}, Vec3{1, 1, 1});
+    d.color = Color{0.5f, 0.25f, 1.0f};
+    return d;
+}
+
+std::set<std::uint64_t> Settled(const WorldBatcher& b) {
+    std::set<std::uint64_t> ids;
+    for (const WorldChunk& c : b.Chunks()) ids.insert(c.members.begin(), c.members.end());
+    return ids;
+}
+
+std::size_t ChunkCorners(const WorldBatcher& b) {
+    std::size_t n = 0;
+    for (const WorldChunk& c : b.Chunks()) n += c.vertices.size();
+    return n;
+}
+
+TEST(WorldBatcher, MeshesThatStayPutSettleAndLeaveWhenTheyMoveOrGo) {
+    WorldBatcher b;
+    std::vector<MeshDraw> meshes{At(1, {0, 0, 0}), At(2, {2, 0, 0}), At(3, {4, 0, 0})};
+    std::int64_t frame = 0;
+    for (; frame < WorldBatcher::SETTLE_FRAMES; ++frame) {
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
+        ASSERT_EQ(b.MovingMeshes(), 3) << "frame " << frame;
+    }
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    EXPECT_EQ(b.SettledMeshes(), 3);
+    EXPECT_TRUE(b.Runs().empty());
+    EXPECT_EQ(Settled(b), (std::set<std::uint64_t>{1, 2, 3}));
+    const std::size_t boxCorners = PrimitiveMesh(PrimitiveShape::Box).vertices.size();
+    EXPECT_EQ(ChunkCorners(b), 3 * boxCorners);
+
+    // Unchanged frames do not rebuild anything.
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    EXPECT_EQ(b.RebuiltChunks(), 0);
+
+    // Mesh 2 moves: it is drawn as moving and its chunk holds the other two only.
+    meshes[1].model = Mat4::TRS({2, 1, 0}, Quat{}, Vec3{1, 1, 1});
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    EXPECT_EQ(b.SettledMeshes(), 2);
+    EXPECT_EQ(b.MovingMeshes(), 1);
+    EXPECT_EQ(b.RebuiltChunks(), 1);
+    EXPECT_EQ(Settled(b), (std::set<std::uint64_t>{1, 3}));
+    EXPECT_EQ(ChunkCorners(b), 2 * boxCorners);
+    ASSERT_EQ(b.Instances().size(), 1u);
+    EXPECT_FLOAT_EQ(b.Instances()[0].row[1][3], 1.0f);
+
+    // A colour change counts as a change too, and a mesh no longer drawn leaves at once.
+    meshes[0].color = Color{1, 0, 0};
+    meshes.pop_back();
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    EXPECT_TRUE(Settled(b).empty());
+    EXPECT_EQ(ChunkCorners(b), 0u);
+    EXPECT_EQ(b.MovingMeshes(), 2);
+}
+
+TEST(WorldBatcher, MovingMeshesGroupByShapeOrStreamInRangesOf16BitIndices) {
+    WorldBatcher b;
+    std::vector<MeshDraw> meshes;
+    for (int i = 0; i < 300; ++i)
+        meshes.push_back(At(0, {static_cast<float>(i), 0, 0},
+                            i % 2 ? PrimitiveShape::Sphere : PrimitiveShape::Cylinder));  // id 0: never settles
+    b.Plan(meshes, WorldBatcher::Moving::Instances, 1000, SEES_ALL);
+    ASSERT_EQ(b.Runs().size(), 2u);
+    EXPECT_EQ(b.Runs()[0].shape, PrimitiveShape::Cylinder);
+    EXPECT_EQ(b.Runs()[0].count + b.Runs()[1].count, 300u);
+    EXPECT_EQ(b.Runs()[1].first, b.Runs()[0].count);
+    // Frame order is kept within a group.
+    EXPECT_FLOAT_EQ(b.Instances()[1].row[0][3], 2.0f);
+
+    b.Plan(meshes, WorldBatcher::Moving::Stream, 1001, SEES_ALL);
+    EXPECT_TRUE(b.Runs().empty());
+    ASSERT_GT(b.StreamRanges().size(), 1u) << "300 meshes exceed one range";
+    std::size_t indices = 0;
+    for (const StreamRange& r : b.StreamRanges()) {
+        EXPECT_LE(r.vertexCount, WorldBatcher::MAX_CHUNK_VERTICES);
+        for (std::uint32_t i = 0; i < r.indexCount; ++i) ASSERT_LT(b.StreamIndices()[r.firstIndex + i], r.vertexCount);
+        indices += r.indexCount;
+    }
+    const std::size_t perPair =
+        PrimitiveMesh(PrimitiveShape::Sphere).indices.size() + PrimitiveMesh(PrimitiveShape::Cylinder).indices.size();
+    EXPECT_EQ(indices, 150 * perPair);
+}
+
+TEST(WorldBatcher, NeighboursShareChunksAndWhatIsOutOfViewIsLeftOut) {
+    WorldBatcher b;
+    // Two meshes side by side, one far away (outside the view), one moving far away.
+    std::vector<MeshDraw> meshes{At(1, {0, 0, 0}), At(2, {1, 0, 1}), At(3, {5000, 0, 0})};
+    for (std::int64_t frame = 0; frame <= WorldBatcher::SETTLE_FRAMES; ++frame)
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
+    int visible = 0, used = 0;
+    for (const WorldChunk& c : b.Chunks()) {
+        if (c.members.empty()) continue;
+        ++used;
+        if (c.visible) {
+            ++visible;
+            EXPECT_EQ(c.members, (std::vector<std::uint64_t>{1, 2})) << "neighbours share a chunk";
+        }
+    }
+    EXPECT_EQ(used, 2);
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(b.CulledMeshes(), 1);
+
+    meshes.push_back(At(0, {0, 0, -5000}));
+    meshes.push_back(At(0, {0, 0, 999}));  // its box reaches into the view
+    b.Plan(meshes, WorldBatcher::Moving::Instances, 100, SEES_ALL);
+    EXPECT_EQ(b.CulledMeshes(), 2);
+    ASSERT_EQ(b.Instances().size(), 1u);
+    EXPECT_FLOAT_EQ(b.Instances()[0].row[2][3], 999.0f);
+}
+
+TEST(WorldBatcher, MergedCornersAreWhereTheModelPutsThem) {
+    // Stretched and turned: positions follow the model, normals stay square to the faces.
+    const Mat4 model = Mat4::TRS({1, 2, 3}, Quat::Euler({0, 90, 0}), Vec3{2, 1, 1});
+    const Mesh& box = PrimitiveMesh(PrimitiveShape::Box);
+    std::vector<WorldVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    AppendWorldMesh(vertices, indices, 0, box, model, Color{1, 0.5f, 0, 1}, true);
+    ASSERT_EQ(vertices.size(), box.vertices.size());
+    EXPECT_EQ(indices, box.indices);
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vec3 want = model.MultiplyPoint(box.vertices[i].position);
+        EXPECT_NEAR((vertices[i].position - want).Length(), 0.0f, 1e-5f);
+        EXPECT_NEAR(vertices[i].normal.Length(), 1.0f, 1e-5f);
+    }
+    // Under the uneven scale the normals stay square to the stretched faces and outward.
+    for (std::size_t t = 0; t < indices.size(); t += 3) {
+        const WorldVertex &a = vertices[indices[t]], &b = vertices[indices[t + 1]], &c = vertices[indices[t + 2]];
+        EXPECT_NEAR(Dot(a.normal, (b.position - a.position).Normalized()), 0.0f, 1e-5f);
+        EXPECT_NEAR(Dot(a.normal, (c.position - a.position).Normalized()), 0.0f, 1e-5f);
+        EXPECT_GT(Dot(a.normal, a.position - Vec3{1, 2, 3}), 0.0f);
+    }
+    EXPECT_EQ(vertices[0].color[0], 255);
+    EXPECT_EQ(vertices[0].color[1], 128);
+    EXPECT_EQ(vertices[0].unlit, 1.0f);
+    const MeshInstance inst = MakeInstance(model, Color{}, false);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(inst.row[r][c], model.at(r, c));
+}
+
+}  // namespace
+}  // namespace engine
