@@ -10,6 +10,7 @@
 #include "engine/platform/App.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +21,7 @@
 #include "screens/CameraCtrl.h"
 #include "screens/DevMenu.h"
 #include "screens/RoofCutaway.h"
+#include "screens/SceneLife.h"
 #include "ui/UIRootTwoD.h"
 #include "sdk/AdService.h"
 #include "sdk/Analytics.h"
@@ -78,13 +80,26 @@ void BuildGround() {
     mesh->color = engine::Color{0.56f, 0.74f, 0.38f};
 }
 
+// Late-afternoon sun: a warm light from the left and behind the viewer, so the faces the
+// camera sees are lit and the sides turned away fall into a cooler ambient.
+void BuildSun() {
+    engine::GameObject* go = engine::GameObject::Create("Sun");
+    go->transform().SetEulerAngles({50.0f, 70.0f, 0.0f});
+    auto* light = go->AddComponent<engine::Light>();
+    light->color = engine::Color{1.0f, 0.9f, 0.74f, 1.0f};
+    light->intensity = 0.95f;
+    engine::RenderSettings::ambientLight = engine::Color{0.46f, 0.49f, 0.6f, 1.0f};
+}
+
 void BuildGameScene() {
     BuildGameCamera();
     BuildGround();
+    BuildSun();
     engine::GameObject::Create("Launch")->AddComponent<Launch>();
     engine::GameObject::Create("Tarv")->AddComponent<Tarv>();
     engine::GameObject::Create("BuildingLabels")->AddComponent<BuildingLabels>();
     engine::GameObject::Create("RoofCutaway")->AddComponent<RoofCutaway>();
+    engine::GameObject::Create("SceneLife")->AddComponent<SceneLife>();
     UIRootTwoD::Create("UIRoot");
 }
 
