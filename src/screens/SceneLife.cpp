@@ -1,16 +1,20 @@
 #include "screens/SceneLife.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Send.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "vineyard/GrapeField.h"
 #include "vineyard/GrapeMgr.h"
+#include "vineyard/TruckView.h"
+#include "winery/ForkliftView.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineMgr.h"
 #include "winery/OfficeGroup.h"
@@ -116,7 +120,48 @@ void SceneLife::Celebrate(const std::string& tag) {
     });
 }
 
+void SceneLife::TurnWheels() {
+    if (++m_sinceLookup >= LOOKUP_FRAMES) {
+        m_sinceLookup = 0;
+        std::vector<Wheels> found;
+        auto add = [&](engine::GameObject* vehicle) {
+            for (const Wheels& known : m_vehicles)
+                if (known.vehicle.Get() == vehicle) {
+                    found.push_back(known);
+                    return;
+                }
+            Wheels w;
+            w.vehicle = vehicle;
+            w.last = vehicle->transform().Position();
+            for (engine::Transform* model : vehicle->transform().Children())
+                for (engine::Transform* part : model->Children())
+                    if (part->gameObject()->Name().rfind("Wheel_", 0) == 0) w.wheels.emplace_back(part->gameObject());
+            if (!w.wheels.empty()) found.push_back(std::move(w));
+        };
+        for (TruckView* v : engine::Scene::Active().FindObjectsOfType<TruckView>()) add(v->gameObject());
+        for (ForkliftView* v : engine::Scene::Active().FindObjectsOfType<ForkliftView>()) add(v->gameObject());
+        m_vehicles = std::move(found);
+    }
+    for (Wheels& w : m_vehicles) {
+        engine::GameObject* vehicle = w.vehicle.Get();
+        if (!vehicle) continue;
+        const engine::Vec3 now = vehicle->transform().Position();
+        const float moved = (now - w.last).Length();
+        w.last = now;
+        if (moved < 1e-5f) continue;  // parked: leave the meshes to settle
+        engine::GameObject* first = w.wheels.front().Get();
+        if (!first) continue;
+        // Rolling without slipping: a wheel's world radius is half its drawn diameter.
+        const float radius = std::max(0.02f, first->transform().LossyScale().x * 0.5f);
+        w.turned = std::fmod(w.turned + moved / radius / engine::DEG2RAD, 360.0f);
+        const engine::Quat spin = engine::Quat::Euler({0, 0, 90}) * engine::Quat::AngleAxis(w.turned, {0, 1, 0});
+        for (const auto& ref : w.wheels)
+            if (engine::GameObject* wheel = ref.Get()) wheel->transform().SetLocalRotation(spin);
+    }
+}
+
 void SceneLife::Update() {
+    TurnWheels();
     // Levels start at 1, so a total of 0 means the owner is not built yet.
     if (m_grapeLv <= 0) m_grapeLv = TotalLevel("Grape");
     if (m_machineLv <= 0) m_machineLv = TotalLevel("Machine");

@@ -1,4 +1,5 @@
-// Small motions that make the estate look alive, driven from one per-frame step: the press
+// Small motions that make the estate look alive, driven from one per-frame step: the
+// wheels of the trucks and forklifts turn as they drive (by the distance covered), the press
 // machine shakes while it presses, and every level-up celebrates on its building with a
 // burst of gold sparks and a short scale pop. Made with the game scene; it finds the
 // buildings as the pool brings them and hears the owners' upgrade messages (a level is
@@ -26,6 +27,8 @@ class SceneLife : public engine::Component {
 public:
     // World units the machine's model jitters while pressing.
     static constexpr float SHAKE = 0.025f;
+    // Frames between two look-ups of the wheels (vehicles come and go with the pool).
+    static constexpr int LOOKUP_FRAMES = 30;
     // How much bigger a building grows at the top of its pop, and the pop's length.
     static constexpr float POP_SCALE = 1.12f;
     static constexpr float POP_TIME = 0.3f;
@@ -48,6 +51,15 @@ private:
 
     engine::ParticleSystem* m_sparks = nullptr;
     int m_grapeLv = -1, m_machineLv = -1, m_officeLv = -1;
+    void TurnWheels();
+    struct Wheels {
+        engine::WeakRef<engine::GameObject> vehicle;
+        std::vector<engine::WeakRef<engine::GameObject>> wheels;
+        engine::Vec3 last{};
+        float turned = 0;  // degrees
+    };
+    std::vector<Wheels> m_vehicles;
+    int m_sinceLookup = LOOKUP_FRAMES;
     engine::WeakRef<engine::GameObject> m_shaken;
     engine::Vec3 m_shakenRest{};
     bool m_listening = false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "app/Runner.h"
@@ -17,11 +18,14 @@
 #include "engine/storage/KeyValueStore.h"
 #include "support/RunWinery.h"
 #include "support/WorldTest.h"
+#include "vineyard/TruckView.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineMgr.h"
 
 namespace winery::test {
 namespace {
+
+float QDot(engine::Quat a, engine::Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 class SceneLifeTest : public WorldTest {
 protected:
@@ -84,6 +88,29 @@ TEST_F(SceneLifeTest, ThePressShakesOnlyWhileItHasGrapes) {
     group->SetCurGrapeCount(0);
     Frames(2);
     EXPECT_EQ(model->LocalPosition(), rest) << "back at rest once the stock is gone";
+}
+
+TEST_F(SceneLifeTest, WheelsTurnByTheDistanceDrivenAndRestWhenParked) {
+    auto trucks = engine::Scene::Active().FindObjectsOfType<TruckView>();
+    ASSERT_FALSE(trucks.empty());
+    engine::Transform* truck = &trucks.front()->transform();
+    engine::Transform* wheel = truck->Find("Truck/Wheel_FL");
+    ASSERT_NE(wheel, nullptr);
+    Frames(40);  // the wheels are looked up
+    // Held in place (the truck may be driving on its own), the wheel keeps its turn.
+    const engine::Vec3 at = truck->Position();
+    truck->SetPosition(at);
+    Frames(1);
+    truck->SetPosition(at);
+    const engine::Quat before = wheel->LocalRotation();
+    Frames(1);
+    truck->SetPosition(at);
+    Frames(1);
+    EXPECT_NEAR(std::abs(QDot(before, wheel->LocalRotation())), 1.0f, 1e-4f) << "parked";
+    // A tenth of a unit forward turns a wheel of radius 0.11 by about 52 degrees.
+    truck->SetPosition(at + engine::Vec3{0, 0, 0.1f});
+    Frames(1);
+    EXPECT_LT(std::abs(QDot(before, wheel->LocalRotation())), 0.99f) << "turned";
 }
 
 }  // namespace
