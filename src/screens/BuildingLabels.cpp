@@ -9,6 +9,7 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRect.h"
 #include "engine/widgets/UIRoot.h"
+#include "progression/TutorialMgr.h"
 #include "vineyard/GrapeField.h"
 #include "vineyard/GrapeMgr.h"
 #include "winery/MachineGroup.h"
@@ -93,7 +94,8 @@ void BuildingLabels::Update() {
     if (m_signs.empty()) Build();
     for (Sign& sign : m_signs) {
         engine::Collider* box = engine::Collider::FindTagged(sign.tag);
-        const bool shown = box != nullptr;
+        // The guided tour points at the buildings with its own finger and label.
+        const bool shown = box != nullptr && !TutorialMgr::InBaseTutorial();
         if (sign.plate->ActiveSelf() != shown) sign.plate->SetActive(shown);
         const bool badge = shown && HasAffordableUpgrade(sign.tag);
         if (sign.badge->ActiveSelf() != badge) sign.badge->SetActive(badge);

@@ -2,7 +2,8 @@
 // vineyard, the press house and the office, readable at any zoom (world-space canvases keep
 // their size on screen), and an up-arrow badge above the plate while that building's upgrade
 // sheet has a level the cash can buy now. One object made with the game scene; it follows
-// the buildings' tap boxes, which come and go with the pool.
+// the buildings' tap boxes, which come and go with the pool. Hidden during the guided tour,
+// whose finger and "Tap here" label point at the buildings instead.
 #pragma once
 
 #include <string>
