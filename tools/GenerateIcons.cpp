@@ -415,14 +415,16 @@ std::vector<Icon> Icons() {
                      Circle(c, 256, 256, 236, VGrad(Hex(0xFFB86B), Hex(0xD9546A), 30, 330));
                      Circle(c, 256, 250, 70, Flat(Hex(0xFFE08A)));
                      // Two hills with rows of vines.
-                     c.Fill([](float x, float y) {
-                         return y > 300 - 60 * std::sin((x - 20) / 470 * PI) &&
-                                (x - 256) * (x - 256) + (y - 256) * (y - 256) <= 236 * 236;
-                     },
-                            VGrad(Hex(0x7CB342), Hex(0x33691E), 240, 500), 20, 200, 492, 492);
+                     c.Fill(
+                         [](float x, float y) {
+                             return y > 300 - 60 * std::sin((x - 20) / 470 * PI) &&
+                                    (x - 256) * (x - 256) + (y - 256) * (y - 256) <= 236 * 236;
+                         },
+                         VGrad(Hex(0x7CB342), Hex(0x33691E), 240, 500), 20, 200, 492, 492);
                      for (int row = 0; row < 4; ++row)
                          for (int i = 0; i < 9; ++i) {
-                             const float x = 70 + i * 46 + row * 8, y = 300 - 52 * std::sin((x - 20) / 470 * PI) + 22 + row * 34;
+                             const float x = 70 + i * 46 + row * 8,
+                                         y = 300 - 52 * std::sin((x - 20) / 470 * PI) + 22 + row * 34;
                              Circle(c, x, y, 10 - row, Flat(Hex(0x1B5E20)));
                              Circle(c, x + 4, y + 6, 4, Flat(Hex(0x6A1B9A)));
                          }

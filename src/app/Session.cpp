@@ -8,9 +8,9 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -22,9 +22,9 @@
 #include "screens/DevMenu.h"
 #include "screens/RoofCutaway.h"
 #include "screens/SceneLife.h"
-#include "ui/UIRootTwoD.h"
 #include "sdk/AdService.h"
 #include "sdk/Analytics.h"
+#include "ui/UIRootTwoD.h"
 #include "vineyard/GrapeMgr.h"
 
 namespace winery::app {

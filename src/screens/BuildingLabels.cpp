@@ -105,8 +105,8 @@ void BuildingLabels::Update() {
         // The press house carries its own bar and tips above its roof, so its plate stands
         // on the yard in front of it.
         const bool below = sign.tag == "Machine";
-        const engine::Vec3 local =
-            below ? engine::Vec3{box->center.x, 0, box->center.z} : box->center + engine::Vec3{0, top + PLATE_HEIGHT, 0};
+        const engine::Vec3 local = below ? engine::Vec3{box->center.x, 0, box->center.z}
+                                         : box->center + engine::Vec3{0, top + PLATE_HEIGHT, 0};
         const engine::Vec3 at = box->transform().TransformPoint(local);
         const float drop = below ? BELOW_DROP : 0.0f;
         sign.plate->GetComponent<engine::WorldCanvas>()->screenOffset = {0, -drop};

@@ -6,9 +6,9 @@
 #include "core/Send.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "vineyard/GrapeField.h"
@@ -86,9 +86,15 @@ void SceneLife::OnDestroy() {
     Send::UnregisterMsg(SendType::TruckUpgrade, BroadcastCallBack(this, &SceneLife::OnTruckUpgrade));
 }
 
-void SceneLife::OnGrapeUpgrade(Payload&) { CheckLevel("Grape", m_grapeLv); }
-void SceneLife::OnMachineUpgrade(Payload&) { CheckLevel("Machine", m_machineLv); }
-void SceneLife::OnTruckUpgrade(Payload&) { CheckLevel("Office", m_officeLv); }
+void SceneLife::OnGrapeUpgrade(Payload&) {
+    CheckLevel("Grape", m_grapeLv);
+}
+void SceneLife::OnMachineUpgrade(Payload&) {
+    CheckLevel("Machine", m_machineLv);
+}
+void SceneLife::OnTruckUpgrade(Payload&) {
+    CheckLevel("Office", m_officeLv);
+}
 
 void SceneLife::CheckLevel(const std::string& tag, int& last) {
     const int now = TotalLevel(tag);
@@ -102,7 +108,8 @@ void SceneLife::Celebrate(const std::string& tag) {
     const auto* shape = dynamic_cast<const engine::BoxCollider*>(box);
     const float top = shape ? shape->size.y : 1.0f;
     if (m_sparks) {
-        m_sparks->transform().SetPosition(box->transform().TransformPoint(box->center + engine::Vec3{0, top * 0.5f, 0}));
+        m_sparks->transform().SetPosition(
+            box->transform().TransformPoint(box->center + engine::Vec3{0, top * 0.5f, 0}));
         m_sparks->Play();
     }
     // The pop scales what is drawn, not the building's own object, whose children mark

@@ -19,7 +19,7 @@
 namespace engine {
 class GameObject;
 class ParticleSystem;
-}
+}  // namespace engine
 
 namespace winery {
 

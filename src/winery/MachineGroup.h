@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "economy/MachineData.h"
-#include "engine/math/Math.h"
 #include "economy/MachineDataType.h"
+#include "engine/math/Math.h"
 #include "winery/ADUpType.h"
 #include "winery/StationInfo.h"
 

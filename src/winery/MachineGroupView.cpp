@@ -194,7 +194,8 @@ void MachineGroupView::Update() {
             GetGrape()->Use();
             if (TutorialMgr::baseTutorialState == BaseTutorialState::TruckTransport) {
                 TutorialMgr::NextBaseTutorial(BaseTutorialState::TruckTransport);
-                if (CameraCtrl* cam = CameraCtrl::Existing()) cam->LookAtTarget(grapeList.front()->go, TutorialMgr::FOLLOW_SIZE);
+                if (CameraCtrl* cam = CameraCtrl::Existing())
+                    cam->LookAtTarget(grapeList.front()->go, TutorialMgr::FOLLOW_SIZE);
             }
         }
     }

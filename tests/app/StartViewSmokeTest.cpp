@@ -30,7 +30,9 @@ bool IsSoil(const std::uint8_t* p) {
 }
 
 // The train's blue carriages.
-bool IsCarriage(const std::uint8_t* p) { return p[2] > 150 && p[2] > p[0] + 60 && p[2] > p[1] + 30; }
+bool IsCarriage(const std::uint8_t* p) {
+    return p[2] > 150 && p[2] > p[0] + 60 && p[2] > p[1] + 30;
+}
 
 TEST(StartViewSmoke, AReturningPlayerSeesTheWholeChainFromTheVinesToTheTrain) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run/Xvfb not installed: the start view check needs them";

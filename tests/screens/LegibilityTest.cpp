@@ -17,19 +17,19 @@
 
 #include "app/Runner.h"
 #include "app/Session.h"
+#include "economy/CurrencyMgr.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRoot.h"
-#include "economy/CurrencyMgr.h"
-#include "screens/BattleWindow.h"
-#include "winery/OfficeGroup.h"
 #include "refdata/RefOffice.h"
-#include "winery/OfficeMgr.h"
+#include "screens/BattleWindow.h"
 #include "support/RunWinery.h"
 #include "support/WorldTest.h"
 #include "ui/WindowMgr.h"
+#include "winery/OfficeGroup.h"
+#include "winery/OfficeMgr.h"
 
 namespace winery::test {
 namespace {
@@ -41,7 +41,9 @@ float Channel(float c) {
     return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
-float Luminance(Color c) { return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b); }
+float Luminance(Color c) {
+    return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b);
+}
 
 float Contrast(Color a, Color b) {
     const float la = Luminance(a), lb = Luminance(b);
@@ -80,8 +82,7 @@ Color SpriteMean(const engine::Image& image, const engine::ScreenRect& rect, con
             n += 1;
         }
     if (a <= 0) return {0, 0, 0, 0};
-    return {static_cast<float>(r / a), static_cast<float>(g / a), static_cast<float>(b / a),
-            static_cast<float>(a / n)};
+    return {static_cast<float>(r / a), static_cast<float>(g / a), static_cast<float>(b / a), static_cast<float>(a / n)};
 }
 
 struct Finding {

@@ -25,7 +25,9 @@
 namespace winery::test {
 namespace {
 
-float QDot(engine::Quat a, engine::Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float QDot(engine::Quat a, engine::Quat b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 class SceneLifeTest : public WorldTest {
 protected:
@@ -41,7 +43,8 @@ protected:
         runner->HandleLine(R"({"cmd":"advance","seconds":5})");
         life = engine::Scene::Active().FindObjectOfType<SceneLife>();
         ASSERT_NE(life, nullptr);
-        sparks = life->gameObject()->transform().Find("LevelUpSparks")->gameObject()->GetComponent<engine::ParticleSystem>();
+        sparks =
+            life->gameObject()->transform().Find("LevelUpSparks")->gameObject()->GetComponent<engine::ParticleSystem>();
         ASSERT_NE(sparks, nullptr);
         model = engine::Collider::FindTagged("Machine")->transform().Find("Machine");
         ASSERT_NE(model, nullptr);
