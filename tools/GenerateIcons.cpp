@@ -408,11 +408,37 @@ std::vector<Icon> Icons() {
     v.push_back({"Icon_arrow_up", 64, 64, [](Canvas& c) { UpBadge(c, 32, 32); }});
     v.push_back({"Icon_grape", 128, 128, [](Canvas& c) { Grapes(c, 58, 36, 12); }});
     v.push_back({"Icon_barrel", 128, 128, [](Canvas& c) { Barrel(c, 64, 64, 84, 108); }});
+    // The loading screen's title art: a vineyard hill at sunset with a barrel, a bottle and
+    // a bunch of grapes in front, on a round badge.
+    v.push_back({"Title_art", 512, 512, [](Canvas& c) {
+                     Circle(c, 256, 256, 250, Flat(Hex(0x2A1030)));
+                     Circle(c, 256, 256, 236, VGrad(Hex(0xFFB86B), Hex(0xD9546A), 30, 330));
+                     Circle(c, 256, 250, 70, Flat(Hex(0xFFE08A)));
+                     // Two hills with rows of vines.
+                     c.Fill(
+                         [](float x, float y) {
+                             return y > 300 - 60 * std::sin((x - 20) / 470 * PI) &&
+                                    (x - 256) * (x - 256) + (y - 256) * (y - 256) <= 236 * 236;
+                         },
+                         VGrad(Hex(0x7CB342), Hex(0x33691E), 240, 500), 20, 200, 492, 492);
+                     for (int row = 0; row < 4; ++row)
+                         for (int i = 0; i < 9; ++i) {
+                             const float x = 70 + i * 46 + row * 8,
+                                         y = 300 - 52 * std::sin((x - 20) / 470 * PI) + 22 + row * 34;
+                             Circle(c, x, y, 10 - row, Flat(Hex(0x1B5E20)));
+                             Circle(c, x + 4, y + 6, 4, Flat(Hex(0x6A1B9A)));
+                         }
+                     Ring(c, 256, 256, 236, 250, Flat(Hex(0xF3D9A4)));
+                     // The barrel, the bottle and the grapes in front.
+                     Barrel(c, 190, 380, 130, 120);
+                     Bottle(c, 300, 360, 1.6f);
+                     Grapes(c, 372, 372, 16);
+                 }});
     // Buttons and frames, drawn to be stretched.
-    v.push_back({"Btn_green", 256, 96, [](Canvas& c) { Button(c, Hex(0x7CDD5A), Hex(0x2E9E32), Hex(0x1B6B1F)); }});
+    v.push_back({"Btn_green", 256, 96, [](Canvas& c) { Button(c, Hex(0x339437), Hex(0x1A6320), Hex(0x0F3F14)); }});
     v.push_back({"Btn_yellow", 256, 96, [](Canvas& c) { Button(c, Hex(0xFFE167), Hex(0xF5A300), Hex(0xB36B00)); }});
-    v.push_back({"Btn_blue", 256, 96, [](Canvas& c) { Button(c, Hex(0x6EC6FF), Hex(0x1E7FD8), Hex(0x0D4E91)); }});
-    v.push_back({"Btn_red", 256, 96, [](Canvas& c) { Button(c, Hex(0xFF8A80), Hex(0xE53935), Hex(0x8E1B17)); }});
+    v.push_back({"Btn_blue", 256, 96, [](Canvas& c) { Button(c, Hex(0x2F7FD0), Hex(0x0F56A8), Hex(0x093A73)); }});
+    v.push_back({"Btn_red", 256, 96, [](Canvas& c) { Button(c, Hex(0xD9453D), Hex(0xA81E1A), Hex(0x6E1210)); }});
     v.push_back({"Btn_grey", 256, 96, [](Canvas& c) { Button(c, Hex(0xD6D6D6), Hex(0x9E9E9E), Hex(0x616161)); }});
     v.push_back({"Btn_close", 96, 96, [](Canvas& c) {
                      Circle(c, 48, 50, 44, Flat(Hex(0x8E1B17)));
@@ -421,9 +447,9 @@ std::vector<Icon> Icons() {
                      Capsule(c, 64, 30, 32, 62, 7, Flat(WHITE));
                  }});
     v.push_back({"Btn_ad", 256, 96, [](Canvas& c) {
-                     Button(c, Hex(0x7CDD5A), Hex(0x2E9E32), Hex(0x1B6B1F));
+                     Button(c, Hex(0x339437), Hex(0x1A6320), Hex(0x0F3F14));
                      RoundRect(c, 24, 22, 84, 66, 10, Flat(WHITE));
-                     Polygon(c, {{46, 31}, {66, 44}, {46, 57}}, Flat(Hex(0x2E9E32)));
+                     Polygon(c, {{46, 31}, {66, 44}, {46, 57}}, Flat(Hex(0x1A6320)));
                  }});
     v.push_back({"Panel_bg", 256, 256, [](Canvas& c) {
                      RoundRect(c, 0, 0, 256, 256, 36, Flat(Hex(0x8D5A2B)));
@@ -431,7 +457,7 @@ std::vector<Icon> Icons() {
                  }});
     v.push_back({"Panel_title", 256, 80, [](Canvas& c) {
                      RoundRect(c, 0, 0, 256, 80, 24, Flat(Hex(0x6D3F17)));
-                     RoundRect(c, 4, 4, 252, 72, 20, VGrad(Hex(0xD08A3E), Hex(0xA0602A), 4, 72));
+                     RoundRect(c, 4, 4, 252, 72, 20, VGrad(Hex(0x9A5A22), Hex(0x74401A), 4, 72));
                  }});
     v.push_back({"Panel_item", 256, 128, [](Canvas& c) {
                      RoundRect(c, 0, 0, 256, 128, 20, Flat(Hex(0xD9B98A)));

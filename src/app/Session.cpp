@@ -8,19 +8,23 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
+#include "screens/BuildingLabels.h"
 #include "screens/CameraCtrl.h"
 #include "screens/DevMenu.h"
-#include "ui/UIRootTwoD.h"
+#include "screens/RoofCutaway.h"
+#include "screens/SceneLife.h"
 #include "sdk/AdService.h"
 #include "sdk/Analytics.h"
+#include "ui/UIRootTwoD.h"
 #include "vineyard/GrapeMgr.h"
 
 namespace winery::app {
@@ -37,16 +41,16 @@ engine::LogLevel StderrLevel(const std::string& name) {
 // The game camera looks down at 45 degrees with a yaw of 35 degrees (the pan turns with it);
 // its child "Camera" draws the effects over the world once the controller switches it on.
 //
-// Start view: the portrait view at the widest zoom covers about 5 by 13 units of ground,
-// less than the estate (the vineyard alone is nearly a screen wide and the press house
-// stands 13 units up the screen from it), so no pose shows the whole chain. The game opens
-// where play begins: the vineyard's vines and queue, the trucks' loading road, the office
-// and the helicopter pad, with the road north leading up the right edge; the press house
-// and the train are one drag up. The camera stands at START_LOOK + the look offset the
-// controller derives (8 units across the ground, 8 up), inside the pan limits, so the
-// first drag does not snap it; the limits reach every part of the estate.
+// Start view: zoomed all the way out, the portrait view holds the whole chain without a
+// pan: the vineyard and its queue at the bottom, the office, the helicopter pad and the
+// road in the middle, the press house, the forklifts' yard and the train at the top, below
+// the cash panel. The yaw lines the chain up with the screen's long side. The camera stands
+// at START_LOOK + the look offset the controller derives (8 units across the ground, 8 up),
+// inside the pan limits, so the first drag does not snap it. An orthographic view this
+// wide reaches below the camera's own height near the bottom edge, so the near plane lies
+// behind the camera: nothing tall is cut off there.
 void BuildGameCamera() {
-    constexpr engine::Vec3 START_LOOK{-4.2f, 0.0f, -10.4f};
+    constexpr engine::Vec3 START_LOOK{0.9f, 0.0f, -3.8f};
     constexpr float PITCH = 45.0f, YAW = 35.0f, HEIGHT = 8.0f;
     const float reach = HEIGHT / std::tan(PITCH * engine::DEG2RAD);
     const engine::Vec3 start{START_LOOK.x - reach * std::sin(YAW * engine::DEG2RAD), HEIGHT,
@@ -55,7 +59,9 @@ void BuildGameCamera() {
     go->SetTag("MainCamera");
     go->transform().SetPosition(start);
     go->transform().SetEulerAngles({PITCH, YAW, 0.0f});
-    go->AddComponent<engine::Camera>()->orthographicSize = CameraCtrl::CAMERA_MAX_ORTHSIZE;
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->orthographicSize = CameraCtrl::CAMERA_MAX_ORTHSIZE;
+    camera->nearClipPlane = -30.0f;
     engine::Camera* effect = engine::GameObject::Create("Camera", &go->transform())->AddComponent<engine::Camera>();
     effect->clearFlags = engine::CameraClearFlags::Depth;
     effect->depth = 1;
@@ -74,11 +80,26 @@ void BuildGround() {
     mesh->color = engine::Color{0.56f, 0.74f, 0.38f};
 }
 
+// Late-afternoon sun: a warm light from the left and behind the viewer, so the faces the
+// camera sees are lit and the sides turned away fall into a cooler ambient.
+void BuildSun() {
+    engine::GameObject* go = engine::GameObject::Create("Sun");
+    go->transform().SetEulerAngles({50.0f, 70.0f, 0.0f});
+    auto* light = go->AddComponent<engine::Light>();
+    light->color = engine::Color{1.0f, 0.9f, 0.74f, 1.0f};
+    light->intensity = 0.95f;
+    engine::RenderSettings::ambientLight = engine::Color{0.46f, 0.49f, 0.6f, 1.0f};
+}
+
 void BuildGameScene() {
     BuildGameCamera();
     BuildGround();
+    BuildSun();
     engine::GameObject::Create("Launch")->AddComponent<Launch>();
     engine::GameObject::Create("Tarv")->AddComponent<Tarv>();
+    engine::GameObject::Create("BuildingLabels")->AddComponent<BuildingLabels>();
+    engine::GameObject::Create("RoofCutaway")->AddComponent<RoofCutaway>();
+    engine::GameObject::Create("SceneLife")->AddComponent<SceneLife>();
     UIRootTwoD::Create("UIRoot");
 }
 

@@ -23,6 +23,8 @@ public:
     virtual void LookAtTarget(engine::GameObject* target, float cameraSize) = 0;
     // Glides in one second to look at `pos`, then calls `action`.
     virtual void SetCameraLookPos(engine::Vec3 pos, std::function<void()> action = {}) = 0;
+    // Glides back to the start view (the whole chain) at the widest zoom.
+    virtual void GlideHome() = 0;
     // The object followed now, or nullptr.
     virtual const engine::GameObject* FollowedTarget() const = 0;
     // The camera the game world is seen through, or nullptr before it is bound.

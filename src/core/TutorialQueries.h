@@ -29,6 +29,13 @@ enum class BaseTutorialState {
 
 class TutorialQueries {
 public:
+    // Camera sizes: following an actor, looking at an upgradable part, and after the end.
+    // A followed actor is seen with its surroundings (the worker with its vines and the
+    // truck it fills, the truck on its road) rather than filling the screen; an upgradable
+    // part is seen whole with its neighbours; the end shows the whole chain.
+    static constexpr float FOLLOW_SIZE = 3.0f;
+    static constexpr float UPGRADE_SIZE = 4.5f;
+    static constexpr float END_SIZE = 10.5f;
     // The running tutorial; Null until the tutorial's Init has run.
     static TutorialType CurTutorial;
     // The current step of the base tutorial; Welcome until the first battle start.

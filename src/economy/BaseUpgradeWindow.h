@@ -6,7 +6,8 @@
 // BaseUpgradeWindow<itself, family>, and adds only how it finds its owner's stats (BindOwner)
 // and what its close does in the tutorial (TUTORIAL_CLOSE). Opened by the camera's taps.
 //
-// Decisions: rows are owned by the window and never destroyed.
+// Decisions: rows are owned by the window and never destroyed. A sheet whose stats are all
+// at their maximum shows a "Fully upgraded" banner along its foot.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,7 @@
 #include "engine/resources/ObjectTemplate.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/UIRect.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/WindowMgr.h"
 
@@ -55,6 +57,8 @@ public:
     engine::GameObject* tutorialFinger = nullptr;
     // The player has bought at least one upgrade since the window opened.
     bool hasUpgrade = false;
+    // Shown over the rows once every stat of the sheet is at its maximum.
+    engine::GameObject* fullyUpgraded = nullptr;
 
     // Binds the close button, the hidden row template and the hidden finger.
     void InitCtrl() override {
@@ -63,6 +67,7 @@ public:
         if (viewPrefab) viewPrefab->SetActive(false);
         tutorialFinger = Util::GetChildControl<engine::GameObject>(this, "Tutorial");
         if (tutorialFinger) tutorialFinger->SetActive(false);
+        fullyUpgraded = MakeFullyUpgradedBanner(Util::GetChildControl<engine::GameObject>(this, "Root/bg"));
     }
     // Rebuilds the rows, forgets earlier purchases and hides the finger.
     void OnPreOpen() override {
@@ -107,10 +112,16 @@ public:
     }
     // The close button: the window closes through the window manager.
     void OnCloseClick() { WindowMgr::Instance().template CloseWindow<T>(); }
-    // Binds the rows to the owner's stats, then refreshes them all.
+    // Binds the rows to the owner's stats, then refreshes them all; the banner shows once
+    // every row is at its maximum.
     void RefreshList() {
         if (const typename Stat::Dic* stats = static_cast<T*>(this)->BindOwner()) BindRows(*stats);
-        for (auto& view : viewList) view->Refresh();
+        bool allMax = !viewList.empty();
+        for (auto& view : viewList) {
+            view->Refresh();
+            allMax = allMax && view->atMax;
+        }
+        if (fullyUpgraded && fullyUpgraded->ActiveSelf() != allMax) fullyUpgraded->SetActive(allMax);
     }
     // A row bought an upgrade: remember it and move the finger.
     void Upgrade() {
@@ -129,13 +140,19 @@ public:
         if (!row || !row->data->IsTutorial() || !row->btnUpgrade) return;
         SetTutorialFinger(row->btnUpgrade->gameObject());
     }
-    // Puts the finger under `target` at its origin and shows it.
+    // Puts the finger under `target`, pointing up at the middle of its lower edge from just
+    // below it (so the price it points at stays readable), and shows it.
     void SetTutorialFinger(engine::GameObject* target) {
         if (!tutorialFinger || !target) return;
         tutorialFinger->transform().SetParent(&target->transform(), false);
-        tutorialFinger->transform().SetLocalPosition({0, 0, 0});
+        engine::Vec2 corner{};
+        if (const auto* rect = target->GetComponent<engine::UIRect>()) corner = rect->sizeDelta * 0.5f;
+        tutorialFinger->transform().SetLocalPosition({0, -corner.y - FINGER_DROP, 0});
         tutorialFinger->SetActive(true);
     }
+    // How far (canvas units) the finger's centre stands below the edge it points at: the
+    // fingertip, at the top of the finger's picture, touches the edge.
+    static constexpr float FINGER_DROP = 56.0f;
 
 protected:
     // Row i shows the i-th stat of `stats` (in its order); missing rows are copied from the template.

@@ -6,8 +6,36 @@
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Graphic.h"
+#include "engine/widgets/UIRect.h"
 
 namespace winery {
+
+namespace {
+// Where the price stands on the button beside its coin (canvas units from the centre).
+constexpr float COST_OFFSET_X = 26.0f;
+}  // namespace
+
+engine::GameObject* MakeFullyUpgradedBanner(engine::GameObject* bg) {
+    if (!bg) return nullptr;
+    if (engine::Transform* t = bg->transform().Find("FullyUpgraded")) return t->gameObject();
+    engine::GameObject* banner = engine::GameObject::Create("FullyUpgraded", &bg->transform());
+    auto* rect = banner->AddComponent<engine::UIRect>();
+    // Along the sheet's foot, below the longest column of rows.
+    rect->SetFixed({0.5f, 0.0f}, {760, 64});
+    rect->SetAnchoredPosition({0, 42});
+    auto* plate = banner->AddComponent<engine::Image>();
+    plate->color = ToolMgr::HexToColor("#2E7D32");
+    plate->raycastTarget = false;
+    engine::GameObject* label = engine::GameObject::Create("Text", &banner->transform());
+    label->AddComponent<engine::UIRect>()->SetStretch();
+    auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = 46;
+    text->color = engine::Color::White();
+    text->raycastTarget = false;
+    text->SetText("Fully upgraded");
+    banner->SetActive(false);
+    return banner;
+}
 
 UpgradeView::~UpgradeView() = default;
 
@@ -21,6 +49,7 @@ void UpgradeView::Init(engine::GameObject* row) {
     imgUpgradeBtn = Util::GetChildControl<engine::Image>(row, "Btn_upgrade");
     txtCost = Util::GetChildControl<engine::Text>(row, "Btn_upgrade/gold");
     imgFill = Util::GetChildControl<engine::Image>(row, "Slider/imgFill");
+    coin = Util::GetChildControl<engine::GameObject>(row, "Btn_upgrade/coin");
     starList.clear();
     if (auto* root = Util::GetChildControl<engine::GameObject>(row, "StarRoot"))
         for (engine::Transform* star : root->transform().Children()) starList.push_back(star->gameObject());
@@ -59,7 +88,16 @@ void UpgradeView::ShowStat(int lv, int max, bool canBuy, bool atMax, const std::
             Util::SetText(txtDesc, desc, std::string());
             break;
     }
+    this->atMax = atMax;
     const bool buyable = canBuy && !atMax;
+    // At the maximum the button says only "Max": no coin, and the word centred.
+    if (coin && coin->ActiveSelf() == atMax) {
+        coin->SetActive(!atMax);
+        if (txtCost) {
+            const engine::Vec3 p = txtCost->transform().LocalPosition();
+            txtCost->transform().SetLocalPosition({atMax ? 0.0f : COST_OFFSET_X, p.y, p.z});
+        }
+    }
     if (imgUpgradeBtn) imgUpgradeBtn->color = ToolMgr::HexToColor(buyable ? CAN_BUY_COLOR : CANNOT_BUY_COLOR);
     if (txtCost) {
         txtCost->SetText(atMax ? "Max" : AcNumMgr::ACNum(cost, false, 3));

@@ -17,13 +17,17 @@ class Button;
 
 namespace winery {
 
+// The "Fully upgraded" banner of a sheet whose stats are all at their maximum: made once
+// along the foot of the window root `bg` (a plate with its label), hidden at first.
+engine::GameObject* MakeFullyUpgradedBanner(engine::GameObject* bg);
+
 class UpgradeView {
 public:
     static constexpr const char* CAN_BUY_COLOR = "#0090FF";
     static constexpr const char* CANNOT_BUY_COLOR = "#BFBFBF";
-    // The price reads white on the blue button and dark on the grey one (white on light grey
-    // is hard to read).
-    static constexpr const char* CAN_BUY_TEXT_COLOR = "#FFFFFF";
+    // The price reads dark on both buttons: white reaches only 3.3:1 on that blue and less
+    // on the grey.
+    static constexpr const char* CAN_BUY_TEXT_COLOR = "#08213F";
     static constexpr const char* CANNOT_BUY_TEXT_COLOR = "#4A4A4A";
 
     virtual ~UpgradeView();
@@ -46,6 +50,10 @@ public:
     engine::Text* txtCost = nullptr;
     engine::Image* imgFill = nullptr;
     std::vector<engine::GameObject*> starList;
+    // The coin beside the price ("Btn_upgrade/coin"), hidden at the maximum level.
+    engine::GameObject* coin = nullptr;
+    // The row's stat is at its maximum level (as last shown).
+    bool atMax = false;
 
 protected:
     // Writes one stat's level, description, button colour, price, bar and stars.

@@ -125,9 +125,10 @@ void TutorialMgr::NextBaseTutorial(BaseTutorialState _state) {
 
 void TutorialMgr::FinishBaseTutorial() {
     NextTutorial(static_cast<int>(CurTutorial));
+    // Play opens on the start view, the whole chain the tour has just walked along.
     if (CameraFocus* cam = CameraFocus::Current()) {
         cam->LookAtTarget(nullptr, END_SIZE);
-        if (const engine::GameObject* model = MachineModel()) cam->SetCameraLookPos(model->transform().Position());
+        cam->GlideHome();
     }
     WindowMgr& windows = WindowMgr::Instance();
     windows.CloseWindow<GuideWindow>();

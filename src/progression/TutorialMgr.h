@@ -34,10 +34,6 @@ public:
     static constexpr std::string_view GAME_COUNT_KEY = "GameCount";
     // The game runs this much faster while the base tutorial runs.
     static constexpr float TUTORIAL_TIME_SCALE = 1.5f;
-    // Camera sizes: following an actor, looking at an upgradable part, and after the end.
-    static constexpr float FOLLOW_SIZE = 1.5f;
-    static constexpr float UPGRADE_SIZE = 2.5f;
-    static constexpr float END_SIZE = 4.5f;
 
     engine::WeakRef<WorkerView> firstWorker;
     engine::WeakRef<TruckView> firstTruck;

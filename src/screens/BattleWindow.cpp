@@ -1,15 +1,25 @@
 #include "screens/BattleWindow.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/AcNumMgr.h"
 #include "core/Send.h"
 #include "core/TimeMgr.h"
 #include "core/Util.h"
 #include "model/CurrencyMgr.h"
 #include "model/CurrencyType.h"
+#include "engine/resources/ObjectTemplate.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/OpacityGroup.h"
+#include "engine/widgets/UIRect.h"
 #include "rewards/ADUpPanel.h"
 #include "rewards/DoubleRVMgr.h"
 #include "rewards/GainCoinCtrl.h"
+#include "screens/CameraCtrl.h"
+#include "winery/MachineGroup.h"
+#include "winery/MachineMgr.h"
 
 namespace winery {
 
@@ -20,6 +30,9 @@ void BattleWindow::InitCtrl() {
     rootTr = Util::GetChildControl<engine::GameObject>(this, "Root");
     imgMoney = Util::GetChildControl<engine::Image>(this, "Root/Money/Icon");
     txtMoney = Util::GetChildControl<engine::Text>(this, "Root/Money/Text");
+    txtIncome = Util::GetChildControl<engine::Text>(this, "Root/Income/Text");
+    salePopup = Util::GetChildControl<engine::GameObject>(this, "Root/SalePopup");
+    if (salePopup) salePopup->SetActive(false);
     adUpPanelRoot = Util::GetChildControl<engine::GameObject>(this, "Root/AD_Up");
     btnDoubleRV = Util::GetChildControl<engine::Button>(this, "Root/btnDoubleRV");
     doubleRVTime = Util::GetChildControl<engine::GameObject>(this, "Root/btnDoubleRV/Time");
@@ -33,10 +46,59 @@ void BattleWindow::InitCtrl() {
 void BattleWindow::OnPreOpen() {
     Refresh();
     RefreshDoubleRV();
+    RefreshIncome();
 }
 
 void BattleWindow::Update() {
-    if (hasOpen) RefreshDoubleRV();
+    if (!hasOpen) return;
+    RefreshDoubleRV();
+    RefreshIncome();
+    if (!MachineMgr::HasInstance()) return;
+    const MachineGroup* group = MachineMgr::Instance().GetMachineGroup(0);
+    if (!group) return;
+    // Sales made while the window was closed are not replayed.
+    if (m_salesSeen >= 0 && group->saleCount > m_salesSeen) ShowSalePopup(group->lastSaleGain, group->lastSalePos);
+    m_salesSeen = group->saleCount;
+}
+
+void BattleWindow::ShowSalePopup(double gain, engine::Vec3 at) {
+    CameraCtrl* cam = CameraCtrl::Existing();
+    if (!salePopup || !cam || !cam->m_camera) return;
+    engine::GameObject* popup = nullptr;
+    for (engine::GameObject* p : salePopups)
+        if (!p->ActiveSelf()) popup = p;
+    if (!popup) {
+        popup = engine::Instantiate(*salePopup, salePopup->transform().Parent());
+        salePopups.push_back(popup);
+    }
+    if (auto* text = Util::GetChildControl<engine::Text>(popup, "Text"))
+        text->SetText("+$" + AcNumMgr::ACNum(gain, false, CASH_UNIT_COUNT));
+    auto* group = popup->GetComponent<engine::OpacityGroup>();
+    if (group) group->alpha = 1.0f;
+    // Placed in canvas units from the screen's lower-left corner, a little above the sale.
+    const engine::Vec3 seen = cam->m_camera->WorldToScreenPoint(at + engine::Vec3{0, 1.0f, 0});
+    const float scale = std::max(1e-3f, engine::CanvasScale());
+    const engine::Vec2 start{seen.x / scale, seen.y / scale};
+    auto* rect = popup->GetComponent<engine::UIRect>();
+    if (rect) rect->SetAnchoredPosition(start);
+    popup->SetActive(true);
+    engine::Tweens::KillAll(popup);
+    engine::Tweens::Float(
+        0.0f, 1.0f, SALE_POPUP_TIME,
+        [popup, rect, group, start](float t) {
+            if (rect) rect->SetAnchoredPosition({start.x, start.y + SALE_POPUP_RISE * t});
+            if (group) group->alpha = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
+            if (t >= 1.0f) popup->SetActive(false);
+        },
+        popup);
+}
+
+void BattleWindow::RefreshIncome() {
+    if (!txtIncome || !MachineMgr::HasInstance()) return;
+    const MachineGroup* group = MachineMgr::Instance().GetMachineGroup(0);
+    const double rate = group ? group->MeasuredIncome() : 0.0;
+    const std::string text = "+" + AcNumMgr::ACNum(rate, false, CASH_UNIT_COUNT) + "/s";
+    if (txtIncome->GetText() != text) txtIncome->SetText(text);
 }
 
 void BattleWindow::RefreshDoubleRV() {
@@ -75,13 +137,29 @@ void BattleWindow::ClearMsg() {
 }
 
 void BattleWindow::Refresh() {
-    if (!txtMoney) return;
-    txtMoney->SetText(AcNumMgr::ACNum(CurrencyMgr::Instance().Gold(), false, CASH_UNIT_COUNT));
+    m_tick.Kill();
+    ShowGold(CurrencyMgr::Instance().Gold());
+}
+
+void BattleWindow::ShowGold(double value) {
+    shownGold = value;
+    if (txtMoney) txtMoney->SetText(AcNumMgr::ACNum(value, false, CASH_UNIT_COUNT));
 }
 
 void BattleWindow::GoldChange(Payload& payload) {
     (void)payload;
-    Refresh();
+    const double gold = CurrencyMgr::Instance().Gold();
+    if (gold <= shownGold) {
+        Refresh();
+        return;
+    }
+    // Ticks up from wherever the counter is, mid-tick included.
+    m_tick.Kill();
+    const double from = shownGold;
+    m_tick = engine::Tweens::Float(
+        0.0f, 1.0f, CASH_TICK_TIME,
+        [this, from, gold](float t) { ShowGold(t >= 1.0f ? gold : std::floor(from + (gold - from) * t)); }, this);
+    m_tick.SetUnscaled();
 }
 
 engine::Vec3 BattleWindow::FlyCoinTarget(const Payload& payload) const {

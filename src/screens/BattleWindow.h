@@ -3,9 +3,17 @@
 // turns pointer input into the camera's CtrlDown / CtrlDrag / CtrlUp messages. Opened by
 // the Battle game state (outside the base tutorial). While double revenue runs, the
 // double-revenue button shows the time banked (mm:ss) under it, rewritten every frame.
+//
+// Feedback: a rise of the balance ticks the counter up to it over CASH_TICK_TIME (a fall,
+// a purchase, shows at once, and so does the balance when the window opens); under the
+// cash, the cash per second sales paid over the last minute; and every sale of barrels at
+// the train sends a "+$N" label rising and fading from the point of sale.
 #pragma once
 
+#include <vector>
+
 #include "core/Payload.h"
+#include "engine/tween/Tween.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/EventTrigger.h"
 #include "engine/widgets/Graphic.h"
@@ -19,11 +27,18 @@ class BattleWindow : public BaseWindowWrapper<BattleWindow> {
 public:
     // Whole-number digits the cash text shows before it switches to a unit suffix.
     static constexpr int CASH_UNIT_COUNT = 3;
+    // Seconds the counter takes to tick up to a higher balance.
+    static constexpr float CASH_TICK_TIME = 0.6f;
+    // Seconds a sale's label rises and fades, and how far it rises (canvas units).
+    static constexpr float SALE_POPUP_TIME = 1.4f;
+    static constexpr float SALE_POPUP_RISE = 160.0f;
 
     engine::EventTrigger* etCtrl = nullptr;
     engine::GameObject* rootTr = nullptr;
     engine::Image* imgMoney = nullptr;
     engine::Text* txtMoney = nullptr;
+    // Under the cash: the cash per second sales paid over the last minute.
+    engine::Text* txtIncome = nullptr;
     // The object "Root/AD_Up" that carries the ad-boost panel.
     engine::GameObject* adUpPanelRoot = nullptr;
     // The ad-boost panel on adUpPanelRoot.
@@ -32,6 +47,11 @@ public:
     // The banked-time label under the double-revenue button ("Root/btnDoubleRV/Time").
     engine::GameObject* doubleRVTime = nullptr;
     engine::Text* txtDoubleRVTime = nullptr;
+    // The hidden template of a sale's rising label ("Root/SalePopup") and its copies.
+    engine::GameObject* salePopup = nullptr;
+    std::vector<engine::GameObject*> salePopups;
+    // The balance the counter shows now (mid-tick it trails the real one).
+    double shownGold = 0;
 
     void InitCtrl() override;
     void OnPreOpen() override;
@@ -53,9 +73,18 @@ public:
     void OnPointUp(const engine::PointerEventData& eventData);
     // Shows or hides the banked double-revenue time.
     void RefreshDoubleRV();
+    // Shows the measured income under the cash.
+    void RefreshIncome();
+    // Sends a "+$N" label for a sale of `gain` up from the world point `at`.
+    void ShowSalePopup(double gain, engine::Vec3 at);
 
 protected:
     void Update() override;
+
+private:
+    void ShowGold(double value);
+    engine::TweenHandle m_tick;
+    long long m_salesSeen = -1;
 };
 
 }  // namespace winery

@@ -47,6 +47,7 @@ engine::Vec2 PointOf(const Payload& payload) {
 void CameraCtrl::Init() {
     m_camera = gameObject()->GetComponent<engine::Camera>();
     targetPos = transform().Position();
+    homePos = targetPos;
     rayMask = engine::Physics::LayerMask({"Ray"});
     if (m_camera) {
         const engine::Vec3 f = m_camera->transform().Forward();
@@ -121,7 +122,7 @@ void CameraCtrl::OnCtrlDrag(Payload& payload) {
     const engine::Vec2 p = PointOf(payload);
     if ((p - downPoint).Length() < MIN_DRAG_PIXELS) return;
     const float size = m_camera ? m_camera->orthographicSize : CAMERA_MAX_ORTHSIZE;
-    const float m = moveMul * (size / CAMERA_MAX_ORTHSIZE);
+    const float m = moveMul * (size / PAN_REFERENCE_ORTHSIZE);
     const float w = static_cast<float>(std::max(1, engine::Screen::Width()));
     const float h = static_cast<float>(std::max(1, engine::Screen::Height()));
     const engine::Vec3 d{-(p.x - downPoint.x) / w * m, 0, -(p.y - downPoint.y) / h * m};
@@ -138,13 +139,60 @@ void CameraCtrl::OnCtrlUp(Payload& payload) {
     TapAt(PointOf(payload));
 }
 
+namespace {
+
+bool IsActorTag(const std::string& tag) {
+    return tag == "Worker" || tag == "Truck" || tag == "Forklift" || tag == "Helicopter" || tag == "Btn";
+}
+
+}  // namespace
+
+engine::GameObject* CameraCtrl::PickTapTarget(engine::Vec2 screenPoint) const {
+    if (!m_camera) return nullptr;
+    // Actors stand inside the buildings' and the vineyard's tap boxes and are small on
+    // screen, so the ray alone would give their taps to the building around them: an actor
+    // whose screen box (widened to MIN_TAP_PIXELS) holds the point wins, the one whose
+    // centre is nearest the point first.
+    engine::GameObject* best = nullptr;
+    float bestDistance = 0.0f;
+    for (engine::Collider* collider : engine::Collider::All()) {
+        if (!collider->IsActiveAndEnabled() || !(rayMask & (1u << collider->Layer()))) continue;
+        engine::GameObject* go = collider->gameObject();
+        if (!go || !go->ActiveInHierarchy() || !IsActorTag(go->Tag())) continue;
+        const auto* box = dynamic_cast<const engine::BoxCollider*>(collider);
+        const engine::Vec3 half = box ? box->size * 0.5f : engine::Vec3{0.25f, 0.25f, 0.25f};
+        engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vec3 local{collider->center.x + ((corner & 1) ? half.x : -half.x),
+                                     collider->center.y + ((corner & 2) ? half.y : -half.y),
+                                     collider->center.z + ((corner & 4) ? half.z : -half.z)};
+            const engine::Vec3 seen = m_camera->WorldToScreenPoint(go->transform().TransformPoint(local));
+            lo = {std::min(lo.x, seen.x), std::min(lo.y, seen.y)};
+            hi = {std::max(hi.x, seen.x), std::max(hi.y, seen.y)};
+        }
+        const engine::Vec2 centre = (lo + hi) * 0.5f;
+        const float halfW = std::max(hi.x - lo.x, MIN_TAP_PIXELS) * 0.5f;
+        const float halfH = std::max(hi.y - lo.y, MIN_TAP_PIXELS) * 0.5f;
+        if (std::abs(screenPoint.x - centre.x) > halfW || std::abs(screenPoint.y - centre.y) > halfH) continue;
+        const float distance = (screenPoint - centre).Length();
+        if (!best || distance < bestDistance) {
+            best = go;
+            bestDistance = distance;
+        }
+    }
+    if (best) return best;
+    const engine::Ray ray = engine::Physics::ScreenPointToRay(*m_camera, screenPoint);
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(ray.origin, ray.direction, rayLength, rayMask))
+        if (hit.gameObject && !IsActorTag(hit.gameObject->Tag())) return hit.gameObject;
+    return nullptr;
+}
+
 void CameraCtrl::TapAt(engine::Vec2 screenPoint) {
     if (!m_camera) return;
     m_ray = engine::Physics::ScreenPointToRay(*m_camera, screenPoint);
-    const auto hit = engine::Physics::Raycast(m_ray, rayLength, rayMask);
-    if (!hit || !hit->gameObject) return;
-    rayHit = *hit;
-    engine::GameObject* go = hit->gameObject;
+    engine::GameObject* go = PickTapTarget(screenPoint);
+    if (!go) return;
+    if (const auto hit = engine::Physics::Raycast(m_ray, rayLength, rayMask)) rayHit = *hit;
     const std::string& tag = go->Tag();
     if (tag == "Office") {
         WindowMgr::Instance().OpenWindow<OfficeUpgradeWindow>();
@@ -165,6 +213,13 @@ void CameraCtrl::TapAt(engine::Vec2 screenPoint) {
     }
 }
 
+engine::Vec3 CameraCtrl::GroundAt(engine::Vec2 screenPoint) const {
+    if (!m_camera) return {};
+    const engine::Ray ray = engine::Physics::ScreenPointToRay(*m_camera, screenPoint);
+    if (std::abs(ray.direction.y) < 1e-6f) return ray.origin;
+    return ray.GetPoint(-ray.origin.y / ray.direction.y);
+}
+
 void CameraCtrl::ScaleViewMobile() {
     if (engine::Input::TouchCount() < 2) return;
     inDrag = true;
@@ -175,12 +230,29 @@ void CameraCtrl::ScaleViewMobile() {
             t.phase == engine::TouchPhase::Canceled) {
             lastTouch1 = t0;
             lastTouch2 = t1;
+            pinchStartSize = m_camera ? m_camera->orthographicSize : 0.0f;
+            pinchGround = GroundAt((t0.position + t1.position) * 0.5f);
             return;
         }
     }
+    if (!m_camera || pinchStartSize <= 0.0f) return;
+    // The view follows the fingers: their distance against the reference distance scales
+    // the size (fingers twice as far apart see half as much), and the ground point that was
+    // under their midpoint stays under it.
     const float before = (lastTouch1.position - lastTouch2.position).Length();
     const float now = (t0.position - t1.position).Length();
-    ChangeOrthSize(before - now > 0);
+    if (before < 1.0f || now < 1.0f) return;
+    m_sizeTween.Kill();
+    m_camera->orthographicSize = std::clamp(pinchStartSize * before / now, CAMERA_MIN_ORTHSIZE, CAMERA_MAX_ORTHSIZE);
+    const engine::Vec3 drift = pinchGround - GroundAt((t0.position + t1.position) * 0.5f);
+    if (tweener.IsActive()) return;
+    engine::Vec3 next = transform().Position() + engine::Vec3{drift.x, 0, drift.z};
+    next.x = std::clamp(next.x, LIMIT_POS_LEFT, LIMIT_POS_RIGHT);
+    next.z = std::clamp(next.z, LIMIT_POS_UP, LIMIT_POS_DOWN);
+    transform().SetPosition(next);
+    targetPos = next;
+    lastPos = next;
+    velocity = {};
 }
 
 void CameraCtrl::ChangeOrthSize(bool add) {
@@ -202,6 +274,12 @@ void CameraCtrl::SetCameraLookPos(engine::Vec3 pos, std::function<void()> action
         tweener = {};
         if (action) action();
     });
+}
+
+void CameraCtrl::GlideHome() {
+    targetTr = nullptr;
+    TweenSize(CAMERA_MAX_ORTHSIZE);
+    SetCameraLookPos(homePos - cameraDir);
 }
 
 void CameraCtrl::TweenSize(float end) {

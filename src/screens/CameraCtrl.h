@@ -19,12 +19,19 @@ namespace winery {
 
 class CameraCtrl : public SingletonComponent<CameraCtrl>, public CameraFocus {
 public:
-    static constexpr float LIMIT_POS_DOWN = -6.5f;
-    static constexpr float LIMIT_POS_RIGHT = 0.0f;
+    // The pan limits reach the train and the forklifts' yard as well as the vineyard, so a
+    // view zoomed in on any building can be panned to.
+    static constexpr float LIMIT_POS_DOWN = -4.0f;
+    static constexpr float LIMIT_POS_RIGHT = 4.0f;
     static constexpr float LIMIT_POS_LEFT = -10.0f;
     static constexpr float LIMIT_POS_UP = -17.5f;
-    static constexpr float CAMERA_MAX_ORTHSIZE = 4.5f;
-    static constexpr float CAMERA_MIN_ORTHSIZE = 1.5f;
+    // Zoomed all the way out, the portrait view holds the whole chain from the vines to the
+    // train (the start view); all the way in, about one building.
+    static constexpr float CAMERA_MAX_ORTHSIZE = 10.5f;
+    static constexpr float CAMERA_MIN_ORTHSIZE = 2.0f;
+    // The zoom the pan gain was tuned at: a drag moves the view by moveMul world units per
+    // screen width at this size, in proportion at others.
+    static constexpr float PAN_REFERENCE_ORTHSIZE = 4.5f;
     static constexpr float CAMERA_ORTHSIZE_SPEED = 0.5f;
     static constexpr float CAMERA_CHANGE_TIME = 0.25f;
     // The pan offset is turned by this many degrees about the vertical axis (the view's yaw).
@@ -48,6 +55,11 @@ public:
     engine::WeakRef<engine::GameObject> targetTr;
     engine::Touch lastTouch1{};
     engine::Touch lastTouch2{};
+    // The size and the ground point under the fingers' midpoint when the pinch reference
+    // was taken: the size follows the ratio of the fingers' distances, and the ground point
+    // stays under the midpoint (a wheel turn zooms about the cursor).
+    float pinchStartSize = 0.0f;
+    engine::Vec3 pinchGround{};
 
     // Binds the cameras, forms the ray mask and the look offset, and listens to pointer input.
     void Init();
@@ -68,12 +80,24 @@ public:
     void TapAt(engine::Vec2 screenPoint);
     // One frame of the two-finger pinch zoom.
     void ScaleViewMobile();
+    // The ground point (y = 0) seen at a screen point now.
+    engine::Vec3 GroundAt(engine::Vec2 screenPoint) const;
+    // What a tap at a screen point acts on: the actor (worker, truck, forklift, helicopter,
+    // world button) whose tap area holds the point, nearest first, else the building the
+    // tap ray meets first; nullptr for none.
+    engine::GameObject* PickTapTarget(engine::Vec2 screenPoint) const;
+    // Smallest side of an actor's tap area on screen, pixels.
+    static constexpr float MIN_TAP_PIXELS = 44.0f;
     // One zoom step: out (`add`) or in by CAMERA_ORTHSIZE_SPEED, clamped, over CAMERA_CHANGE_TIME.
     void ChangeOrthSize(bool add);
     // Follows `_target` (none stops following) and tweens the size to `cameraSize`.
     void LookAtTarget(engine::GameObject* _target, float cameraSize) override;
     // Glides in one second to look at `pos`, then calls `action`.
     void SetCameraLookPos(engine::Vec3 pos, std::function<void()> action = {}) override;
+    // Glides back to the start view (the whole chain) at the widest zoom.
+    void GlideHome() override;
+    // Where the camera stood when it was set up: the start view.
+    engine::Vec3 homePos{};
     // The followed object (targetTr) and the game camera (m_camera), for CameraFocus.
     const engine::GameObject* FollowedTarget() const override { return targetTr.Get(); }
     const engine::Camera* ViewCamera() const override { return m_camera; }

@@ -168,7 +168,10 @@ void ForkliftView::NextState() {
             carriageView = nullptr;
             double gain = 0;
             // Sold (the cash saved) before the fork is cleared, for the same reason.
-            if (groupView && groupView->m_group) groupView->m_group->Gain(curCount, gain);
+            if (groupView && groupView->m_group) {
+                groupView->m_group->lastSalePos = transform().Position();
+                groupView->m_group->Gain(curCount, gain);
+            }
             SetCurCount(0);
             if (txtGain) txtGain->SetText(AcNumMgr::ACNum(gain, false, 3));
             if (gainTr) {

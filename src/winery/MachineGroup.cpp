@@ -16,6 +16,11 @@
 namespace winery {
 
 namespace {
+// Seconds of sales the measured income averages over.
+constexpr double INCOME_WINDOW = 60.0;
+}  // namespace
+
+namespace {
 // The price per barrel set by office group 0; 0 before the office exists.
 double OfficeWinePrice() {
     const OfficeMgr* office = OfficeMgr::Existing();
@@ -183,6 +188,22 @@ void MachineGroup::Gain(int count, double& gain) {
     gain = OfficeWinePrice() * count;
     if (RewardQueries::DoubleRevenueInUse()) gain *= 2;
     CurrencyMgr::Instance().AddCoin(gain);
+    if (gain > 0) {
+        recentSales.emplace_back(engine::Time::GameTime(), gain);
+        ++saleCount;
+        lastSaleGain = gain;
+    }
+    while (!recentSales.empty() && recentSales.front().first < engine::Time::GameTime() - INCOME_WINDOW)
+        recentSales.pop_front();
+}
+
+double MachineGroup::MeasuredIncome() const {
+    const double now = engine::Time::GameTime();
+    double paid = 0;
+    for (const auto& [at, cash] : recentSales)
+        if (at >= now - INCOME_WINDOW) paid += cash;
+    const double span = std::min(INCOME_WINDOW, std::max(1.0, now));
+    return paid / span;
 }
 
 double MachineGroup::GetSecondIncome() const {

@@ -8,11 +8,13 @@
 // producing from the next delivery either way.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/math/Math.h"
 #include "model/MachineData.h"
 #include "model/StatOwner.h"
 #include "refdata/MachineDataType.h"
@@ -79,9 +81,19 @@ public:
     void Gain(int count, double& gain);
     // Cash per second at the unboosted speed: one barrel per station per cycle.
     double GetSecondIncome() const;
+    // Cash per second that sales actually paid over the last minute of game time (over the
+    // time played when that is shorter); the HUD shows it under the cash.
+    double MeasuredIncome() const;
 
     int groupID = 0;
     int maxGrapeCount = 10;
+    // Sales of the last minute: game time and cash paid, oldest first.
+    std::deque<std::pair<double, double>> recentSales;
+    // Sales so far in this run, the last one's cash and where it was made (the forklift
+    // sets the point before it sells); the HUD raises a label there.
+    long long saleCount = 0;
+    double lastSaleGain = 0;
+    engine::Vec3 lastSalePos{};
     std::vector<std::unique_ptr<StationInfo>> stationList;
     float curTime = 0;
     float maxTime = 3;

@@ -194,7 +194,8 @@ void MachineGroupView::Update() {
             GetGrape()->Use();
             if (TutorialQueries::baseTutorialState == BaseTutorialState::TruckTransport) {
                 TutorialQueries::NextBaseTutorial(BaseTutorialState::TruckTransport);
-                if (CameraFocus* cam = CameraFocus::Current()) cam->LookAtTarget(grapeList.front()->go, 1.5f);
+                if (CameraFocus* cam = CameraFocus::Current())
+                    cam->LookAtTarget(grapeList.front()->go, TutorialQueries::FOLLOW_SIZE);
             }
         }
     }
@@ -285,7 +286,7 @@ void MachineGroupView::ProductWine(int station) {
     GetWine()->Use(station);
     ShowGrape(false);
     if (TutorialQueries::baseTutorialState == BaseTutorialState::Product)
-        if (CameraFocus* cam = CameraFocus::Current()) cam->LookAtTarget(wineList.front()->go, 1.5f);
+        if (CameraFocus* cam = CameraFocus::Current()) cam->LookAtTarget(wineList.front()->go, TutorialQueries::FOLLOW_SIZE);
 }
 
 void MachineGroupView::AddWine(int station) {

@@ -1,6 +1,6 @@
 // The view a returning player's game opens on, drawn by the real window player under Xvfb:
-// the vineyard's soil must fill a good part of the frame (the camera's start pose looks at
-// where play begins, not at the buildings beside it). Skipped, saying why, without Xvfb.
+// the whole chain without a pan, so the vineyard's soil shows in the lower half of the frame
+// and the train's blue carriages in the upper half. Skipped, saying why, without Xvfb.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,7 +29,12 @@ bool IsSoil(const std::uint8_t* p) {
     return greenShare > 0.6f && greenShare < 0.88f;
 }
 
-TEST(StartViewSmoke, AReturningPlayerSeesTheVineyardFirst) {
+// The train's blue carriages.
+bool IsCarriage(const std::uint8_t* p) {
+    return p[2] > 150 && p[2] > p[0] + 60 && p[2] > p[1] + 30;
+}
+
+TEST(StartViewSmoke, AReturningPlayerSeesTheWholeChainFromTheVinesToTheTrain) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run/Xvfb not installed: the start view check needs them";
     TempDir dir;
     const std::string save = dir.File("save.db"), png = dir.File("start.png"), log = dir.File("run.log");
@@ -47,13 +52,16 @@ TEST(StartViewSmoke, AReturningPlayerSeesTheVineyardFirst) {
     ASSERT_EQ(status, 0) << output.str();
     const auto shot = engine::ReadPng(png);
     ASSERT_TRUE(shot) << output.str();
-    std::size_t soil = 0;
+    // Rows of the PNG run from the top.
+    std::size_t soilLow = 0, carriagesHigh = 0;
     for (int y = 0; y < shot->height; ++y)
-        for (int x = 0; x < shot->width; ++x)
-            if (IsSoil(shot->Pixel(x, y))) ++soil;
-    const double share = static_cast<double>(soil) / (static_cast<double>(shot->width) * shot->height);
-    // The vineyard fills about a fifth of the frame; the pose before it showed only a corner (1%).
-    EXPECT_GT(share, 0.08) << "soil share " << share;
+        for (int x = 0; x < shot->width; ++x) {
+            if (y >= shot->height / 2 && IsSoil(shot->Pixel(x, y))) ++soilLow;
+            if (y < shot->height / 2 && IsCarriage(shot->Pixel(x, y))) ++carriagesHigh;
+        }
+    const double half = static_cast<double>(shot->width) * shot->height / 2;
+    EXPECT_GT(soilLow / half, 0.04) << "soil share of the lower half " << soilLow / half;
+    EXPECT_GT(carriagesHigh / half, 0.01) << "carriage share of the upper half " << carriagesHigh / half;
 }
 
 }  // namespace

@@ -129,12 +129,31 @@ TEST_F(MachineUpgradeWindowTest, AtTheMaximumTheButtonReadsMaxAndDoesNothing) {
     MachineUpgradeWindow* w = Open();
     MachineUpgradeView* row = Row(w, MachineDataType::MachineLv);
     EXPECT_EQ(row->txtCost->GetText(), "Max");
+    ASSERT_NE(row->coin, nullptr);
+    EXPECT_FALSE(row->coin->ActiveSelf()) << "no coin beside Max";
+    EXPECT_TRUE(Row(w, MachineDataType::ProductSpeed)->coin->ActiveSelf()) << "a row below its maximum keeps its coin";
     EXPECT_TRUE(IsGrey(row));
     EXPECT_FLOAT_EQ(row->imgFill->fillAmount, 1.0f);
     row->btnUpgrade->Click();
     EXPECT_EQ(lv->Lv(), 3);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 1e9);
     EXPECT_FALSE(w->hasUpgrade);
+    ASSERT_NE(w->fullyUpgraded, nullptr);
+    EXPECT_FALSE(w->fullyUpgraded->ActiveSelf()) << "other stats can still rise";
+}
+
+TEST_F(MachineUpgradeWindowTest, ASheetWithEveryStatAtItsMaximumSaysSo) {
+    MachineUpgradeWindow* w = Open();
+    ASSERT_NE(w->fullyUpgraded, nullptr);
+    EXPECT_FALSE(w->fullyUpgraded->ActiveSelf());
+    for (auto& [type, data] : Machine()->dataDic) data->SetLv(data->ref->MaxLv);
+    // The next refresh (any cash change) shows the banner.
+    CurrencyMgr::Instance().SetGold(5);
+    EXPECT_TRUE(w->fullyUpgraded->ActiveSelf());
+    auto* label = w->fullyUpgraded->transform().Find("Text");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->gameObject()->GetComponent<engine::Text>()->GetText(), "Fully upgraded");
+    for (auto& view : w->viewList) EXPECT_EQ(view->txtCost->GetText(), "Max");
 }
 
 TEST_F(MachineUpgradeWindowTest, ClosingAfterPurchasesSendsTheEffectOnce) {

@@ -3,6 +3,8 @@
 // end at the cash icon for cash and at the origin otherwise.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/AcNumMgr.h"
 #include "core/Send.h"
 #include "model/CurrencyMgr.h"
@@ -61,6 +63,20 @@ TEST_F(BattleWindowTest, CashLabelFollowsTheBalanceOnlyWhileOpen) {
     WindowMgr::Instance().CloseWindow<BattleWindow>();
     CurrencyMgr::Instance().SetGold(9);
     EXPECT_EQ(hud->txtMoney->GetText(), "512");
+}
+
+TEST_F(BattleWindowTest, ARiseTicksTheCounterUpAndAFallShowsAtOnce) {
+    WindowMgr::Instance().OpenWindow<BattleWindow>();
+    CurrencyMgr::Instance().SetGold(600);
+    EXPECT_EQ(hud->txtMoney->GetText(), "0") << "the counter starts from where it was";
+    Step(18);  // half the tick
+    const int mid = std::stoi(hud->txtMoney->GetText());
+    EXPECT_GT(mid, 0);
+    EXPECT_LT(mid, 600);
+    Step(30);
+    EXPECT_EQ(hud->txtMoney->GetText(), "600");
+    CurrencyMgr::Instance().SetGold(150);
+    EXPECT_EQ(hud->txtMoney->GetText(), "150") << "a purchase shows at once";
 }
 
 TEST_F(BattleWindowTest, DraggingThePlayFieldDrivesTheCameraMessages) {

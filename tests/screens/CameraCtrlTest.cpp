@@ -1,5 +1,5 @@
-// The game camera: the pan gain, rotation and limits, drags that are never taps, pinch
-// steps, the glide that suspends pans but not taps, and taps through the ray cast acting
+// The game camera: the pan gain, rotation and limits, drags that are never taps, a pinch
+// that follows the fingers, the glide that suspends pans but not taps, and taps through the ray cast acting
 // on the tags of what is seen.
 #include "screens/CameraCtrl.h"
 
@@ -161,36 +161,37 @@ TEST_F(CameraCtrlTest, TapsActOnTheTagOfWhatIsHit) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(CameraCtrlTest, HeldFingersStepTheSizeEachFrame) {
-    engine::Input::InjectTouchDown(1, {400, 900});
-    engine::Input::InjectTouchDown(2, {600, 900});
+TEST_F(CameraCtrlTest, PinchFollowsTheFingersDistanceAboutTheirMidpoint) {
+    camera->orthographicSize = 6.0f;
+    const engine::Vec2 mid{400, 700};
+    engine::Input::InjectTouchDown(1, mid - engine::Vec2{100, 0});
+    engine::Input::InjectTouchDown(2, mid + engine::Vec2{100, 0});
     Step();  // fingers down: the reference pair
     EXPECT_TRUE(ctrl->inDrag) << "a pinch is never a tap";
-    EXPECT_FLOAT_EQ(camera->orthographicSize, 4.5f);
-    float last = camera->orthographicSize;
-    for (int i = 0; i < 60; ++i) {  // held still: every frame steps in
-        Step();
-        EXPECT_LT(camera->orthographicSize, last);
-        last = camera->orthographicSize;
-    }
-    engine::Input::InjectTouchUp(1, {400, 900});
-    engine::Input::InjectTouchUp(2, {600, 900});
-    Step(30);
-    EXPECT_FLOAT_EQ(camera->orthographicSize, CameraCtrl::CAMERA_MIN_ORTHSIZE) << "the last step ends at the limit";
+    const engine::Vec3 under = ctrl->GroundAt(mid);
+    Step(30);  // held still: nothing moves
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 6.0f);
 
-    // Pinching together zooms out, up to the largest size.
-    engine::Input::InjectTouchDown(1, {300, 900});
-    engine::Input::InjectTouchDown(2, {700, 900});
-    Step();
-    for (int i = 1; i <= 60; ++i) {
-        engine::Input::InjectTouchMove(1, {300.0f + 2.0f * static_cast<float>(i), 900});
-        engine::Input::InjectTouchMove(2, {700.0f - 2.0f * static_cast<float>(i), 900});
+    // Fingers twice as far apart see half as much, and the ground under them stays there.
+    for (int i = 1; i <= 10; ++i) {
+        engine::Input::InjectTouchMove(1, mid - engine::Vec2{100.0f + 10.0f * static_cast<float>(i), 0});
+        engine::Input::InjectTouchMove(2, mid + engine::Vec2{100.0f + 10.0f * static_cast<float>(i), 0});
         Step();
     }
-    engine::Input::InjectTouchUp(1, {420, 900});
-    engine::Input::InjectTouchUp(2, {580, 900});
-    Step(30);
+    EXPECT_NEAR(camera->orthographicSize, 3.0f, EPS);
+    ExpectNear(ctrl->GroundAt(mid), under);
+
+    // Pinched together they zoom out, no further than the largest size.
+    for (int i = 1; i <= 10; ++i) {
+        engine::Input::InjectTouchMove(1, mid - engine::Vec2{200.0f - 19.0f * static_cast<float>(i), 0});
+        engine::Input::InjectTouchMove(2, mid + engine::Vec2{200.0f - 19.0f * static_cast<float>(i), 0});
+        Step();
+    }
     EXPECT_FLOAT_EQ(camera->orthographicSize, CameraCtrl::CAMERA_MAX_ORTHSIZE);
+    engine::Input::InjectTouchUp(1, mid);
+    engine::Input::InjectTouchUp(2, mid);
+    Step(30);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, CameraCtrl::CAMERA_MAX_ORTHSIZE) << "lifting the fingers keeps the zoom";
 }
 
 TEST_F(CameraCtrlTest, PinchDoesNothingDuringTheBaseTutorial) {
@@ -198,7 +199,7 @@ TEST_F(CameraCtrlTest, PinchDoesNothingDuringTheBaseTutorial) {
     engine::Input::InjectTouchDown(1, {400, 900});
     engine::Input::InjectTouchDown(2, {600, 900});
     Step(30);
-    EXPECT_FLOAT_EQ(camera->orthographicSize, 4.5f);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, CameraCtrl::CAMERA_MAX_ORTHSIZE);
 }
 
 TEST_F(CameraCtrlTest, GlideSuspendsPansButNotTaps) {

@@ -35,12 +35,22 @@ TEST_P(LoadingHandOverTest, HandsOverAtTheLaterOfThreeSecondsAndTheEndOfStartUp)
 
     // The real sequence finishes within a few frames; a longer start-up is its flag held
     // back until the chosen moment.
+    // Meanwhile the bar fills, never going back, and stays short of full while start-up runs.
+    LoadingWindow* screen = LoadingWindow::Instance();
+    ASSERT_NE(screen->imgFill, nullptr);
+    ASSERT_NE(screen->txtTip, nullptr);
+    EXPECT_NE(screen->txtTip->GetText(), "");
     double handOver = -1;
+    float fill = 0;
     for (int frame = 0; frame < 60 * 8 && handOver < 0; ++frame) {
         Launch::Existing()->init = engine::Time::UnscaledTime() >= c.startupSeconds;
         Step();
+        EXPECT_GE(screen->imgFill->fillAmount, fill);
+        fill = screen->imgFill->fillAmount;
+        if (!Launch::Existing()->init) EXPECT_LE(fill, 0.9f);
         if (GameStateMgr::Instance().curState == GameState::Battle) handOver = engine::Time::UnscaledTime();
     }
+    EXPECT_GT(fill, 0.98f) << "full at the hand-over";
     EXPECT_GE(handOver, c.expectedHandOver);
     EXPECT_LE(handOver, c.expectedHandOver + 3.0 / 60.0);
     EXPECT_EQ(Logs().Count("LoadingComplete"), 1u);

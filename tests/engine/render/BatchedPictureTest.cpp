@@ -60,15 +60,17 @@ TEST(BatchedPicture, BatchedStreamedAndPerMeshDrawsOfTheDefaultSceneMatch) {
         return std::string(R"({"cmd":"screenshot","path":")") + path + R"(","drawPath":")" + drawPath + R"("})";
     };
     // Past the loading screen into play; the first draw sees every mesh as new, the second,
-    // two seconds later, draws what stayed put from static chunks.
+    // two seconds later, draws what stayed put from static chunks. The start view holds the
+    // whole estate, so the welcome hint is closed first: the tutorial's camera then follows
+    // a worker up close and part of the estate is outside the view.
     const auto run = winery::test::RunWinery(
         {"--render", "--store", ":memory:", "--seed", "3", "--clock", "1772366400"},
-        {R"({"cmd":"advance","seconds":8})", R"({"cmd":"stats"})", R"({"cmd":"advance","seconds":2})",
-         shot(batched, "instanced"), shot(streamed, "streamed"), shot(perMesh, "per-mesh"),
-         R"({"cmd":"stats","drawPath":"instanced"})"});
-    ASSERT_EQ(run.answers.size(), 7u) << run.stderrText;
+        {R"({"cmd":"advance","seconds":8})", R"({"cmd":"tap","x":270,"y":480})", R"({"cmd":"advance","seconds":1.5})",
+         R"({"cmd":"stats"})", R"({"cmd":"advance","seconds":2})", shot(batched, "instanced"),
+         shot(streamed, "streamed"), shot(perMesh, "per-mesh"), R"({"cmd":"stats","drawPath":"instanced"})"});
+    ASSERT_EQ(run.answers.size(), 9u) << run.stderrText;
     for (const auto& a : run.answers) ASSERT_EQ(a["ok"], true) << a.dump();
-    const auto& stats = run.answers[6];
+    const auto& stats = run.answers[8];
     EXPECT_EQ(stats["renderer"], "gles2");
     const int meshes = stats["meshes"];
     ASSERT_GT(meshes, 100) << "the estate is on screen";

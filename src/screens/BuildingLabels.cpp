@@ -1,0 +1,119 @@
+#include "screens/BuildingLabels.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/UIRect.h"
+#include "engine/widgets/UIRoot.h"
+#include "progression/TutorialMgr.h"
+#include "vineyard/GrapeField.h"
+#include "vineyard/GrapeMgr.h"
+#include "winery/MachineGroup.h"
+#include "winery/MachineMgr.h"
+#include "winery/OfficeGroup.h"
+#include "winery/OfficeMgr.h"
+
+namespace winery {
+
+ENGINE_REGISTER_COMPONENT(BuildingLabels);
+
+namespace {
+
+// The plate's size in canvas units, and how far above it (pixels) the badge floats.
+constexpr engine::Vec2 PLATE_SIZE{230, 64};
+constexpr float BADGE_SIZE = 76;
+constexpr float BADGE_LIFT = 58;
+// World units the plate hangs above the top of the building's tap box.
+constexpr float PLATE_HEIGHT = 0.35f;
+// Pixels a plate under its building stands below the building's ground centre.
+constexpr float BELOW_DROP = 90;
+
+template <class Dic>
+bool AnyAffordable(const Dic& dic) {
+    return std::any_of(dic.begin(), dic.end(),
+                       [](const auto& e) { return e.second && !e.second->IsMax() && e.second->CanUpgrade(); });
+}
+
+engine::GameObject* Canvas(const std::string& name, engine::Transform* parent, engine::Vec2 size, int order) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    auto* canvas = go->AddComponent<engine::WorldCanvas>();
+    canvas->size = size;
+    canvas->sortingOrder = order;
+    return go;
+}
+
+}  // namespace
+
+bool BuildingLabels::HasAffordableUpgrade(const std::string& tag) {
+    if (tag == "Grape") {
+        const GrapeMgr* mgr = GrapeMgr::Existing();
+        const GrapeField* field = mgr ? mgr->GetGrapeField(0) : nullptr;
+        return field && AnyAffordable(field->dataDic);
+    }
+    if (tag == "Machine") {
+        const MachineGroup* group = MachineMgr::HasInstance() ? MachineMgr::Instance().GetMachineGroup(0) : nullptr;
+        return group && AnyAffordable(group->dataDic);
+    }
+    if (tag == "Office") {
+        const OfficeMgr* mgr = OfficeMgr::Existing();
+        const OfficeGroup* group = mgr ? mgr->GetOfficeGroup(0) : nullptr;
+        return group && AnyAffordable(group->dataDic);
+    }
+    return false;
+}
+
+void BuildingLabels::Build() {
+    // The names are the upgrade sheets' own titles.
+    for (const auto& [tag, name] : std::vector<std::pair<std::string, std::string>>{
+             {"Grape", "Vineyard"}, {"Machine", "Winery"}, {"Office", "Office"}}) {
+        Sign sign{tag, name};
+        sign.plate = Canvas("Label_" + tag, &transform(), PLATE_SIZE, 3);
+        auto* plate = sign.plate->AddComponent<engine::Image>();
+        plate->color = engine::Color{0.118f, 0.102f, 0.141f, 0.85f};
+        plate->raycastTarget = false;
+        engine::GameObject* textGo = engine::GameObject::Create("Text", &sign.plate->transform());
+        textGo->AddComponent<engine::UIRect>()->SetStretch();
+        auto* text = textGo->AddComponent<engine::Text>();
+        text->fontSize = 40;
+        text->color = engine::Color::White();
+        text->raycastTarget = false;
+        text->SetText(name);
+        sign.badge = Canvas("Badge_" + tag, &transform(), {BADGE_SIZE, BADGE_SIZE}, 4);
+        auto* badge = sign.badge->AddComponent<engine::Image>();
+        badge->SetSprite(engine::Resources::LoadSprite("Atlas/UI/Icon_arrow_up"));
+        badge->raycastTarget = false;
+        m_signs.push_back(std::move(sign));
+    }
+}
+
+void BuildingLabels::Update() {
+    if (m_signs.empty()) Build();
+    for (Sign& sign : m_signs) {
+        engine::Collider* box = engine::Collider::FindTagged(sign.tag);
+        // The guided tour points at the buildings with its own finger and label.
+        const bool shown = box != nullptr && !TutorialMgr::InBaseTutorial();
+        if (sign.plate->ActiveSelf() != shown) sign.plate->SetActive(shown);
+        const bool badge = shown && HasAffordableUpgrade(sign.tag);
+        if (sign.badge->ActiveSelf() != badge) sign.badge->SetActive(badge);
+        if (!shown) continue;
+        const auto* boxShape = dynamic_cast<const engine::BoxCollider*>(box);
+        const float top = boxShape ? boxShape->size.y * 0.5f : 0.5f;
+        // The press house carries its own bar and tips above its roof, so its plate stands
+        // on the yard in front of it.
+        const bool below = sign.tag == "Machine";
+        const engine::Vec3 local = below ? engine::Vec3{box->center.x, 0, box->center.z}
+                                         : box->center + engine::Vec3{0, top + PLATE_HEIGHT, 0};
+        const engine::Vec3 at = box->transform().TransformPoint(local);
+        const float drop = below ? BELOW_DROP : 0.0f;
+        sign.plate->GetComponent<engine::WorldCanvas>()->screenOffset = {0, -drop};
+        sign.badge->GetComponent<engine::WorldCanvas>()->screenOffset = {0, BADGE_LIFT - drop};
+        sign.plate->transform().SetPosition(at);
+        sign.badge->transform().SetPosition(at);
+    }
+}
+
+}  // namespace winery

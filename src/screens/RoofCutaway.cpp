@@ -1,0 +1,26 @@
+#include "screens/RoofCutaway.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "screens/CameraCtrl.h"
+
+namespace winery {
+
+ENGINE_REGISTER_COMPONENT(RoofCutaway);
+
+void RoofCutaway::Update() {
+    if (++m_sinceLookup >= LOOKUP_FRAMES) {
+        m_sinceLookup = 0;
+        m_roofs.clear();
+        for (engine::MeshRenderer* mesh : engine::Scene::Active().FindObjectsOfType<engine::MeshRenderer>(true))
+            if (mesh->gameObject() && mesh->gameObject()->Name() == "Roof") m_roofs.emplace_back(mesh);
+    }
+    const CameraCtrl* cam = CameraCtrl::Existing();
+    const bool cut = cam && cam->m_camera && cam->m_camera->orthographicSize < CUT_SIZE;
+    for (const auto& roof : m_roofs)
+        if (engine::MeshRenderer* mesh = roof.Get(); mesh && mesh->Enabled() == cut) mesh->SetEnabled(!cut);
+}
+
+}  // namespace winery

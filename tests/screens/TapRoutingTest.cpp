@@ -1,0 +1,126 @@
+// Where a tap goes, in the running game at its start view after a minute of play: to what
+// is drawn on top at that point, the HUD first, then the nearest actor, then the building.
+// Each row names a point (a HUD control's centre, or where the camera sees a world object)
+// and what must receive a tap there; the actors' rows also tap 20 pixels off their centre,
+// inside the smallest tap area an actor has.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+#include "app/Session.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/widgets/UIRoot.h"
+#include "screens/CameraCtrl.h"
+#include "support/RunWinery.h"
+#include "support/WorldTest.h"
+#include "ui/BaseWindow.h"
+#include "ui/WindowMgr.h"
+#include "vineyard/TruckView.h"
+#include "vineyard/WorkerView.h"
+#include "winery/ForkliftView.h"
+
+namespace winery::test {
+namespace {
+
+class TapRoutingTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        app::Options o;
+        o.headless = true;
+        o.store = ":memory:";
+        o.logLevel = "off";
+        session = std::make_unique<app::Session>(o, WINERY_EXE);
+        runner = std::make_unique<app::Runner>(*session);
+        engine::Storage::Current().SetInt("TutorialID", 2);
+        // By now the workers are out, a truck is on the road, a forklift has been at work and
+        // the helicopter's free cash is on offer.
+        Do(R"({"cmd":"advance","seconds":75})");
+    }
+    nlohmann::json Do(const std::string& line) { return runner->HandleLine(line); }
+
+    // Where the game camera sees the centre of the first active collider tagged `tag`.
+    static std::optional<engine::Vec2> Seen(const std::string& tag) {
+        engine::Collider* c = engine::Collider::FindTagged(tag);
+        CameraCtrl* cam = CameraCtrl::Instance();
+        if (!c || !cam || !cam->m_camera) return std::nullopt;
+        const engine::Vec3 p = cam->m_camera->WorldToScreenPoint(c->transform().TransformPoint(c->center));
+        return engine::Vec2{p.x, p.y};
+    }
+    // The centre of a shown HUD widget.
+    static std::optional<engine::Vec2> Hud(const std::string& path) {
+        BaseWindow* hud = WindowMgr::Instance().GetWindow("BattleWindow");
+        if (!hud) return std::nullopt;
+        engine::Transform* t = hud->transform().Find(path);
+        if (!t || !t->gameObject()->ActiveInHierarchy()) return std::nullopt;
+        return engine::UISystem::ScreenRectOf(t->gameObject()).Center();
+    }
+    // What took the tap: an opened window, or the actor whose tap boost started.
+    std::string Receiver(const std::vector<std::string>& windowsBefore) {
+        for (const std::string& w : WindowMgr::Instance().openList)
+            if (std::find(windowsBefore.begin(), windowsBefore.end(), w) == windowsBefore.end()) return w;
+        for (auto* v : engine::Scene::Active().FindObjectsOfType<WorkerView>())
+            if (v->clickSpeedUp) return "Worker";
+        for (auto* v : engine::Scene::Active().FindObjectsOfType<TruckView>())
+            if (v->clickSpeedUp) return "Truck";
+        for (auto* v : engine::Scene::Active().FindObjectsOfType<ForkliftView>())
+            if (v->clickSpeedUp) return "Forklift";
+        return "nothing";
+    }
+    std::string TapAndSee(engine::Vec2 p) {
+        const std::vector<std::string> before = WindowMgr::Instance().openList;
+        Do("{\"cmd\":\"tap\",\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + "}");
+        const std::string got = Receiver(before);
+        // Back to the bare HUD: close what opened and let the tap boosts run out.
+        for (const std::string& w : std::vector<std::string>(WindowMgr::Instance().openList))
+            if (w != "BattleWindow") WindowMgr::Instance().CloseWindow(w);
+        Do(R"({"cmd":"advance","seconds":1.5})");
+        return got;
+    }
+
+    std::unique_ptr<app::Session> session;
+    std::unique_ptr<app::Runner> runner;
+};
+
+TEST_F(TapRoutingTest, ATapGoesToWhatIsDrawnOnTopThere) {
+    struct Row {
+        std::string where;
+        std::function<std::optional<engine::Vec2>()> point;
+        std::string receiver;
+        bool actor;
+    };
+    const std::vector<Row> rows = {
+        {"the vineyard", [] { return Seen("Grape"); }, "GrapeUpgradeWindow", false},
+        {"the office", [] { return Seen("Office"); }, "OfficeUpgradeWindow", false},
+        {"the press house", [] { return Seen("Machine"); }, "MachineUpgradeWindow", false},
+        {"a worker", [] { return Seen("Worker"); }, "Worker", true},
+        {"a truck", [] { return Seen("Truck"); }, "Truck", true},
+        {"a forklift", [] { return Seen("Forklift"); }, "Forklift", true},
+        {"the x2 button", [] { return Hud("Root/btnDoubleRV"); }, "DoubleRVWindow", false},
+        {"the machine offer", [] { return Hud("Root/AD_Up/Content/MachineUp"); }, "ADUpWindow", false},
+        {"the helicopter's free cash", [] { return Hud("Root/AD_Up/Aircraft"); }, "FlyRewardWindow", false},
+    };
+    for (const Row& row : rows) {
+        const auto p = row.point();
+        ASSERT_TRUE(p) << row.where << " is not on show";
+        EXPECT_TRUE(p->x >= 0 && p->x <= 540 && p->y >= 0 && p->y <= 960) << row.where << " is off screen";
+        EXPECT_EQ(TapAndSee(*p), row.receiver) << "a tap on " << row.where << " at " << p->x << "," << p->y;
+        if (!row.actor) continue;
+        // The actor has moved on a little; aim where it is now, 20 pixels off its centre.
+        const auto q = row.point();
+        ASSERT_TRUE(q);
+        EXPECT_EQ(TapAndSee(*q + engine::Vec2{20, 0}), row.receiver) << "beside " << row.where;
+    }
+}
+
+}  // namespace
+}  // namespace winery::test
