@@ -14,8 +14,12 @@ void RoofCutaway::Update() {
     if (++m_sinceLookup >= LOOKUP_FRAMES) {
         m_sinceLookup = 0;
         m_roofs.clear();
-        for (engine::MeshRenderer* mesh : engine::Scene::Active().FindObjectsOfType<engine::MeshRenderer>(true))
-            if (mesh->gameObject() && mesh->gameObject()->Name() == "Roof") m_roofs.emplace_back(mesh);
+        // The mesh renderers' own list, not a scene search: roofs that are cut away are
+        // disabled, and must still be found to be drawn again.
+        for (engine::MeshRenderer* mesh : engine::MeshRenderer::All())
+            if (mesh->gameObject() && mesh->gameObject()->GetScene() == &engine::Scene::Active() &&
+                !mesh->DestroyQueued() && mesh->gameObject()->Name() == "Roof")
+                m_roofs.emplace_back(mesh);
     }
     const CameraCtrl* cam = CameraCtrl::Existing();
     const bool cut = cam && cam->m_camera && cam->m_camera->orthographicSize < CUT_SIZE;

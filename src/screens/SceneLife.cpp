@@ -6,6 +6,7 @@
 #include "core/Send.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -131,7 +132,12 @@ void SceneLife::TurnWheels() {
     if (++m_sinceLookup >= LOOKUP_FRAMES) {
         m_sinceLookup = 0;
         std::vector<Wheels> found;
+        // The wheels are found from the mesh renderers' own list (a wheel is a "Wheel_" part
+        // of a model under its vehicle), not by a search of every component of the scene.
+        const engine::Scene& scene = engine::Scene::Active();
         auto add = [&](engine::GameObject* vehicle) {
+            for (const Wheels& w : found)
+                if (w.vehicle.Get() == vehicle) return;
             for (const Wheels& known : m_vehicles)
                 if (known.vehicle.Get() == vehicle) {
                     found.push_back(known);
@@ -145,8 +151,16 @@ void SceneLife::TurnWheels() {
                     if (part->gameObject()->Name().rfind("Wheel_", 0) == 0) w.wheels.emplace_back(part->gameObject());
             if (!w.wheels.empty()) found.push_back(std::move(w));
         };
-        for (TruckView* v : engine::Scene::Active().FindObjectsOfType<TruckView>()) add(v->gameObject());
-        for (ForkliftView* v : engine::Scene::Active().FindObjectsOfType<ForkliftView>()) add(v->gameObject());
+        auto drives = [](const engine::Component* view) { return view && view->IsActiveAndEnabled(); };
+        for (const engine::MeshRenderer* mesh : engine::MeshRenderer::All()) {
+            engine::GameObject* part = mesh->gameObject();
+            if (!part || part->GetScene() != &scene || part->Name().rfind("Wheel_", 0) != 0) continue;
+            engine::Transform* model = part->transform().Parent();
+            engine::Transform* vehicle = model ? model->Parent() : nullptr;
+            if (!vehicle) continue;
+            engine::GameObject* v = vehicle->gameObject();
+            if (drives(v->GetComponent<TruckView>()) || drives(v->GetComponent<ForkliftView>())) add(v);
+        }
         m_vehicles = std::move(found);
     }
     for (Wheels& w : m_vehicles) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -40,15 +42,43 @@ const std::vector<Collider*>& Collider::All() {
     return Registry();
 }
 
+namespace {
+
+// Where an object stands in the hierarchy: its root's index among the scene's roots, then
+// the sibling index of every object below it down to the object itself; nothing when its
+// root is not one of the scene's roots.
+std::optional<std::vector<int>> HierarchyPlace(const Scene& scene, const Transform& t) {
+    std::vector<int> place;
+    const Transform* top = &t;
+    for (; top->Parent(); top = top->Parent()) place.push_back(top->GetSiblingIndex());
+    const auto& roots = scene.Roots();
+    const auto root = std::find(roots.begin(), roots.end(), top);
+    if (root == roots.end()) return std::nullopt;
+    place.push_back(static_cast<int>(root - roots.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+}  // namespace
+
 Collider* Collider::FindTagged(std::string_view tag) {
+    // Colliders keep a list of themselves, so the search walks that list, not the scene (the
+    // views that follow the buildings ask every frame); of several matches the first in
+    // hierarchy order wins, as a depth-first walk of the scene would find.
+    const Scene& scene = Scene::Active();
     Collider* found = nullptr;
-    Scene::Active().FindActive([&](GameObject& g) {
-        if (!g.CompareTag(tag)) return false;
-        auto* c = g.GetComponent<Collider>();
-        if (!c || !c->IsActiveAndEnabled()) return false;
-        found = c;
-        return true;
-    });
+    std::vector<int> foundPlace;
+    for (Collider* c : Registry()) {
+        GameObject& g = *c->gameObject();
+        if (g.GetScene() != &scene || !g.CompareTag(tag) || !c->IsActiveAndEnabled()) continue;
+        // An object is judged by its first collider, as a look-up on the object would be.
+        if (g.GetComponent<Collider>() != c) continue;
+        std::optional<std::vector<int>> place = HierarchyPlace(scene, c->transform());
+        if (place && (!found || *place < foundPlace)) {
+            found = c;
+            foundPlace = std::move(*place);
+        }
+    }
     return found;
 }
 

@@ -26,6 +26,10 @@ MeshRenderer::~MeshRenderer() {
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+    return Registry();
+}
+
 std::vector<const MeshRenderer*> MeshRenderer::AllActive() {
     std::vector<const MeshRenderer*> out;
     out.reserve(Registry().size());

@@ -25,6 +25,8 @@ public:
 
     // Every enabled mesh renderer on an active object, in creation order.
     static std::vector<const MeshRenderer*> AllActive();
+    // Every mesh renderer that exists, enabled or not, in creation order.
+    static const std::vector<MeshRenderer*>& All();
 };
 
 }  // namespace engine

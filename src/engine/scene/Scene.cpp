@@ -45,9 +45,11 @@ GameObject* Scene::Find(std::string_view path) const {
 }
 
 namespace {
+// The walk only descends through active objects, so an object's own flag tells whether it
+// is active in the hierarchy.
 GameObject* FindActiveBelow(Transform* t, const std::function<bool(GameObject&)>& match) {
     GameObject* g = t->gameObject();
-    if (!g->ActiveInHierarchy()) return nullptr;
+    if (!g->ActiveSelf()) return nullptr;
     if (match(*g)) return g;
     for (Transform* c : t->Children())
         if (GameObject* found = FindActiveBelow(c, match)) return found;
