@@ -78,6 +78,13 @@ int CellOf(float v) {
 }
 }  // namespace
 
+Color LitColor(const WorldLight& light, Vec3 normal, Color color, bool unlit) {
+    if (unlit) return color;
+    const float d = std::max(Dot(normal, light.direction * -1.0f), 0.0f);
+    return {color.r * (light.ambient.r + light.color.r * d), color.g * (light.ambient.g + light.color.g * d),
+            color.b * (light.ambient.b + light.color.b * d), color.a};
+}
+
 MeshInstance MakeInstance(const Mat4& model, Color color, bool unlit) {
     MeshInstance inst;
     for (int r = 0; r < 3; ++r)
@@ -88,6 +95,13 @@ MeshInstance MakeInstance(const Mat4& model, Color color, bool unlit) {
     inst.color[3] = Byte(color.a);
     inst.unlit = unlit ? 1.0f : 0.0f;
     return inst;
+}
+
+void WorldBatcher::SetLight(const WorldLight& light) {
+    if (light == m_light) return;
+    m_light = light;
+    for (WorldChunk& chunk : m_chunks)
+        if (!chunk.members.empty()) chunk.dirty = true;
 }
 
 void WorldBatcher::Clear() {
@@ -136,13 +150,21 @@ void WorldBatcher::Rebuild(WorldChunk& chunk) {
     chunk.vertices.clear();
     chunk.indices.clear();
     chunk.vertices.reserve(chunk.corners);
+    m_unlitScratch.clear();
     for (std::uint64_t id : chunk.members) {
         const Tracked& t = m_tracked.at(id);
-        AppendWorldMesh(chunk.vertices, chunk.indices, 0, PrimitiveMesh(t.shape, t.lod), t.model, t.color, t.unlit);
+        const std::size_t first = m_unlitScratch.size();
+        AppendWorldMesh(m_unlitScratch, chunk.indices, 0, PrimitiveMesh(t.shape, t.lod), t.model, t.color, t.unlit);
+        // Lit from the mesh's own colour, not its rounded bytes, as a per-mesh draw lights it.
+        for (std::size_t i = first; i < m_unlitScratch.size(); ++i) {
+            const WorldVertex& w = m_unlitScratch[i];
+            const Color c = LitColor(m_light, w.normal, t.color, t.unlit);
+            chunk.vertices.push_back({w.position, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
+        }
     }
     chunk.boundsMin = {1e30f, 1e30f, 1e30f};
     chunk.boundsMax = {-1e30f, -1e30f, -1e30f};
-    for (const WorldVertex& v : chunk.vertices) {
+    for (const LitVertex& v : chunk.vertices) {
         const Vec3 p = v.position;
         chunk.boundsMin = {std::min(chunk.boundsMin.x, p.x), std::min(chunk.boundsMin.y, p.y),
                            std::min(chunk.boundsMin.z, p.z)};

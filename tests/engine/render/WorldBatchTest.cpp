@@ -2,7 +2,8 @@
 // frames and leave them the moment they change or go (the chunk is rebuilt without them);
 // moving meshes are grouped by shape and level for instancing, or streamed in world space in
 // ranges that fit 16-bit indices; merged corners are where the per-mesh draw would put them;
-// neighbours share chunks, and what is wholly outside the view is left out.
+// neighbours share chunks, and what is wholly outside the view is left out; chunk corners are
+// lit once, as the light is, and a changed light relights them.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -129,6 +130,47 @@ TEST(WorldBatcher, NeighboursShareChunksAndWhatIsOutOfViewIsLeftOut) {
     EXPECT_EQ(b.CulledMeshes(), 2);
     ASSERT_EQ(b.Instances().size(), 1u);
     EXPECT_FLOAT_EQ(b.Instances()[0].row[2][3], 999.0f);
+}
+
+TEST(WorldBatcher, ChunkCornersAreLitOnceAndRelitWhenTheLightChanges) {
+    WorldBatcher b;
+    // A lit box and an unlit one beside it, under a light from straight above.
+    std::vector<MeshDraw> meshes{At(1, {0, 0, 0}), At(2, {2, 0, 0})};
+    meshes[1].unlit = true;
+    WorldLight light{{0, -1, 0}, Color{0.8f, 0.8f, 0.8f}, Color{0.2f, 0.2f, 0.2f}};
+    std::int64_t frame = 0;
+    for (; frame <= WorldBatcher::SETTLE_FRAMES; ++frame) {
+        b.SetLight(light);
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
+    }
+    ASSERT_EQ(b.SettledMeshes(), 2);
+    ASSERT_EQ(b.Chunks().size(), 1u);
+    const Mesh& box = PrimitiveMesh(PrimitiveShape::Box);
+    // Colour (0.5, 0.25, 1): ambient plus the light where a face looks up, ambient alone on
+    // the sides and below; the unlit box keeps its colour on every face.
+    const auto expectLit = [&](std::uint8_t topRed, std::uint8_t sideRed, const char* when) {
+        const auto& corners = b.Chunks()[0].vertices;
+        ASSERT_EQ(corners.size(), 2 * box.vertices.size()) << when;
+        for (std::size_t i = 0; i < box.vertices.size(); ++i) {
+            const bool top = box.vertices[i].normal.y > 0.99f;
+            EXPECT_EQ(corners[i].color[0], top ? topRed : sideRed) << when << ", corner " << i;
+            EXPECT_EQ(corners[box.vertices.size() + i].color[0], 128) << when << ", unlit corner " << i;
+            EXPECT_EQ(corners[box.vertices.size() + i].color[2], 255) << when << ", unlit corner " << i;
+        }
+    };
+    expectLit(128, 26, "first light");
+
+    // The same light again rebuilds nothing; a dimmer one relights the chunk.
+    b.SetLight(light);
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    EXPECT_EQ(b.RebuiltChunks(), 0);
+    light.color = Color{0.4f, 0.4f, 0.4f};
+    light.ambient = Color{0.1f, 0.1f, 0.1f};
+    b.SetLight(light);
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    EXPECT_EQ(b.RebuiltChunks(), 1);
+    EXPECT_EQ(b.SettledMeshes(), 2) << "a new light does not unsettle anything";
+    expectLit(64, 13, "dimmer light");
 }
 
 TEST(WorldBatcher, MergedCornersAreWhereTheModelPutsThem) {
