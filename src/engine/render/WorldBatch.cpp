@@ -73,6 +73,22 @@ void WorldBounds(const Mesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi) {
     }
 }
 
+// With an orthographic `viewProj` (the same w everywhere) a triangle's winding on screen is
+// the sign of its normal (the cross of its edges) along the cross of the x and y rows:
+// positive is anticlockwise, a back face. Zero for a perspective view, where it depends on
+// where the triangle is too.
+Vec3 BackFacing(const Mat4& m) {
+    if (m.at(3, 0) != 0 || m.at(3, 1) != 0 || m.at(3, 2) != 0 || m.at(3, 3) <= 0) return {};
+    const Vec3 n = Cross({m.at(0, 0), m.at(0, 1), m.at(0, 2)}, {m.at(1, 0), m.at(1, 1), m.at(1, 2)});
+    return n.Length() > 0 ? n * (1.0f / n.Length()) : Vec3{};
+}
+
+// A triangle is left out when its normal is this far (cosine) past edge-on towards the back,
+// and the chunks are trimmed again when the view turns by more than MAX_TURN radians, so a
+// trimmed triangle stays a back face until then.
+constexpr float BACK_FACE_MARGIN = 0.05f;
+constexpr float MAX_TURN = 0.04f;
+
 int CellOf(float v) {
     return static_cast<int>(std::floor(v / WorldBatcher::CELL_SIZE));
 }
@@ -162,6 +178,17 @@ void WorldBatcher::Rebuild(WorldChunk& chunk) {
             chunk.vertices.push_back({w.position, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
         }
     }
+    if (m_backFacing != Vec3{}) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i + 2 < chunk.indices.size(); i += 3) {
+            const Vec3 a = chunk.vertices[chunk.indices[i]].position, b = chunk.vertices[chunk.indices[i + 1]].position,
+                       c = chunk.vertices[chunk.indices[i + 2]].position;
+            const Vec3 n = Cross(b - a, c - a);
+            if (Dot(n, m_backFacing) > BACK_FACE_MARGIN * n.Length()) continue;
+            for (std::size_t k = 0; k < 3; ++k) chunk.indices[kept++] = chunk.indices[i + k];
+        }
+        chunk.indices.resize(kept);
+    }
     chunk.boundsMin = {1e30f, 1e30f, 1e30f};
     chunk.boundsMax = {-1e30f, -1e30f, -1e30f};
     for (const LitVertex& v : chunk.vertices) {
@@ -213,6 +240,12 @@ void WorldBatcher::Plan(const std::vector<MeshDraw>& meshes, Moving moving, std:
         }
         Unsettle(it->first, it->second);
         it = m_tracked.erase(it);
+    }
+    const Vec3 backFacing = BackFacing(viewProj);
+    if (backFacing != m_backFacing && !(Dot(backFacing, m_backFacing) > std::cos(MAX_TURN))) {
+        m_backFacing = backFacing;
+        for (WorldChunk& chunk : m_chunks)
+            if (!chunk.members.empty()) chunk.dirty = true;
     }
     for (WorldChunk& chunk : m_chunks) {
         if (chunk.dirty) Rebuild(chunk);

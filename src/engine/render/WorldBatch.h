@@ -8,7 +8,10 @@
 //   a backend draws them with no lighting work per corner. A chunk is drawn in one call and
 //   rebuilt (and uploaded again) only when one of its meshes changes or goes, a new one
 //   settles into it, or the light changes. The ground, roads, buildings and vines settle
-//   while the loading screen shows.
+//   while the loading screen shows. Under an orthographic view (the game's camera) a chunk
+//   also leaves out the triangles turned away from the view, which a backend culling back
+//   faces (clockwise is the front on screen) would drop anyway, so they cost it nothing;
+//   turning the view rebuilds the chunks, moving or zooming it does not.
 // - Moving meshes (and meshes without an id): grouped by shape and level of detail, in their
 //   frame order within a group. A backend that can instance draws each group as instances of
 //   the shape's mesh (MeshInstance, one call per group); otherwise they are streamed:
@@ -147,6 +150,7 @@ private:
     std::unordered_map<std::uint64_t, Tracked> m_tracked;
     std::vector<WorldChunk> m_chunks;
     WorldLight m_light;
+    Vec3 m_backFacing;                        // the view's back-face direction the chunks were trimmed for (zero: none)
     std::vector<WorldVertex> m_unlitScratch;  // a chunk's corners before they are lit
     std::vector<const MeshDraw*> m_movingDraws;
     std::vector<MeshInstance> m_instances;
