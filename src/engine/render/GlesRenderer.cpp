@@ -66,6 +66,9 @@ struct VertexLayout {
 const VertexLayout MESH_LAYOUT{{{A_POSITION, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, position)},
                                 {A_NORMAL, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, normal)}},
                                sizeof(MeshVertex)};
+const VertexLayout CHUNK_LAYOUT{{{A_POSITION, 3, GL_FLOAT, GL_FALSE, offsetof(LitVertex, position)},
+                                 {A_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(LitVertex, color)}},
+                                sizeof(LitVertex)};
 const VertexLayout WORLD_LAYOUT{{{A_POSITION, 3, GL_FLOAT, GL_FALSE, offsetof(WorldVertex, position)},
                                  {A_NORMAL, 3, GL_FLOAT, GL_FALSE, offsetof(WorldVertex, normal)},
                                  {A_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(WorldVertex, color)},
@@ -103,7 +106,7 @@ constexpr std::size_t MAX_QUADS_PER_DRAW = 65536 / 4;
     "    return vec4(mix(lit, color.rgb, unlit), color.a);\n"    \
     "}\n"
 
-// Settled chunks and streamed meshes: corners already in world space with their colour.
+// Streamed meshes: corners already in world space with their colour.
 const char* WORLD_VS = WINERY_LIGHTING R"(
 attribute vec3 aPos;
 attribute vec3 aNormal;
@@ -162,7 +165,9 @@ precision mediump float;
 varying vec4 vColor;
 void main() { gl_FragColor = vColor; }
 )";
-const char* EFFECT_VS = R"(
+// Static chunks (lit when they were built) and particles: corners in world space with their
+// final colour, so all a corner costs is its place on screen.
+const char* COLORED_VS = R"(
 attribute vec3 aPos;
 attribute vec4 aColor;
 uniform mat4 uViewProj;
@@ -244,7 +249,7 @@ const void* Offset(std::size_t bytes) {
 }
 
 // The passes of a frame; each sets its whole render state in ApplyPass.
-enum class Pass { World, Instances, PerMesh, Effects, Ui };
+enum class Pass { Chunks, World, Instances, PerMesh, Effects, Ui };
 
 using DrawElementsInstancedFn = void(GL_APIENTRY*)(GLenum, GLsizei, GLenum, const void*, GLsizei);
 using VertexAttribDivisorFn = void(GL_APIENTRY*)(GLuint, GLuint);
@@ -260,7 +265,7 @@ struct GlesRenderer::Gl {
         GLint model = -1, normalMat = -1, color = -1, unlit = -1;  // per-mesh path
         GLint screen = -1, tex = -1;                               // UI
     };
-    Program world, instances, perMesh, effects, ui;
+    Program colored, world, instances, perMesh, ui;  // colored: chunks and effects
 
     // Static buffers of each shape at each level of detail.
     struct MeshBuffers {
@@ -403,19 +408,23 @@ struct GlesRenderer::Gl {
     // The whole render state of a pass: depth, culling, blending and its program.
     void ApplyPass(Pass pass) {
         switch (pass) {
+            case Pass::Chunks:
             case Pass::World:
             case Pass::Instances:
             case Pass::PerMesh:
                 SetDepth(true, true);
                 SetCull(true);
                 SetBlend(0);
-                UseProgram(pass == Pass::World ? world.id : pass == Pass::Instances ? instances.id : perMesh.id);
+                UseProgram(pass == Pass::Chunks      ? colored.id
+                           : pass == Pass::World     ? world.id
+                           : pass == Pass::Instances ? instances.id
+                                                     : perMesh.id);
                 break;
             case Pass::Effects:
                 SetDepth(true, false);
                 SetCull(false);
                 SetBlend(1);
-                UseProgram(effects.id);
+                UseProgram(colored.id);
                 break;
             case Pass::Ui:
                 SetDepth(false, false);
@@ -567,9 +576,9 @@ GlesRenderer::GlesRenderer(ProcLoader loader) : m_gl(std::make_unique<Gl>()) {
     g.stats = &m_stats;
     g.world = MakeProgram(WORLD_VS, COLOR_FS);
     g.perMesh = MakeProgram(PER_MESH_VS, COLOR_FS);
-    g.effects = MakeProgram(EFFECT_VS, COLOR_FS);
+    g.colored = MakeProgram(COLORED_VS, COLOR_FS);
     g.ui = MakeProgram(UI_VS, UI_FS);
-    m_ready = g.world.id && g.perMesh.id && g.effects.id && g.ui.id;
+    m_ready = g.colored.id && g.world.id && g.perMesh.id && g.ui.id;
     if (!m_ready) return;
 
     // Instancing: core in OpenGL ES 3, an extension in ES 2 and WebGL 1.
@@ -641,7 +650,7 @@ GlesRenderer::~GlesRenderer() {
                 if (id) glDeleteBuffers(1, &id);
     for (GLuint id : {g.quadIndices, g.instanceBuffer, g.streamVertices, g.streamIndices, g.effectBuffer, g.uiBuffer})
         if (id) glDeleteBuffers(1, &id);
-    for (GLuint p : {g.world.id, g.instances.id, g.perMesh.id, g.effects.id, g.ui.id})
+    for (GLuint p : {g.colored.id, g.world.id, g.instances.id, g.perMesh.id, g.ui.id})
         if (p) glDeleteProgram(p);
 }
 
@@ -680,7 +689,7 @@ void DrawChunks(GlesRenderer::Gl& g, std::vector<GlesRenderer::Gl::ChunkBuffers>
                 const WorldBatcher& batcher) {
     const auto& chunks = batcher.Chunks();
     if (buffers.size() < chunks.size()) buffers.resize(chunks.size());
-    g.EnableAttributes(GlesRenderer::Gl::Mask(WORLD_LAYOUT));
+    g.EnableAttributes(GlesRenderer::Gl::Mask(CHUNK_LAYOUT));
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         const WorldChunk& chunk = chunks[i];
         if (!chunk.visible) continue;
@@ -692,20 +701,21 @@ void DrawChunks(GlesRenderer::Gl& g, std::vector<GlesRenderer::Gl::ChunkBuffers>
         g.BindArrayBuffer(b.vbo);
         g.BindElementBuffer(b.ibo);
         if (b.version != chunk.version) {
-            g.Upload(GL_ARRAY_BUFFER, chunk.vertices.size() * sizeof(WorldVertex), chunk.vertices.data(),
-                     GL_STATIC_DRAW);
+            g.Upload(GL_ARRAY_BUFFER, chunk.vertices.size() * sizeof(LitVertex), chunk.vertices.data(), GL_STATIC_DRAW);
             g.Upload(GL_ELEMENT_ARRAY_BUFFER, chunk.indices.size() * sizeof(std::uint16_t), chunk.indices.data(),
                      GL_STATIC_DRAW);
             b.version = chunk.version;
         }
-        g.PointAttributes(WORLD_LAYOUT, 0, 0);
+        g.PointAttributes(CHUNK_LAYOUT, 0, 0);
         g.DrawIndexed(static_cast<GLsizei>(chunk.indices.size()), 0, static_cast<long long>(chunk.vertices.size()));
     }
 }
 
 // Moving meshes transformed on the CPU: one upload, one draw per range.
-void DrawStream(GlesRenderer::Gl& g, const WorldBatcher& batcher) {
+void DrawStream(GlesRenderer::Gl& g, const FrameDesc& frame, const Mat4& viewProj, const WorldBatcher& batcher) {
     if (batcher.StreamRanges().empty()) return;
+    g.ApplyPass(Pass::World);
+    SetLight(g.world, frame, viewProj);
     g.EnableAttributes(GlesRenderer::Gl::Mask(WORLD_LAYOUT));
     g.BindArrayBuffer(g.streamVertices);
     g.Upload(GL_ARRAY_BUFFER, batcher.StreamVertices().size() * sizeof(WorldVertex), batcher.StreamVertices().data(),
@@ -720,8 +730,10 @@ void DrawStream(GlesRenderer::Gl& g, const WorldBatcher& batcher) {
 }
 
 // Moving meshes as instances: one upload of every instance, one draw per shape and level.
-void DrawInstances(GlesRenderer::Gl& g, const WorldBatcher& batcher) {
+void DrawInstances(GlesRenderer::Gl& g, const FrameDesc& frame, const Mat4& viewProj, const WorldBatcher& batcher) {
     if (batcher.Runs().empty()) return;
+    g.ApplyPass(Pass::Instances);
+    SetLight(g.instances, frame, viewProj);
     g.EnableAttributes(GlesRenderer::Gl::Mask(MESH_LAYOUT) | GlesRenderer::Gl::Mask(INSTANCE_LAYOUT));
     g.BindArrayBuffer(g.instanceBuffer);
     g.Upload(GL_ARRAY_BUFFER, batcher.Instances().size() * sizeof(MeshInstance), batcher.Instances().data(),
@@ -772,7 +784,7 @@ void DrawEffects(GlesRenderer::Gl& g, const FrameDesc::CameraView& view, const M
         }
     }
     g.ApplyPass(Pass::Effects);
-    glUniformMatrix4fv(g.effects.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(g.colored.viewProj, 1, GL_FALSE, viewProj.m);
     g.EnableAttributes(GlesRenderer::Gl::Mask(COLOR_LAYOUT));
     g.BindArrayBuffer(g.effectBuffer);
     g.Upload(GL_ARRAY_BUFFER, v.size() * sizeof(ColorVertex), v.data(), GL_STREAM_DRAW);
@@ -815,6 +827,7 @@ void GlesRenderer::Draw(const FrameDesc& frame) {
             DrawPerMesh(g, view);
         } else {
             WorldBatcher& batcher = BatcherFor(i);
+            batcher.SetLight({frame.lightDirection, frame.lightColor, frame.ambient});
             batcher.Plan(view.meshes,
                          path == DrawPath::Instanced ? WorldBatcher::Moving::Instances : WorldBatcher::Moving::Stream,
                          Time::FrameCount(), viewProj);
@@ -822,16 +835,13 @@ void GlesRenderer::Draw(const FrameDesc& frame) {
             m_stats.movingMeshes += batcher.MovingMeshes();
             m_stats.chunkRebuilds += batcher.RebuiltChunks();
             m_stats.culledMeshes += batcher.CulledMeshes();
-            g.ApplyPass(Pass::World);
-            SetLight(g.world, frame, viewProj);
+            g.ApplyPass(Pass::Chunks);
+            glUniformMatrix4fv(g.colored.viewProj, 1, GL_FALSE, viewProj.m);
             DrawChunks(g, g.chunks[i], batcher);
-            if (path == DrawPath::Instanced) {
-                g.ApplyPass(Pass::Instances);
-                SetLight(g.instances, frame, viewProj);
-                DrawInstances(g, batcher);
-            } else {
-                DrawStream(g, batcher);
-            }
+            if (path == DrawPath::Instanced)
+                DrawInstances(g, frame, viewProj, batcher);
+            else
+                DrawStream(g, frame, viewProj, batcher);
         }
         DrawEffects(g, view, viewProj);
     }

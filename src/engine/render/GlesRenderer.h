@@ -7,9 +7,10 @@
 // its whole life.
 //
 // One frame is a few passes, each with its state set in one place (ApplyPass):
-//   world    per view: the static chunks of settled meshes, then the moving meshes
-//            (instanced per shape and level, or streamed in one buffer), all with one
-//            shader family and depth test
+//   world    per view: the static chunks of settled meshes (lit when they were built, so
+//            their corners only need placing on screen), then the moving meshes
+//            (instanced per shape and level, or streamed in one buffer) lit per corner,
+//            all depth-tested
 //   effects  per view: the particles as camera-facing quads in one blended draw
 //   ui       the widget quads from one texture atlas (glyphs, icons, panels) in as few
 //            draws as there are atlas pages in a row

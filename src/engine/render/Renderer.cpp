@@ -126,6 +126,7 @@ void NullRenderer::Draw(const FrameDesc& frame) {
         const auto& view = frame.views[i];
         m_stats.meshes += static_cast<int>(view.meshes.size());
         WorldBatcher& batcher = BatcherFor(i);
+        batcher.SetLight({frame.lightDirection, frame.lightColor, frame.ambient});
         batcher.Plan(view.meshes, WorldBatcher::Moving::Stream, Time::FrameCount(), view.projection * view.view);
         for (const WorldChunk& chunk : batcher.Chunks()) {
             if (!chunk.visible) continue;

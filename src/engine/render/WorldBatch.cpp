@@ -73,10 +73,33 @@ void WorldBounds(const Mesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi) {
     }
 }
 
+// With an orthographic `viewProj` (the same w everywhere) a triangle's winding on screen is
+// the sign of its normal (the cross of its edges) along the cross of the x and y rows:
+// positive is anticlockwise, a back face. Zero for a perspective view, where it depends on
+// where the triangle is too.
+Vec3 BackFacing(const Mat4& m) {
+    if (m.at(3, 0) != 0 || m.at(3, 1) != 0 || m.at(3, 2) != 0 || m.at(3, 3) <= 0) return {};
+    const Vec3 n = Cross({m.at(0, 0), m.at(0, 1), m.at(0, 2)}, {m.at(1, 0), m.at(1, 1), m.at(1, 2)});
+    return n.Length() > 0 ? n * (1.0f / n.Length()) : Vec3{};
+}
+
+// A triangle is left out when its normal is this far (cosine) past edge-on towards the back,
+// and the chunks are trimmed again when the view turns by more than MAX_TURN radians, so a
+// trimmed triangle stays a back face until then.
+constexpr float BACK_FACE_MARGIN = 0.05f;
+constexpr float MAX_TURN = 0.04f;
+
 int CellOf(float v) {
     return static_cast<int>(std::floor(v / WorldBatcher::CELL_SIZE));
 }
 }  // namespace
+
+Color LitColor(const WorldLight& light, Vec3 normal, Color color, bool unlit) {
+    if (unlit) return color;
+    const float d = std::max(Dot(normal, light.direction * -1.0f), 0.0f);
+    return {color.r * (light.ambient.r + light.color.r * d), color.g * (light.ambient.g + light.color.g * d),
+            color.b * (light.ambient.b + light.color.b * d), color.a};
+}
 
 MeshInstance MakeInstance(const Mat4& model, Color color, bool unlit) {
     MeshInstance inst;
@@ -88,6 +111,13 @@ MeshInstance MakeInstance(const Mat4& model, Color color, bool unlit) {
     inst.color[3] = Byte(color.a);
     inst.unlit = unlit ? 1.0f : 0.0f;
     return inst;
+}
+
+void WorldBatcher::SetLight(const WorldLight& light) {
+    if (light == m_light) return;
+    m_light = light;
+    for (WorldChunk& chunk : m_chunks)
+        if (!chunk.members.empty()) chunk.dirty = true;
 }
 
 void WorldBatcher::Clear() {
@@ -136,13 +166,32 @@ void WorldBatcher::Rebuild(WorldChunk& chunk) {
     chunk.vertices.clear();
     chunk.indices.clear();
     chunk.vertices.reserve(chunk.corners);
+    m_unlitScratch.clear();
     for (std::uint64_t id : chunk.members) {
         const Tracked& t = m_tracked.at(id);
-        AppendWorldMesh(chunk.vertices, chunk.indices, 0, PrimitiveMesh(t.shape, t.lod), t.model, t.color, t.unlit);
+        const std::size_t first = m_unlitScratch.size();
+        AppendWorldMesh(m_unlitScratch, chunk.indices, 0, PrimitiveMesh(t.shape, t.lod), t.model, t.color, t.unlit);
+        // Lit from the mesh's own colour, not its rounded bytes, as a per-mesh draw lights it.
+        for (std::size_t i = first; i < m_unlitScratch.size(); ++i) {
+            const WorldVertex& w = m_unlitScratch[i];
+            const Color c = LitColor(m_light, w.normal, t.color, t.unlit);
+            chunk.vertices.push_back({w.position, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
+        }
+    }
+    if (m_backFacing != Vec3{}) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i + 2 < chunk.indices.size(); i += 3) {
+            const Vec3 a = chunk.vertices[chunk.indices[i]].position, b = chunk.vertices[chunk.indices[i + 1]].position,
+                       c = chunk.vertices[chunk.indices[i + 2]].position;
+            const Vec3 n = Cross(b - a, c - a);
+            if (Dot(n, m_backFacing) > BACK_FACE_MARGIN * n.Length()) continue;
+            for (std::size_t k = 0; k < 3; ++k) chunk.indices[kept++] = chunk.indices[i + k];
+        }
+        chunk.indices.resize(kept);
     }
     chunk.boundsMin = {1e30f, 1e30f, 1e30f};
     chunk.boundsMax = {-1e30f, -1e30f, -1e30f};
-    for (const WorldVertex& v : chunk.vertices) {
+    for (const LitVertex& v : chunk.vertices) {
         const Vec3 p = v.position;
         chunk.boundsMin = {std::min(chunk.boundsMin.x, p.x), std::min(chunk.boundsMin.y, p.y),
                            std::min(chunk.boundsMin.z, p.z)};
@@ -191,6 +240,12 @@ void WorldBatcher::Plan(const std::vector<MeshDraw>& meshes, Moving moving, std:
         }
         Unsettle(it->first, it->second);
         it = m_tracked.erase(it);
+    }
+    const Vec3 backFacing = BackFacing(viewProj);
+    if (backFacing != m_backFacing && !(Dot(backFacing, m_backFacing) > std::cos(MAX_TURN))) {
+        m_backFacing = backFacing;
+        for (WorldChunk& chunk : m_chunks)
+            if (!chunk.members.empty()) chunk.dirty = true;
     }
     for (WorldChunk& chunk : m_chunks) {
         if (chunk.dirty) Rebuild(chunk);

@@ -2,11 +2,16 @@
 // moves, so a backend draws the whole estate in a handful of calls.
 //
 // - Settled meshes: a mesh (known by its id) that has kept its shape, level of detail,
-//   placement and colour for SETTLE_FRAMES game frames is transformed to world space once, with
-//   its colour, into a static chunk shared with other settled meshes. A chunk is drawn in
-//   one call and rebuilt (and uploaded again) only when one of its meshes changes or goes,
-//   or a new one settles into it. The ground, roads, buildings and vines settle while the
-//   loading screen shows.
+//   placement and colour for SETTLE_FRAMES game frames is transformed to world space once, and
+//   lit once, into a static chunk shared with other settled meshes: its corners carry their
+//   final colour (the light and ambient of SetLight, or the colour as it is when unlit), so
+//   a backend draws them with no lighting work per corner. A chunk is drawn in one call and
+//   rebuilt (and uploaded again) only when one of its meshes changes or goes, a new one
+//   settles into it, or the light changes. The ground, roads, buildings and vines settle
+//   while the loading screen shows. Under an orthographic view (the game's camera) a chunk
+//   also leaves out the triangles turned away from the view, which a backend culling back
+//   faces (clockwise is the front on screen) would drop anyway, so they cost it nothing;
+//   turning the view rebuilds the chunks, moving or zooming it does not.
 // - Moving meshes (and meshes without an id): grouped by shape and level of detail, in their
 //   frame order within a group. A backend that can instance draws each group as instances of
 //   the shape's mesh (MeshInstance, one call per group); otherwise they are streamed:
@@ -41,6 +46,20 @@ struct WorldVertex {
     float unlit = 0;             // 1: the colour as it is; 0: lit by the light and ambient
 };
 
+// A corner of a static chunk: world space, its colour already lit.
+struct LitVertex {
+    Vec3 position;
+    std::uint8_t color[4] = {};  // RGBA, 0-255
+};
+
+// The light chunks are lit by: one directional light and ambient, as a frame has them.
+struct WorldLight {
+    Vec3 direction{0, -1, 0};  // unit vector along which light travels
+    Color color = Color::White();
+    Color ambient = Color::Black();
+    bool operator==(const WorldLight&) const = default;
+};
+
 // One instance of a shape's mesh: the rows of its affine model matrix and its colour.
 struct MeshInstance {
     float row[3][4] = {};        // row r of the model matrix (x, y, z), translation in [r][3]
@@ -49,7 +68,7 @@ struct MeshInstance {
 };
 
 struct WorldChunk {
-    std::vector<WorldVertex> vertices;
+    std::vector<LitVertex> vertices;
     std::vector<std::uint16_t> indices;
     // Changes whenever the contents do, so a backend knows when to upload them again.
     std::uint64_t version = 0;
@@ -93,6 +112,9 @@ public:
     // unchanged when it is as it was in the previous Plan, so frames drawn seldom (a headless
     // run drawing only on request) settle what stayed put between the two draws.
     void Plan(const std::vector<MeshDraw>& meshes, Moving moving, std::int64_t frame, const Mat4& viewProj);
+    // The light the chunks are lit by; a light unlike the last one rebuilds every chunk in
+    // the next Plan (the game's sun stays put, so that is once).
+    void SetLight(const WorldLight& light);
     // Forgets every mesh and chunk (a backend lost its buffers, or tests).
     void Clear();
 
@@ -127,6 +149,9 @@ private:
 
     std::unordered_map<std::uint64_t, Tracked> m_tracked;
     std::vector<WorldChunk> m_chunks;
+    WorldLight m_light;
+    Vec3 m_backFacing;                        // the view's back-face direction the chunks were trimmed for (zero: none)
+    std::vector<WorldVertex> m_unlitScratch;  // a chunk's corners before they are lit
     std::vector<const MeshDraw*> m_movingDraws;
     std::vector<MeshInstance> m_instances;
     std::vector<InstanceRun> m_runs;
@@ -145,6 +170,9 @@ bool BoxInView(const Mat4& viewProj, Vec3 lo, Vec3 hi);
 // to `vertexBase` (the first vertex of the range they belong to).
 void AppendWorldMesh(std::vector<WorldVertex>& vertices, std::vector<std::uint16_t>& indices, std::size_t vertexBase,
                      const Mesh& mesh, const Mat4& model, Color color, bool unlit);
+// The colour of a corner facing `normal` (world space) of a mesh of `color` under `light`:
+// ambient plus the light by the cosine of its angle, or `color` as it is when `unlit`.
+Color LitColor(const WorldLight& light, Vec3 normal, Color color, bool unlit);
 // The instance of a mesh at `model` with `color`.
 MeshInstance MakeInstance(const Mat4& model, Color color, bool unlit);
 

@@ -2,9 +2,12 @@
 // frames and leave them the moment they change or go (the chunk is rebuilt without them);
 // moving meshes are grouped by shape and level for instancing, or streamed in world space in
 // ranges that fit 16-bit indices; merged corners are where the per-mesh draw would put them;
-// neighbours share chunks, and what is wholly outside the view is left out.
+// neighbours share chunks, and what is wholly outside the view is left out; chunk corners are
+// lit once, as the light is, and a changed light relights them; under an orthographic view
+// they leave out the triangles turned away from it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/render/Renderer.h"
@@ -129,6 +132,85 @@ TEST(WorldBatcher, NeighboursShareChunksAndWhatIsOutOfViewIsLeftOut) {
     EXPECT_EQ(b.CulledMeshes(), 2);
     ASSERT_EQ(b.Instances().size(), 1u);
     EXPECT_FLOAT_EQ(b.Instances()[0].row[2][3], 999.0f);
+}
+
+TEST(WorldBatcher, ChunkCornersAreLitOnceAndRelitWhenTheLightChanges) {
+    WorldBatcher b;
+    // A lit box and an unlit one beside it, under a light from straight above.
+    std::vector<MeshDraw> meshes{At(1, {0, 0, 0}), At(2, {2, 0, 0})};
+    meshes[1].unlit = true;
+    WorldLight light{{0, -1, 0}, Color{0.8f, 0.8f, 0.8f}, Color{0.2f, 0.2f, 0.2f}};
+    std::int64_t frame = 0;
+    for (; frame <= WorldBatcher::SETTLE_FRAMES; ++frame) {
+        b.SetLight(light);
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
+    }
+    ASSERT_EQ(b.SettledMeshes(), 2);
+    ASSERT_EQ(b.Chunks().size(), 1u);
+    const Mesh& box = PrimitiveMesh(PrimitiveShape::Box);
+    // Colour (0.5, 0.25, 1): ambient plus the light where a face looks up, ambient alone on
+    // the sides and below; the unlit box keeps its colour on every face.
+    const auto expectLit = [&](std::uint8_t topRed, std::uint8_t sideRed, const char* when) {
+        const auto& corners = b.Chunks()[0].vertices;
+        ASSERT_EQ(corners.size(), 2 * box.vertices.size()) << when;
+        for (std::size_t i = 0; i < box.vertices.size(); ++i) {
+            const bool top = box.vertices[i].normal.y > 0.99f;
+            EXPECT_EQ(corners[i].color[0], top ? topRed : sideRed) << when << ", corner " << i;
+            EXPECT_EQ(corners[box.vertices.size() + i].color[0], 128) << when << ", unlit corner " << i;
+            EXPECT_EQ(corners[box.vertices.size() + i].color[2], 255) << when << ", unlit corner " << i;
+        }
+    };
+    expectLit(128, 26, "first light");
+
+    // The same light again rebuilds nothing; a dimmer one relights the chunk.
+    b.SetLight(light);
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    EXPECT_EQ(b.RebuiltChunks(), 0);
+    light.color = Color{0.4f, 0.4f, 0.4f};
+    light.ambient = Color{0.1f, 0.1f, 0.1f};
+    b.SetLight(light);
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    EXPECT_EQ(b.RebuiltChunks(), 1);
+    EXPECT_EQ(b.SettledMeshes(), 2) << "a new light does not unsettle anything";
+    expectLit(64, 13, "dimmer light");
+}
+
+TEST(WorldBatcher, ChunksLeaveOutTrianglesTurnedAwayFromAnOrthographicView) {
+    // A box seen along z: of its twelve triangles, the two of the face turned away go (the
+    // sides are edge-on and stay); zooming keeps the trim, turning the view trims again, and
+    // a perspective view (where facing depends on the place) keeps every triangle.
+    const std::vector<MeshDraw> meshes{At(1, {0, 0, 0})};
+    const std::size_t all = PrimitiveMesh(PrimitiveShape::Box).indices.size();
+    const Mat4 turned = SEES_ALL * Mat4::TRS(Vec3{}, Quat::Euler({0, 90, 0}), Vec3{1, 1, 1});
+    const Mat4 zoomed = Mat4::TRS(Vec3{}, Quat{}, Vec3{2, 3, 1}) * SEES_ALL;
+    Mat4 perspective = SEES_ALL;
+    perspective.at(3, 2) = 1e-4f;
+    WorldBatcher b;
+    std::int64_t frame = 0;
+    for (; frame <= WorldBatcher::SETTLE_FRAMES; ++frame)
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
+    ASSERT_EQ(b.Chunks().size(), 1u);
+    const auto dropped = [&] {
+        std::vector<Vec3> normals;  // of the corners of the triangles left out
+        const WorldChunk& c = b.Chunks()[0];
+        const Mesh& box = PrimitiveMesh(PrimitiveShape::Box);
+        std::multiset<std::uint16_t> kept(c.indices.begin(), c.indices.end());
+        for (std::uint16_t i : box.indices)
+            if (kept.count(i) == 0) normals.push_back(box.vertices[i].normal);
+        return normals;
+    };
+    EXPECT_EQ(b.Chunks()[0].indices.size(), all - 6);
+    for (const Vec3& n : dropped()) EXPECT_NEAR(std::abs(n.z), 1.0f, 1e-5f) << "a face square to the view goes";
+
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, zoomed);
+    EXPECT_EQ(b.RebuiltChunks(), 0) << "zooming does not turn any face";
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, turned);
+    EXPECT_EQ(b.RebuiltChunks(), 1);
+    EXPECT_EQ(b.Chunks()[0].indices.size(), all - 6);
+    for (const Vec3& n : dropped()) EXPECT_NEAR(std::abs(n.x), 1.0f, 1e-5f) << "the turned view drops another face";
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, perspective);
+    EXPECT_EQ(b.RebuiltChunks(), 1);
+    EXPECT_EQ(b.Chunks()[0].indices.size(), all);
 }
 
 TEST(WorldBatcher, MergedCornersAreWhereTheModelPutsThem) {
