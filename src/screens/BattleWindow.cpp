@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/OpacityGroup.h"
 #include "engine/widgets/UIRect.h"
+#include "engine/widgets/UIRoot.h"
 #include "rewards/ADUpPanel.h"
 #include "rewards/DoubleRVMgr.h"
 #include "rewards/GainCoinCtrl.h"
@@ -78,10 +79,27 @@ void BattleWindow::ShowSalePopup(double gain, engine::Vec3 at) {
     // Placed in canvas units from the screen's lower-left corner, a little above the sale.
     const engine::Vec3 seen = cam->m_camera->WorldToScreenPoint(at + engine::Vec3{0, 1.0f, 0});
     const float scale = std::max(1e-3f, engine::CanvasScale());
-    const engine::Vec2 start{seen.x / scale, seen.y / scale};
+    engine::Vec2 start{seen.x / scale, seen.y / scale};
     auto* rect = popup->GetComponent<engine::UIRect>();
     if (rect) rect->SetAnchoredPosition(start);
     popup->SetActive(true);
+    // A sale at the train is often seen just under the cash: where the label's column meets
+    // the income plate below the cash, its whole rise stays under that plate so both read.
+    if (rect && txtIncome) {
+        engine::GameObject* plate = txtIncome->gameObject();
+        if (plate->transform().Parent()) plate = plate->transform().Parent()->gameObject();
+        if (plate->ActiveInHierarchy()) {
+            const engine::ScreenRect under = engine::UISystem::ScreenRectOf(plate);
+            const engine::ScreenRect label = engine::UISystem::ScreenRectOf(popup);
+            const bool sameColumn = label.Min().x < under.Max().x && label.Max().x > under.Min().x;
+            const float topAtEnd = label.Max().y + SALE_POPUP_RISE * scale;
+            const float ceiling = under.Min().y - SALE_POPUP_GAP * scale;
+            if (sameColumn && topAtEnd > ceiling) {
+                start.y -= (topAtEnd - ceiling) / scale;
+                rect->SetAnchoredPosition(start);
+            }
+        }
+    }
     engine::Tweens::KillAll(popup);
     engine::Tweens::Float(
         0.0f, 1.0f, SALE_POPUP_TIME,

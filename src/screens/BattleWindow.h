@@ -32,6 +32,7 @@ public:
     // Seconds a sale's label rises and fades, and how far it rises (canvas units).
     static constexpr float SALE_POPUP_TIME = 1.4f;
     static constexpr float SALE_POPUP_RISE = 160.0f;
+    static constexpr float SALE_POPUP_GAP = 8.0f;  // canvas units kept clear under the income plate
 
     engine::EventTrigger* etCtrl = nullptr;
     engine::GameObject* rootTr = nullptr;

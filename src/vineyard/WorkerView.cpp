@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Reflector.h"
@@ -235,6 +236,28 @@ engine::GameObject* WorkerView::TargetTruckBox() const {
     return targetTruck ? targetTruck->truckBox : nullptr;
 }
 
+float WorkerView::TruckSideOffset() const {
+    // The worker tips its basket from the truck's +z side, 0.25 from the box's centre for a
+    // truck drawn at its model's size. The truck is drawn larger than that, so the worker
+    // stands out past the drawn body (its chassis) by its own half width and the distance
+    // at which it counts as arrived, instead of walking into the truck.
+    constexpr float BASE_OFFSET = 0.25f;
+    constexpr float ARRIVED = 0.1f;  // Move() accepts a stop this close to the destination
+    const engine::GameObject* box = TargetTruckBox();
+    const auto* chassis = Util::GetChildControl<engine::GameObject>(targetTruck, "Truck/Chassis");
+    if (!box || !chassis) return BASE_OFFSET;
+    float bodyEdge = -1e9f;
+    for (int corner = 0; corner < 8; ++corner)
+        bodyEdge = std::max(bodyEdge, chassis->transform()
+                                          .TransformPoint({(corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                                           (corner & 4) ? 0.5f : -0.5f})
+                                          .z);
+    float halfWidth = 0.2f;
+    if (const auto* body = gameObject()->GetComponent<engine::BoxCollider>())
+        halfWidth = std::max(body->size.x, body->size.z) * 0.5f * transform().LossyScale().x;
+    return std::max(BASE_OFFSET, bodyEdge - box->transform().Position().z + halfWidth + ARRIVED);
+}
+
 bool WorkerView::CheckLoadTruck() {
     if (m_curWorkerGrapeCount < 1 || m_state == WorkerState::ToTruck || m_state == WorkerState::Loading ||
         m_state == WorkerState::Gather)
@@ -244,7 +267,7 @@ bool WorkerView::CheckLoadTruck() {
     if (m_agent) m_agent->isStopped = false;
     if (const engine::GameObject* box = TargetTruckBox()) {
         targetPos = box->transform().Position();
-        if (m_agent) m_agent->SetDestination(targetPos + engine::Vec3{0, 0, 0.25f});
+        if (m_agent) m_agent->SetDestination(targetPos + engine::Vec3{0, 0, TruckSideOffset()});
     }
     m_state = WorkerState::ToTruck;
     SetAnim("Walk", false);

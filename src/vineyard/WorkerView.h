@@ -106,6 +106,8 @@ private:
     TruckView* GetCanLoadTruck() const;
     // The truck's box that flying grapes aim at; none until trucks exist.
     engine::GameObject* TargetTruckBox() const;
+    // How far on +z from the target truck's box the worker stands to tip its basket.
+    float TruckSideOffset() const;
 
     GrapeField* m_field = nullptr;
     engine::NavAgent* m_agent = nullptr;

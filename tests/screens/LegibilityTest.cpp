@@ -24,7 +24,9 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRoot.h"
 #include "refdata/RefOffice.h"
+#include "engine/physics/Physics.h"
 #include "screens/BattleWindow.h"
+#include "screens/CameraCtrl.h"
 #include "support/RunWinery.h"
 #include "support/WorldTest.h"
 #include "ui/WindowMgr.h"
@@ -228,6 +230,46 @@ TEST_F(LegibilityTest, TheGuideAndTheVideoOverlayAreReadable) {
     Do(R"({"cmd":"advance","seconds":1})");
     failures += Describe("video", CheckScreen());
     EXPECT_EQ(failures, "");
+}
+
+// A sale's "+$N" and the "+N/s" under the cash both read: a sale seen just under the cash,
+// at the train or right below the income plate, rises beside or under that plate, never over it.
+TEST_F(LegibilityTest, ASaleLabelRisesClearOfTheIncomeUnderTheCash) {
+    Boot(true);
+    Do(R"({"cmd":"advance","seconds":5})");
+    auto* hud = dynamic_cast<BattleWindow*>(WindowMgr::Instance().GetWindow("BattleWindow"));
+    CameraCtrl* cam = CameraCtrl::Instance();
+    ASSERT_TRUE(hud && hud->txtIncome && cam && cam->m_camera);
+    engine::GameObject* plate = hud->txtIncome->transform().Parent()->gameObject();
+    const engine::ScreenRect under = engine::UISystem::ScreenRectOf(plate);
+    // The ground the camera sees at a screen point.
+    const auto groundAt = [cam](engine::Vec2 p) {
+        const engine::Ray ray = engine::Physics::ScreenPointToRay(*cam->m_camera, p);
+        return ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+    };
+    const struct {
+        const char* where;
+        engine::Vec3 at;
+    } sales[] = {
+        {"at the train", {7, 0, 1.5f}},
+        {"right under the income plate", groundAt({under.Center().x, under.Min().y - 30})},
+        {"under the plate's left edge", groundAt({under.Min().x, under.Min().y - 60})},
+    };
+    for (const auto& sale : sales) {
+        hud->ShowSalePopup(1234, sale.at);
+        engine::GameObject* label = nullptr;
+        for (engine::GameObject* p : hud->salePopups)
+            if (p->ActiveSelf()) label = p;
+        ASSERT_TRUE(label) << sale.where;
+        for (float t = 0; t < BattleWindow::SALE_POPUP_TIME && label->ActiveSelf(); t += 0.1f) {
+            const engine::ScreenRect r = engine::UISystem::ScreenRectOf(label);
+            const bool overlaps = r.Min().x < under.Max().x && r.Max().x > under.Min().x && r.Min().y < under.Max().y &&
+                                  r.Max().y > under.Min().y;
+            EXPECT_FALSE(overlaps) << "a sale " << sale.where << " covers the income label " << t << " s in: " << r.Min().x << "," << r.Min().y << " " << r.Max().x << "," << r.Max().y;
+            Do(R"({"cmd":"advance","seconds":0.1})");
+        }
+        Do(R"({"cmd":"advance","seconds":2})");
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/Runner.h"
 #include "app/Session.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
@@ -44,8 +45,9 @@ protected:
         engine::Storage::Current().SetInt("TutorialID", 2);
         // By now the workers are out, a truck is on the road, a forklift has been at work and
         // the helicopter's free cash is on offer.
-        Do(R"({"cmd":"advance","seconds":75})");
+        Do("{\"cmd\":\"advance\",\"seconds\":" + std::to_string(WarmUpSeconds()) + "}");
     }
+    virtual int WarmUpSeconds() const { return 75; }
     nlohmann::json Do(const std::string& line) { return runner->HandleLine(line); }
 
     // Where the game camera sees the centre of the first active collider tagged `tag`.
@@ -55,6 +57,25 @@ protected:
         if (!c || !cam || !cam->m_camera) return std::nullopt;
         const engine::Vec3 p = cam->m_camera->WorldToScreenPoint(c->transform().TransformPoint(c->center));
         return engine::Vec2{p.x, p.y};
+    }
+    // A worker picking in the vineyard, seen where the camera's ray meets the vineyard's box
+    // before the worker's own: play on until one stands there.
+    std::optional<engine::Vec2> WorkerInsideVineyard() {
+        CameraCtrl* cam = CameraCtrl::Instance();
+        if (!cam || !cam->m_camera) return std::nullopt;
+        for (int tries = 0; tries < 240; ++tries) {
+            for (engine::Collider* c : engine::Collider::All()) {
+                engine::GameObject* go = c->gameObject();
+                if (!go || go->Tag() != "Worker" || !c->IsActiveAndEnabled() || !go->ActiveInHierarchy()) continue;
+                const engine::Vec3 p = cam->m_camera->WorldToScreenPoint(c->transform().TransformPoint(c->center));
+                if (p.x < 0 || p.x > 540 || p.y < 0 || p.y > 960) continue;
+                const engine::Ray ray = engine::Physics::ScreenPointToRay(*cam->m_camera, {p.x, p.y});
+                const auto hit = engine::Physics::Raycast(ray, cam->rayLength, cam->rayMask);
+                if (hit && hit->gameObject && hit->gameObject->Tag() == "Grape") return engine::Vec2{p.x, p.y};
+            }
+            Do(R"({"cmd":"advance","seconds":0.25})");
+        }
+        return std::nullopt;
     }
     // The centre of a shown HUD widget.
     static std::optional<engine::Vec2> Hud(const std::string& path) {
@@ -120,6 +141,22 @@ TEST_F(TapRoutingTest, ATapGoesToWhatIsDrawnOnTopThere) {
         ASSERT_TRUE(q);
         EXPECT_EQ(TapAndSee(*q + engine::Vec2{20, 0}), row.receiver) << "beside " << row.where;
     }
+}
+
+// The first minute, while the workers pick inside the vineyard's tap box: the ray through a
+// picking worker meets the vineyard's box before the worker, yet the tap speeds the worker up.
+class TapRoutingInTheFieldTest : public TapRoutingTest {
+protected:
+    int WarmUpSeconds() const override { return 3; }
+};
+
+TEST_F(TapRoutingInTheFieldTest, AWorkerPickingInTheVineyardTakesTheTapFromTheVineyard) {
+    const auto p = WorkerInsideVineyard();
+    ASSERT_TRUE(p) << "no worker was seen inside the vineyard's tap box";
+    EXPECT_EQ(TapAndSee(*p), "Worker") << "a tap on a picking worker at " << p->x << "," << p->y;
+    const auto q = WorkerInsideVineyard();
+    ASSERT_TRUE(q);
+    EXPECT_EQ(TapAndSee(*q + engine::Vec2{20, 0}), "Worker") << "beside a picking worker";
 }
 
 }  // namespace
