@@ -14,10 +14,14 @@
 
 #include "app/Runner.h"
 #include "app/Session.h"
+#include "core/Send.h"
+#include "core/ToolMgr.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/Graphic.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/widgets/UIRoot.h"
 #include "screens/CameraCtrl.h"
@@ -28,6 +32,8 @@
 #include "vineyard/TruckView.h"
 #include "vineyard/WorkerView.h"
 #include "winery/ForkliftView.h"
+#include "winery/TrainCarriageView.h"
+#include "winery/TrainCtrl.h"
 
 namespace winery::test {
 namespace {
@@ -48,6 +54,7 @@ protected:
         Do("{\"cmd\":\"advance\",\"seconds\":" + std::to_string(WarmUpSeconds()) + "}");
     }
     virtual int WarmUpSeconds() const { return 75; }
+    void ExpectEverySpotComesClearOfTheHud();
     nlohmann::json Do(const std::string& line) { return runner->HandleLine(line); }
 
     // Where the game camera sees the centre of the first active collider tagged `tag`.
@@ -141,6 +148,105 @@ TEST_F(TapRoutingTest, ATapGoesToWhatIsDrawnOnTopThere) {
         ASSERT_TRUE(q);
         EXPECT_EQ(TapAndSee(*q + engine::Vec2{20, 0}), row.receiver) << "beside " << row.where;
     }
+}
+
+// Zoomed in at any size, the player can pan every tappable spot of the estate (each building's
+// box, its centre and the middle of each corner, and where each actor stands now) out from
+// under the HUD: some pan the drag allows puts the spot on screen, clear of every HUD widget
+// by half the smallest tap area, and a tap there reaches the world rather than the HUD.
+void TapRoutingTest::ExpectEverySpotComesClearOfTheHud() {
+    CameraCtrl* cam = CameraCtrl::Instance();
+    ASSERT_TRUE(cam && cam->m_camera);
+    BaseWindow* hud = WindowMgr::Instance().GetWindow("BattleWindow");
+    ASSERT_TRUE(hud);
+    std::vector<engine::ScreenRect> covered;
+    for (engine::Graphic* g : hud->gameObject()->GetComponentsInChildren<engine::Graphic>()) {
+        engine::GameObject* go = g->gameObject();
+        // The full-screen tap catcher passes taps to the world; the sale pop-up is passing feedback.
+        if (!go->ActiveInHierarchy() || go->Name() == "etCtrl" || go->Name() == "SalePopup" ||
+            (go->transform().Parent() && go->transform().Parent()->gameObject()->Name() == "SalePopup"))
+            continue;
+        covered.push_back(engine::UISystem::ScreenRectOf(go));
+    }
+    ASSERT_FALSE(covered.empty());
+    struct Spot {
+        std::string what;
+        engine::Vec3 world;
+    };
+    std::vector<Spot> spots;
+    for (engine::Collider* c : engine::Collider::All()) {
+        engine::GameObject* go = c->gameObject();
+        if (!go || !c->IsActiveAndEnabled() || !go->ActiveInHierarchy() || !(cam->rayMask & (1u << c->Layer())))
+            continue;
+        spots.push_back({go->Tag() + " " + go->Name(), c->transform().TransformPoint(c->center)});
+        const auto* box = dynamic_cast<const engine::BoxCollider*>(c);
+        if (!box || go->Tag() == "Worker" || go->Tag() == "Truck" || go->Tag() == "Forklift") continue;
+        for (int corner = 0; corner < 4; ++corner) {
+            const engine::Vec3 local{c->center.x + ((corner & 1) ? 0.25f : -0.25f) * box->size.x, c->center.y,
+                                     c->center.z + ((corner & 2) ? 0.25f : -0.25f) * box->size.z};
+            spots.push_back({go->Tag() + " " + go->Name() + " corner " + std::to_string(corner),
+                             c->transform().TransformPoint(local)});
+        }
+    }
+    // The train's carriages, where the forklifts unload and a sale shows.
+    ASSERT_TRUE(TrainCtrl::Existing());
+    for (const auto& carriage : TrainCtrl::Existing()->carriageList)
+        if (carriage && carriage->go) spots.push_back({"train carriage " + carriage->go->Name(), carriage->go->transform().Position()});
+    ASSERT_GE(spots.size(), 6u);
+    const float w = static_cast<float>(engine::Screen::Width());
+    const float h = static_cast<float>(engine::Screen::Height());
+    const float pad = CameraCtrl::MIN_TAP_PIXELS * 0.5f;
+    auto clear = [&](engine::Vec2 p) {
+        if (p.x < pad || p.x > w - pad || p.y < pad || p.y > h - pad) return false;
+        for (const engine::ScreenRect& r : covered)
+            if (p.x > r.Min().x - pad && p.x < r.Max().x + pad && p.y > r.Min().y - pad && p.y < r.Max().y + pad)
+                return false;
+        return true;
+    };
+    const engine::Vec3 home = cam->transform().Position();
+    const float startSize = cam->m_camera->orthographicSize;
+    for (const float size : {2.0f, 4.5f, 10.5f}) {
+        cam->m_camera->orthographicSize = size;
+        // Ask the drag for camera places over a wide grid; it clamps each to what the pan allows.
+        const engine::Vec2 down{w / 2, h / 2};
+        Send::SendMsg(SendType::CtrlDown, {down});
+        const float m = cam->moveMul * (size / CameraCtrl::PAN_REFERENCE_ORTHSIZE);
+        std::vector<bool> found(spots.size(), false);
+        std::vector<engine::Vec2> where(spots.size());
+        for (float gx = -45; gx <= 35; gx += 0.5f)
+            for (float gz = -50; gz <= 30; gz += 0.5f) {
+                const engine::Vec3 want{gx - home.x, 0, gz - home.z};
+                const engine::Vec3 d = ToolMgr::GetRotPos(want, {0, 0, 0}, -CameraCtrl::PAN_ROTATION, true);
+                Send::SendMsg(SendType::CtrlDrag, {engine::Vec2{down.x - d.x * w / m, down.y - d.z * h / m}});
+                cam->transform().SetPosition(cam->targetPos);
+                for (size_t i = 0; i < spots.size(); ++i) {
+                    if (found[i]) continue;
+                    const engine::Vec3 s = cam->m_camera->WorldToScreenPoint(spots[i].world);
+                    if (!clear({s.x, s.y})) continue;
+                    found[i] = true;
+                    where[i] = {s.x, s.y};
+                }
+            }
+        Send::SendMsg(SendType::CtrlUp, {down});
+        for (size_t i = 0; i < spots.size(); ++i) {
+            EXPECT_TRUE(found[i]) << "at size " << size << " no pan brings " << spots[i].what
+                                  << " out from under the HUD";
+        }
+        // A tap at a clear point is not stopped by the HUD.
+        for (size_t i = 0; i < spots.size(); ++i) {
+            if (!found[i]) continue;
+            engine::GameObject* top = engine::UISystem::Raycast(where[i]);
+            EXPECT_TRUE(!top || top->Name() == "etCtrl") << spots[i].what << " at " << where[i].x << "," << where[i].y
+                                                         << " is under " << top->Name();
+        }
+    }
+    cam->m_camera->orthographicSize = startSize;
+    cam->transform().SetPosition(home);
+    cam->targetPos = home;
+}
+
+TEST_F(TapRoutingTest, AtEveryZoomAPanBringsEveryTappableSpotOutFromUnderTheHud) {
+    ExpectEverySpotComesClearOfTheHud();
 }
 
 // The first minute, while the workers pick inside the vineyard's tap box: the ray through a
