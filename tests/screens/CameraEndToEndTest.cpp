@@ -15,8 +15,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "screens/CameraCtrl.h"
+#include "support/InProcessGame.h"
 #include "support/RunWinery.h"
-#include "support/WorldTest.h"
 #include "winery/MachineMgr.h"
 
 namespace winery::test {
@@ -24,24 +24,14 @@ namespace {
 
 using nlohmann::json;
 
-class CameraEndToEndTest : public WorldTest {
+class CameraEndToEndTest : public InProcessGameTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        app::Options o;
-        o.headless = true;
-        o.store = ":memory:";
-        o.logLevel = "off";
-        session = std::make_unique<app::Session>(o, WINERY_EXE);
-        runner = std::make_unique<app::Runner>(*session);
         // Past the tutorial, whose guide window would take the pointer instead of the HUD.
-        engine::Storage::Current().SetInt("TutorialID", 2);
+        Boot();
         ASSERT_TRUE(Do(R"({"cmd":"advance","seconds":4})")["ok"]);
     }
-    json Do(const std::string& line) { return runner->HandleLine(line); }
-
-    std::unique_ptr<app::Session> session;
-    std::unique_ptr<app::Runner> runner;
 };
 
 TEST_F(CameraEndToEndTest, TapObjectMachineOpensItsWindowAndTheBuyButtonPays) {

@@ -27,8 +27,8 @@
 #include "engine/physics/Physics.h"
 #include "screens/BattleWindow.h"
 #include "screens/CameraCtrl.h"
+#include "support/InProcessGame.h"
 #include "support/RunWinery.h"
-#include "support/WorldTest.h"
 #include "ui/WindowMgr.h"
 #include "winery/OfficeGroup.h"
 #include "winery/OfficeMgr.h"
@@ -169,22 +169,7 @@ std::string Describe(const std::string& screen, const std::vector<Finding>& find
     return out;
 }
 
-class LegibilityTest : public WorldTest {
-protected:
-    void Boot(bool tutorialDone) {
-        app::Options o;
-        o.headless = true;
-        o.store = ":memory:";
-        o.logLevel = "off";
-        session = std::make_unique<app::Session>(o, WINERY_EXE);
-        runner = std::make_unique<app::Runner>(*session);
-        if (tutorialDone) engine::Storage::Current().SetInt("TutorialID", 2);
-    }
-    nlohmann::json Do(const std::string& line) { return runner->HandleLine(line); }
-
-    std::unique_ptr<app::Session> session;
-    std::unique_ptr<app::Runner> runner;
-};
+class LegibilityTest : public InProcessGameTest {};
 
 TEST_F(LegibilityTest, EveryLabelOfPlayAndOfEveryWindowIsLargeAndContrastedEnough) {
     Boot(true);

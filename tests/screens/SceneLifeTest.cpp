@@ -16,8 +16,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "support/InProcessGame.h"
 #include "support/RunWinery.h"
-#include "support/WorldTest.h"
 #include "vineyard/TruckView.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineMgr.h"
@@ -29,18 +29,12 @@ float QDot(engine::Quat a, engine::Quat b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
 
-class SceneLifeTest : public WorldTest {
+class SceneLifeTest : public InProcessGameTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        app::Options o;
-        o.headless = true;
-        o.store = ":memory:";
-        o.logLevel = "off";
-        session = std::make_unique<app::Session>(o, WINERY_EXE);
-        runner = std::make_unique<app::Runner>(*session);
-        engine::Storage::Current().SetInt("TutorialID", 2);
-        runner->HandleLine(R"({"cmd":"advance","seconds":5})");
+        Boot();
+        Do(R"({"cmd":"advance","seconds":5})");
         life = engine::Scene::Active().FindObjectOfType<SceneLife>();
         ASSERT_NE(life, nullptr);
         sparks =
@@ -49,10 +43,8 @@ protected:
         model = engine::Collider::FindTagged("Machine")->transform().Find("Machine");
         ASSERT_NE(model, nullptr);
     }
-    void Frames(int n) { runner->HandleLine(R"({"cmd":"frames","n":)" + std::to_string(n) + "}"); }
+    void Frames(int n) { Do(R"({"cmd":"frames","n":)" + std::to_string(n) + "}"); }
 
-    std::unique_ptr<app::Session> session;
-    std::unique_ptr<app::Runner> runner;
     SceneLife* life = nullptr;
     engine::ParticleSystem* sparks = nullptr;
     engine::Transform* model = nullptr;

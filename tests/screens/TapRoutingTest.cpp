@@ -25,8 +25,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/widgets/UIRoot.h"
 #include "screens/CameraCtrl.h"
+#include "support/InProcessGame.h"
 #include "support/RunWinery.h"
-#include "support/WorldTest.h"
 #include "ui/BaseWindow.h"
 #include "ui/WindowMgr.h"
 #include "vineyard/TruckView.h"
@@ -38,24 +38,17 @@
 namespace winery::test {
 namespace {
 
-class TapRoutingTest : public WorldTest {
+class TapRoutingTest : public InProcessGameTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        app::Options o;
-        o.headless = true;
-        o.store = ":memory:";
-        o.logLevel = "off";
-        session = std::make_unique<app::Session>(o, WINERY_EXE);
-        runner = std::make_unique<app::Runner>(*session);
-        engine::Storage::Current().SetInt("TutorialID", 2);
+        Boot();
         // By now the workers are out, a truck is on the road, a forklift has been at work and
         // the helicopter's free cash is on offer.
         Do("{\"cmd\":\"advance\",\"seconds\":" + std::to_string(WarmUpSeconds()) + "}");
     }
     virtual int WarmUpSeconds() const { return 75; }
     void ExpectEverySpotComesClearOfTheHud();
-    nlohmann::json Do(const std::string& line) { return runner->HandleLine(line); }
 
     // Where the game camera sees the centre of the first active collider tagged `tag`.
     static std::optional<engine::Vec2> Seen(const std::string& tag) {
@@ -114,9 +107,6 @@ protected:
         Do(R"({"cmd":"advance","seconds":1.5})");
         return got;
     }
-
-    std::unique_ptr<app::Session> session;
-    std::unique_ptr<app::Runner> runner;
 };
 
 TEST_F(TapRoutingTest, ATapGoesToWhatIsDrawnOnTopThere) {

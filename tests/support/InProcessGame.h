@@ -1,0 +1,37 @@
+// Test fixture: the real game in this process, headless on a memory store, driven through
+// the automation protocol's runner; for tests that look into the live scene as it plays.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Runner.h"
+#include "app/Session.h"
+#include "engine/storage/KeyValueStore.h"
+#include "support/WorldTest.h"
+
+namespace winery::test {
+
+class InProcessGameTest : public WorldTest {
+protected:
+    // Starts the game; with `tutorialDone` the save holds a finished tutorial, as a returning
+    // player's does, so the guide window does not take the pointer.
+    void Boot(bool tutorialDone = true) {
+        app::Options o;
+        o.headless = true;
+        o.store = ":memory:";
+        o.logLevel = "off";
+        session = std::make_unique<app::Session>(o, WINERY_EXE);
+        runner = std::make_unique<app::Runner>(*session);
+        if (tutorialDone) engine::Storage::Current().SetInt("TutorialID", 2);
+    }
+    // One protocol command and its answer.
+    nlohmann::json Do(const std::string& line) { return runner->HandleLine(line); }
+
+    std::unique_ptr<app::Session> session;
+    std::unique_ptr<app::Runner> runner;
+};
+
+}  // namespace winery::test
