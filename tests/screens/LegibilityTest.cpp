@@ -24,6 +24,7 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRoot.h"
 #include "refdata/RefOffice.h"
+#include "rewards/OfflineWindow.h"
 #include "engine/physics/Physics.h"
 #include "screens/BattleWindow.h"
 #include "screens/CameraCtrl.h"
@@ -183,7 +184,7 @@ TEST_F(LegibilityTest, EveryLabelOfPlayAndOfEveryWindowIsLargeAndContrastedEnoug
     Do(R"({"cmd":"frames","n":2})");
     failures += Describe("play", CheckScreen());
     for (const char* window :
-         {"GrapeUpgradeWindow", "MachineUpgradeWindow", "OfficeUpgradeWindow", "FlyRewardWindow", "OfflineWindow",
+         {"GrapeUpgradeWindow", "MachineUpgradeWindow", "OfficeUpgradeWindow", "FlyRewardWindow",
           "DoubleRVWindow", "ADUpWindow", "MsgTipWindow", "ShopWindow", "SignWindow", "MainWindow", "PauseWindow",
           "SettingWindow", "GameOverWindow", "CheatWindow"}) {
         WindowMgr::Instance().OpenWindow(window);
@@ -192,6 +193,15 @@ TEST_F(LegibilityTest, EveryLabelOfPlayAndOfEveryWindowIsLargeAndContrastedEnoug
         WindowMgr::Instance().CloseWindow(window);
         Do(R"({"cmd":"advance","seconds":1})");
     }
+    // The welcome-back window as a returning player meets it: an offer for five minutes'
+    // earnings after an hour away, its amounts filled in.
+    Do(R"({"cmd":"advance","seconds":1})");
+    ASSERT_NE(OfflineWindow::Instance(), nullptr);
+    OfflineWindow::Instance()->OpenWindow(300, 3600);
+    Do(R"({"cmd":"advance","seconds":1})");
+    failures += Describe("OfflineWindow (offer)", CheckScreen());
+    WindowMgr::Instance().CloseWindow("OfflineWindow");
+    Do(R"({"cmd":"advance","seconds":1})");
     // With cash to spend the buy buttons turn blue; with every stat at its maximum the
     // office's sheet shows its banner.
     CurrencyMgr::Instance().SetGold(1e9);
