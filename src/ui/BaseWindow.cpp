@@ -35,6 +35,7 @@ void BaseWindow::EnsureCreated() {
     engine::OpacityGroup* group = gameObject()->GetComponent<engine::OpacityGroup>();
     if (!group) group = gameObject()->AddComponent<engine::OpacityGroup>();
     canvasGroup = group;
+    m_blocksTaps = group->blocksRaycasts;
 }
 
 void BaseWindow::DoOpen() {
@@ -54,6 +55,7 @@ void BaseWindow::DoClose(bool needPlay) {
     ClearMsg();
     OnPreClose();
     if (needPlay) {
+        if (engine::OpacityGroup* group = canvasGroup.Get()) group->blocksRaycasts = false;
         PlayCloseAnim();
     } else {
         // A running open animation would otherwise still call OnOpen on the closed window.
@@ -77,7 +79,10 @@ void BaseWindow::CloseWindow() {
 void BaseWindow::ResetWindow() {
     transform().SetLocalPosition(windowInfo()->openPos);
     transform().SetLocalScale({1, 1, 1});
-    if (engine::OpacityGroup* group = canvasGroup.Get()) group->alpha = 1.0f;
+    if (engine::OpacityGroup* group = canvasGroup.Get()) {
+        group->alpha = 1.0f;
+        group->blocksRaycasts = m_blocksTaps;
+    }
 }
 
 void BaseWindow::StopAnim() {

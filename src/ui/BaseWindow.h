@@ -5,6 +5,10 @@
 //
 // Open:  hasOpen, reset, OnPreOpen, InitMsg, show, open animation (then OnOpen), mask.
 // Close: hasOpen off, ClearMsg, OnPreClose, close animation (then OnClose: free the mask, hide).
+//
+// Decision: a closing window stays drawn while its close animation runs but takes no taps;
+// they reach what lies beneath, as the player sees it (the game under the fading loading
+// screen takes the first tap). The next open gives the window back its template's setting.
 #pragma once
 
 #include <string>
@@ -90,6 +94,7 @@ private:
     engine::TweenHandle fadeTweener;
     engine::WeakRef<engine::OpacityGroup> canvasGroup;
     bool m_created = false;
+    bool m_blocksTaps = true;  // the template's own setting, restored on every open
 };
 
 }  // namespace winery

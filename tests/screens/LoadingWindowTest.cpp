@@ -7,6 +7,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "screens/LoadingWindow.h"
+#include "support/InProcessGame.h"
 #include "support/WorldTest.h"
 #include "ui/UIRootTwoD.h"
 #include "ui/WindowMgr.h"
@@ -67,6 +68,23 @@ TEST_P(LoadingHandOverTest, HandsOverAtTheLaterOfThreeSecondsAndTheEndOfStartUp)
 
 INSTANTIATE_TEST_SUITE_P(StartUps, LoadingHandOverTest,
                          ::testing::Values(HandOverCase{1.0, 3.0}, HandOverCase{5.0, 5.0}));
+
+// The loading screen fades out over the game for a moment after play has begun; a tap the
+// player makes on the game in that moment reaches the game, not the fading screen.
+class LoadingFadeTest : public InProcessGameTest {};
+
+TEST_F(LoadingFadeTest, TheFirstTapOnTheVineyardAfterLoadingOpensItsSheet) {
+    Boot();
+    for (int frame = 0; frame < 600 && !WindowMgr::Instance().GetWindow("BattleWindow")->hasOpen; ++frame)
+        Do(R"({"cmd":"frames","n":1})");
+    ASSERT_TRUE(WindowMgr::Instance().GetWindow("BattleWindow")->hasOpen);
+    ASSERT_TRUE(LoadingWindow::Instance()->gameObject()->ActiveSelf()) << "the loading screen is still fading";
+
+    const nlohmann::json tap = Do(R"({"cmd":"tapObject","tag":"Grape"})");
+    Do(R"({"cmd":"frames","n":2})");
+    EXPECT_EQ(tap.value("target", ""), "UIRoot/NormalCanvas/Win_BattleWindow/Root/etCtrl");
+    EXPECT_TRUE(WindowMgr::Instance().GetWindow("GrapeUpgradeWindow")->hasOpen);
+}
 
 }  // namespace
 }  // namespace winery::test

@@ -178,6 +178,13 @@ TEST_F(BaseWindowTest, TapOutsideTheWidgetsClosesAndInsideDoesNot) {
     EXPECT_EQ(Take(), (Calls{"ProbeA.ClearMsg", "ProbeA.OnPreClose"})) << "ClearMsg before the animation ends";
     Advance(0.4);
     EXPECT_EQ(Take(), Calls{"ProbeA.OnClose"});
+
+    // A closing window lets taps through; opened again, it takes them as before.
+    Windows().OpenWindow<ProbeA>();
+    Advance(0.4);
+    Take();
+    Tap({30, 60});
+    EXPECT_FALSE(window->hasOpen) << "the reopened window takes taps again";
 }
 
 }  // namespace
