@@ -33,8 +33,8 @@ public:
     // How much bigger a building grows at the top of its pop, and the pop's length.
     static constexpr float POP_SCALE = 1.12f;
     static constexpr float POP_TIME = 0.3f;
-    // The sound of a level bought ("Sound/" + this).
-    static constexpr const char* LEVEL_UP_SOUND = "levelup.wav";
+    // The sound of a level bought: the clip "Sound/levelup" (resources/Sound/levelup.wav).
+    static constexpr const char* LEVEL_UP_SOUND = "levelup";
 
     // The total level of the stats of the building with this tap tag (0 when absent).
     static int TotalLevel(const std::string& tag);
