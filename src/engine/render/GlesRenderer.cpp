@@ -26,8 +26,8 @@ namespace {
 // Every program binds its attributes to these slots at link time, so a vertex layout is
 // described once and means the same in every pass. Eight is the least a context offers.
 // The fifth slot holds texture coordinates in the UI and shadow passes and the sway of a
-// corner or an instance in the world passes: no program reads both, and GLSL ES allows two
-// names on one slot when a program uses only one of them.
+// corner or an instance in the world passes: no program reads both, and a program binds only
+// the names it has, so the instance pass keeps to eight slots.
 enum Attribute : GLuint {
     A_POSITION = 0,
     A_NORMAL = 1,
@@ -292,8 +292,10 @@ GLuint Link(const char* vs, const char* fs) {
     const GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
-    for (GLuint slot = 0; slot < ATTRIBUTE_COUNT; ++slot) glBindAttribLocation(p, slot, ATTRIBUTE_NAMES[slot]);
-    glBindAttribLocation(p, A_SWAY, SWAY_ATTRIBUTE_NAME);
+    // Only the names the program's source has, so no program has two names on one slot.
+    for (GLuint slot = 0; slot < ATTRIBUTE_COUNT; ++slot)
+        if (std::strstr(vs, ATTRIBUTE_NAMES[slot])) glBindAttribLocation(p, slot, ATTRIBUTE_NAMES[slot]);
+    if (std::strstr(vs, SWAY_ATTRIBUTE_NAME)) glBindAttribLocation(p, A_SWAY, SWAY_ATTRIBUTE_NAME);
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
