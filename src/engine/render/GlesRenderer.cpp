@@ -340,9 +340,9 @@ struct GlesRenderer::Gl {
     struct Program {
         GLuint id = 0;
         GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1;
-        GLint time = -1;                                                       // the sway time
+        GLint time = -1;                                                      // the sway time
         GLint model = -1, normalMat = -1, color = -1, unlit = -1, sway = -1;  // per-mesh path
-        GLint screen = -1, tex = -1;                                           // UI
+        GLint screen = -1, tex = -1;                                          // UI
     };
     Program colored, settled, world, instances, perMesh, shadows, ui;  // colored: effects; settled: chunks
 
@@ -718,8 +718,8 @@ GlesRenderer::GlesRenderer(ProcLoader loader) : m_gl(std::make_unique<Gl>()) {
     glGenBuffers(1, &g.quadIndices);
     g.BindElementBuffer(g.quadIndices);
     g.Upload(GL_ELEMENT_ARRAY_BUFFER, quads.size() * sizeof(std::uint16_t), quads.data(), GL_STATIC_DRAW);
-    for (GLuint* b : {&g.instanceBuffer, &g.streamVertices, &g.streamIndices, &g.shadowBuffer, &g.effectBuffer,
-                      &g.uiBuffer})
+    for (GLuint* b :
+         {&g.instanceBuffer, &g.streamVertices, &g.streamIndices, &g.shadowBuffer, &g.effectBuffer, &g.uiBuffer})
         glGenBuffers(1, b);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &g.maxTextureSize);
     // Fixed for the renderer's life: depth compares and which winding faces the camera.

@@ -5,9 +5,9 @@
 #include <map>
 
 #include "engine/fx/ParticleSystem.h"
-#include "engine/render/BlobShadow.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/UiDraw.h"

@@ -166,7 +166,8 @@ protected:
 
 // Headless backend: builds frames and batches their meshes as a window would (streamed, one
 // shadow draw and one effects draw per view, one UI draw per run of quads on one texture
-// page), counts the draws, draws nothing, has no pixels. State changes and uploads stay 0: they belong to a real context.
+// page), counts the draws, draws nothing, has no pixels. State changes and uploads stay 0:
+// they belong to a real context.
 class NullRenderer final : public Renderer {
 public:
     void Draw(const FrameDesc& frame) override;

@@ -254,7 +254,8 @@ TEST(WorldBatcher, SwayingVinesStaySettledWithTheirSwayInTheirCorners) {
     };
     const std::vector<MeshDraw> meshes{vine(1, 0), vine(2, 1), At(3, {2, 0.5f, 0})};
     std::int64_t frame = 0;
-    for (; frame <= WorldBatcher::SETTLE_FRAMES; ++frame) b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
+    for (; frame <= WorldBatcher::SETTLE_FRAMES; ++frame)
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
     ASSERT_EQ(b.SettledMeshes(), 3);
     const WorldChunk* chunk = nullptr;
     for (const WorldChunk& c : b.Chunks())
