@@ -78,7 +78,8 @@ nlohmann::json StatsJson() {
                      {"settledMeshes", s.settledMeshes},
                      {"movingMeshes", s.movingMeshes},
                      {"chunkRebuilds", s.chunkRebuilds},
-                     {"culledMeshes", s.culledMeshes}};
+                     {"culledMeshes", s.culledMeshes},
+                     {"shadows", s.shadows}};
     if (const auto* gl = dynamic_cast<const engine::GlesRenderer*>(&r))
         j["drawPath"] = DrawPathName(gl->ActiveDrawPath());
     return j;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Send.h"
+#include "core/SoundMgr.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "screens/SettingsMgr.h"
 #include "vineyard/GrapeField.h"
 #include "vineyard/GrapeMgr.h"
 #include "vineyard/TruckView.h"
@@ -106,6 +108,9 @@ void SceneLife::CheckLevel(const std::string& tag, int& last) {
 void SceneLife::Celebrate(const std::string& tag) {
     engine::Collider* box = engine::Collider::FindTagged(tag);
     if (!box) return;
+    // The settings keep one switch for what the game plays, stored as the music switch.
+    if (SoundMgr* sound = SoundMgr::Existing(); sound && SettingsMgr::Instance().OpenMusic())
+        sound->PlaySound(LEVEL_UP_SOUND);
     const auto* shape = dynamic_cast<const engine::BoxCollider*>(box);
     const float top = shape ? shape->size.y : 1.0f;
     if (m_sparks) {

@@ -1,11 +1,12 @@
 // Small motions that make the estate look alive, driven from one per-frame step: the
 // wheels of the trucks and forklifts turn as they drive (by the distance covered), the press
 // machine shakes while it presses, and every level-up celebrates on its building with a
-// burst of gold sparks and a short scale pop. Made with the game scene; it finds the
-// buildings as the pool brings them and hears the owners' upgrade messages (a level is
-// celebrated only when a stat's level rose, not on the boosts that send the same
-// messages). The vines stand still: the renderer draws what stays put from merged static
-// chunks, and a swaying field would move most of the estate's meshes every frame.
+// burst of gold sparks, a short scale pop and the level-up sound (LEVEL_UP_SOUND, unless the
+// player switched sound off; headless runs play it on the silent audio device). Made with
+// the game scene; it finds the buildings as the pool brings them and hears the owners'
+// upgrade messages (a level is celebrated only when a stat's level rose, not on the boosts
+// that send the same messages). The vines sway, but not from here: their view marks them
+// and the renderer bends them on the GPU, so the field stays in its static chunks.
 #pragma once
 
 #include <string>
@@ -32,10 +33,12 @@ public:
     // How much bigger a building grows at the top of its pop, and the pop's length.
     static constexpr float POP_SCALE = 1.12f;
     static constexpr float POP_TIME = 0.3f;
+    // The sound of a level bought: the clip "Sound/levelup" (resources/Sound/levelup.wav).
+    static constexpr const char* LEVEL_UP_SOUND = "levelup";
 
     // The total level of the stats of the building with this tap tag (0 when absent).
     static int TotalLevel(const std::string& tag);
-    // Plays the celebration on the building with this tap tag.
+    // Plays the celebration (sparks, pop, sound) on the building with this tap tag.
     void Celebrate(const std::string& tag);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "core/ToolMgr.h"
 #include "core/Util.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -26,6 +27,11 @@ void GrapeItemView::Show(bool show) {
 
 void GrapeView::Init(GrapeInfo* _info) {
     grapeInfo = _info;
+    // The vine (trunk, leaves and bunches) sways in the wind about its foot.
+    for (engine::MeshRenderer* mesh : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        mesh->sway = 1.0f;
+        mesh->swayRoot = transform().Position();
+    }
     pageList.clear();
     grapeList.clear();
     for (engine::Transform* child : transform().Children()) {

@@ -1,7 +1,8 @@
 // The look of one vine: a ripe vine shows a random handful of leaves and bunches that pop
 // in, a regrowing one shows none; while regrowing the view asks its vine once a second
-// whether it is ripe again. GrapeInfo attaches and initialises it; GrapeItemView is one
-// leaf or bunch.
+// whether it is ripe again. The vine's meshes sway gently in the wind about its foot (the
+// renderer bends them, so they still settle into its static chunks). GrapeInfo attaches and
+// initialises it; GrapeItemView is one leaf or bunch.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,7 @@
 // The estate's small motions in the running game: a level bought celebrates on its
-// building (sparks and a scale pop that settles back), a boost that sends the same upgrade
-// message does not, and the press shakes only while it has grapes to press.
+// building (sparks, a scale pop that settles back and the level-up sound, which the sound
+// switch silences), a boost that sends the same upgrade message does not, and the press
+// shakes only while it has grapes to press.
 #include "screens/SceneLife.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,14 @@
 
 #include "app/Runner.h"
 #include "app/Session.h"
-#include "model/CurrencyMgr.h"
+#include "engine/audio/Audio.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "model/CurrencyMgr.h"
+#include "screens/SettingsMgr.h"
 #include "support/InProcessGame.h"
 #include "support/RunWinery.h"
 #include "vineyard/TruckView.h"
@@ -42,6 +45,7 @@ protected:
         ASSERT_NE(sparks, nullptr);
         model = engine::Collider::FindTagged("Machine")->transform().Find("Machine");
         ASSERT_NE(model, nullptr);
+        engine::AudioMixer::StopAll();
     }
     void Frames(int n) { Do(R"({"cmd":"frames","n":)" + std::to_string(n) + "}"); }
 
@@ -56,14 +60,26 @@ TEST_F(SceneLifeTest, ALevelBoughtCelebratesOnItsBuildingAndABoostDoesNot) {
     Frames(3);
     EXPECT_EQ(sparks->ParticleCount(), 0);
     EXPECT_FLOAT_EQ(model->LocalScale().x, 1.0f);
+    EXPECT_EQ(engine::AudioMixer::ActiveVoices(), 0);
 
     CurrencyMgr::Instance().SetGold(1e6);
     group->GetData(MachineDataType::ProductSpeed)->LvUp(false);
     Frames(4);
     EXPECT_GT(sparks->ParticleCount(), 0) << "sparks over the press house";
     EXPECT_GT(model->LocalScale().x, 1.0f) << "the press pops";
+    EXPECT_EQ(engine::AudioMixer::ActiveVoices(), 1) << "the level-up sound plays";
     Frames(60);
     EXPECT_FLOAT_EQ(model->LocalScale().x, 1.0f) << "and settles back";
+    EXPECT_EQ(engine::AudioMixer::ActiveVoices(), 0) << "and ends";
+}
+
+TEST_F(SceneLifeTest, ALevelBoughtWithTheSoundSwitchedOffCelebratesInSilence) {
+    SettingsMgr::Instance().SetOpenMusic(false);
+    CurrencyMgr::Instance().SetGold(1e6);
+    MachineMgr::Instance().GetMachineGroup(0)->GetData(MachineDataType::ProductSpeed)->LvUp(false);
+    Frames(4);
+    EXPECT_GT(sparks->ParticleCount(), 0);
+    EXPECT_EQ(engine::AudioMixer::ActiveVoices(), 0);
 }
 
 TEST_F(SceneLifeTest, ThePressShakesOnlyWhileItHasGrapes) {

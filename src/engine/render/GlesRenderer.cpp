@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -24,12 +25,16 @@ namespace {
 
 // Every program binds its attributes to these slots at link time, so a vertex layout is
 // described once and means the same in every pass. Eight is the least a context offers.
+// The fifth slot holds texture coordinates in the UI and shadow passes and the sway of a
+// corner or an instance in the world passes: no program reads both, and a program binds only
+// the names it has, so the instance pass keeps to eight slots.
 enum Attribute : GLuint {
     A_POSITION = 0,
     A_NORMAL = 1,
     A_COLOR = 2,
     A_UNLIT = 3,
     A_UV = 4,
+    A_SWAY = 4,
     A_ROW0 = 5,  // the model matrix rows of an instance
     A_ROW1 = 6,
     A_ROW2 = 7,
@@ -37,11 +42,20 @@ enum Attribute : GLuint {
 };
 const char* const ATTRIBUTE_NAMES[ATTRIBUTE_COUNT] = {"aPos", "aNormal", "aColor", "aUnlit",
                                                       "aUv",  "aRow0",   "aRow1",  "aRow2"};
+constexpr const char* SWAY_ATTRIBUTE_NAME = "aSway";
 
 // A camera-facing particle corner.
 struct ColorVertex {
     Vec3 position;
     std::uint8_t color[4];
+};
+
+// A blob shadow's corner: world space, the shadow's colour and where on the disc it lies
+// (the centre at 0, 0; the rim at distance 1).
+struct ShadowVertex {
+    Vec3 position;
+    std::uint8_t color[4];
+    float u, v;
 };
 
 // A UI corner in window pixels (top-left origin), its atlas coordinates and its colour.
@@ -67,19 +81,26 @@ const VertexLayout MESH_LAYOUT{{{A_POSITION, 3, GL_FLOAT, GL_FALSE, offsetof(Mes
                                 {A_NORMAL, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, normal)}},
                                sizeof(MeshVertex)};
 const VertexLayout CHUNK_LAYOUT{{{A_POSITION, 3, GL_FLOAT, GL_FALSE, offsetof(LitVertex, position)},
-                                 {A_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(LitVertex, color)}},
+                                 {A_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(LitVertex, color)},
+                                 {A_SWAY, 2, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(LitVertex, sway)}},
                                 sizeof(LitVertex)};
 const VertexLayout WORLD_LAYOUT{{{A_POSITION, 3, GL_FLOAT, GL_FALSE, offsetof(WorldVertex, position)},
                                  {A_NORMAL, 3, GL_FLOAT, GL_FALSE, offsetof(WorldVertex, normal)},
                                  {A_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(WorldVertex, color)},
-                                 {A_UNLIT, 1, GL_FLOAT, GL_FALSE, offsetof(WorldVertex, unlit)}},
+                                 {A_UNLIT, 1, GL_FLOAT, GL_FALSE, offsetof(WorldVertex, unlit)},
+                                 {A_SWAY, 2, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(WorldVertex, sway)}},
                                 sizeof(WorldVertex)};
 const VertexLayout INSTANCE_LAYOUT{{{A_ROW0, 4, GL_FLOAT, GL_FALSE, offsetof(MeshInstance, row[0])},
                                     {A_ROW1, 4, GL_FLOAT, GL_FALSE, offsetof(MeshInstance, row[1])},
                                     {A_ROW2, 4, GL_FLOAT, GL_FALSE, offsetof(MeshInstance, row[2])},
                                     {A_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(MeshInstance, color)},
-                                    {A_UNLIT, 1, GL_FLOAT, GL_FALSE, offsetof(MeshInstance, unlit)}},
+                                    {A_UNLIT, 1, GL_FLOAT, GL_FALSE, offsetof(MeshInstance, unlit)},
+                                    {A_SWAY, 3, GL_FLOAT, GL_FALSE, offsetof(MeshInstance, sway)}},
                                    sizeof(MeshInstance)};
+const VertexLayout SHADOW_LAYOUT{{{A_POSITION, 3, GL_FLOAT, GL_FALSE, offsetof(ShadowVertex, position)},
+                                  {A_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(ShadowVertex, color)},
+                                  {A_UV, 2, GL_FLOAT, GL_FALSE, offsetof(ShadowVertex, u)}},
+                                 sizeof(ShadowVertex)};
 const VertexLayout COLOR_LAYOUT{{{A_POSITION, 3, GL_FLOAT, GL_FALSE, offsetof(ColorVertex, position)},
                                  {A_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(ColorVertex, color)}},
                                 sizeof(ColorVertex)};
@@ -106,17 +127,37 @@ constexpr std::size_t MAX_QUADS_PER_DRAW = 65536 / 4;
     "    return vec4(mix(lit, color.rgb, unlit), color.a);\n"    \
     "}\n"
 
-// Streamed meshes: corners already in world space with their colour.
+// The plants' sway, as SwayWeight and SwayOffset compute it on the CPU: uTime is the frame's
+// sway time. Its constants come from the same C++ constants.
+std::string SwayGlsl() {
+    char constants[160];
+    std::snprintf(constants, sizeof constants, "const float SWAY_AMPLITUDE = %.6f;\nconst float SWAY_HEIGHT = %.6f;\n",
+                  static_cast<double>(SWAY_AMPLITUDE), static_cast<double>(SWAY_HEIGHT));
+    return std::string("uniform float uTime;\n") + constants + R"(
+float SwayWeight(float height, float strength) {
+    float h = clamp(height / SWAY_HEIGHT, 0.0, 1.0);
+    return clamp(strength, 0.0, 1.0) * h * h;
+}
+vec3 SwayOffset(float weight, float phase) {
+    float a = 6.2831853 * (uTime / 4.0 + phase);
+    float b = 6.2831853 * (uTime / 3.0 + phase) + 1.0;
+    return vec3(sin(a), 0.0, 0.5 * sin(b)) * (weight * SWAY_AMPLITUDE);
+}
+)";
+}
+
+// Streamed meshes: corners already in world space with their colour and sway.
 const char* WORLD_VS = WINERY_LIGHTING R"(
 attribute vec3 aPos;
 attribute vec3 aNormal;
 attribute vec4 aColor;
 attribute float aUnlit;
+attribute vec2 aSway;
 uniform mat4 uViewProj;
 varying vec4 vColor;
 void main() {
     vColor = Shade(aNormal, aColor, aUnlit);
-    gl_Position = uViewProj * vec4(aPos, 1.0);
+    gl_Position = uViewProj * vec4(aPos + SwayOffset(aSway.x, aSway.y), 1.0);
 }
 )";
 // Instances of a shape's mesh: the model matrix comes as three rows per instance. Normals turn
@@ -130,6 +171,7 @@ attribute vec4 aRow1;
 attribute vec4 aRow2;
 attribute vec4 aColor;
 attribute float aUnlit;
+attribute vec3 aSway;  // its plant's root height, phase and sway strength
 uniform mat4 uViewProj;
 varying vec4 vColor;
 void main() {
@@ -141,10 +183,12 @@ void main() {
     vec3 x = cross(c1, c2);
     vec3 n = (x * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z) * sign(dot(c0, x));
     vColor = Shade(normalize(n), aColor, aUnlit);
+    world += SwayOffset(SwayWeight(world.y - aSway.x, aSway.z), aSway.y);
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
-// The reference path: one mesh per draw, placed and coloured by uniforms.
+// The reference path: one mesh per draw, placed, coloured and swayed by uniforms (it sways
+// as the batched paths do, so the pictures match at any time).
 const char* PER_MESH_VS = WINERY_LIGHTING R"(
 attribute vec3 aPos;
 attribute vec3 aNormal;
@@ -153,10 +197,13 @@ uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform vec4 uColor;
 uniform float uUnlit;
+uniform vec3 uSway;  // its plant's root height, phase and sway strength
 varying vec4 vColor;
 void main() {
     vColor = Shade(normalize(uNormalMat * aNormal), uColor, uUnlit);
-    gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+    vec4 world = uModel * vec4(aPos, 1.0);
+    world.xyz += SwayOffset(SwayWeight(world.y - uSway.x, uSway.z), uSway.y);
+    gl_Position = uViewProj * world;
 }
 )";
 #undef WINERY_LIGHTING
@@ -165,14 +212,42 @@ precision mediump float;
 varying vec4 vColor;
 void main() { gl_FragColor = vColor; }
 )";
-// Static chunks (lit when they were built) and particles: corners in world space with their
-// final colour, so all a corner costs is its place on screen.
+// Particles: corners in world space with their final colour.
 const char* COLORED_VS = R"(
 attribute vec3 aPos;
 attribute vec4 aColor;
 uniform mat4 uViewProj;
 varying vec4 vColor;
 void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+// Static chunks, lit when they were built: all a corner costs is its place on screen, moved
+// by its sway.
+const char* CHUNK_VS = R"(
+attribute vec3 aPos;
+attribute vec4 aColor;
+attribute vec2 aSway;  // its sway weight and its plant's phase
+uniform mat4 uViewProj;
+varying vec4 vColor;
+void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos + SwayOffset(aSway.x, aSway.y), 1.0); }
+)";
+// Blob shadows: the shadow's alpha over its inner third, falling smoothly from there to
+// nothing at the rim (flat at both ends of the fall), so it reads as a shadow with no edge.
+const char* SHADOW_VS = R"(
+attribute vec3 aPos;
+attribute vec4 aColor;
+attribute vec2 aUv;
+uniform mat4 uViewProj;
+varying vec4 vColor;
+varying vec2 vDisc;
+void main() { vColor = aColor; vDisc = aUv; gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+const char* SHADOW_FS = R"(
+precision mediump float;
+varying vec4 vColor;
+varying vec2 vDisc;
+void main() {
+    gl_FragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.3, 1.0, length(vDisc))));
+}
 )";
 const char* UI_VS = R"(
 attribute vec2 aPos;
@@ -217,7 +292,10 @@ GLuint Link(const char* vs, const char* fs) {
     const GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
-    for (GLuint slot = 0; slot < ATTRIBUTE_COUNT; ++slot) glBindAttribLocation(p, slot, ATTRIBUTE_NAMES[slot]);
+    // Only the names the program's source has, so no program has two names on one slot.
+    for (GLuint slot = 0; slot < ATTRIBUTE_COUNT; ++slot)
+        if (std::strstr(vs, ATTRIBUTE_NAMES[slot])) glBindAttribLocation(p, slot, ATTRIBUTE_NAMES[slot]);
+    if (std::strstr(vs, SWAY_ATTRIBUTE_NAME)) glBindAttribLocation(p, A_SWAY, SWAY_ATTRIBUTE_NAME);
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -249,7 +327,7 @@ const void* Offset(std::size_t bytes) {
 }
 
 // The passes of a frame; each sets its whole render state in ApplyPass.
-enum class Pass { Chunks, World, Instances, PerMesh, Effects, Ui };
+enum class Pass { Chunks, World, Instances, PerMesh, Shadows, Effects, Ui };
 
 using DrawElementsInstancedFn = void(GL_APIENTRY*)(GLenum, GLsizei, GLenum, const void*, GLsizei);
 using VertexAttribDivisorFn = void(GL_APIENTRY*)(GLuint, GLuint);
@@ -262,10 +340,11 @@ struct GlesRenderer::Gl {
     struct Program {
         GLuint id = 0;
         GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1;
-        GLint model = -1, normalMat = -1, color = -1, unlit = -1;  // per-mesh path
-        GLint screen = -1, tex = -1;                               // UI
+        GLint time = -1;                                                      // the sway time
+        GLint model = -1, normalMat = -1, color = -1, unlit = -1, sway = -1;  // per-mesh path
+        GLint screen = -1, tex = -1;                                          // UI
     };
-    Program colored, world, instances, perMesh, ui;  // colored: chunks and effects
+    Program colored, settled, world, instances, perMesh, shadows, ui;  // colored: effects; settled: chunks
 
     // Static buffers of each shape at each level of detail.
     struct MeshBuffers {
@@ -281,7 +360,7 @@ struct GlesRenderer::Gl {
     std::vector<std::vector<ChunkBuffers>> chunks;
     GLuint quadIndices = 0;
     // Rewritten every frame.
-    GLuint instanceBuffer = 0, streamVertices = 0, streamIndices = 0, effectBuffer = 0, uiBuffer = 0;
+    GLuint instanceBuffer = 0, streamVertices = 0, streamIndices = 0, shadowBuffer = 0, effectBuffer = 0, uiBuffer = 0;
 
     DrawElementsInstancedFn drawElementsInstanced = nullptr;
     VertexAttribDivisorFn vertexAttribDivisor = nullptr;
@@ -312,6 +391,7 @@ struct GlesRenderer::Gl {
     } state;
     RenderStats* stats = nullptr;
 
+    std::vector<ShadowVertex> shadowScratch;
     std::vector<ColorVertex> effectScratch;
     std::vector<UiVertex> uiScratch;
 
@@ -415,10 +495,17 @@ struct GlesRenderer::Gl {
                 SetDepth(true, true);
                 SetCull(true);
                 SetBlend(0);
-                UseProgram(pass == Pass::Chunks      ? colored.id
+                UseProgram(pass == Pass::Chunks      ? settled.id
                            : pass == Pass::World     ? world.id
                            : pass == Pass::Instances ? instances.id
                                                      : perMesh.id);
+                break;
+            case Pass::Shadows:
+                // Over the opaque ground, under what stands on it; overlapping shadows darken.
+                SetDepth(true, false);
+                SetCull(false);
+                SetBlend(1);
+                UseProgram(shadows.id);
                 break;
             case Pass::Effects:
                 SetDepth(true, false);
@@ -554,6 +641,8 @@ GlesRenderer::Gl::Program MakeProgram(const char* vs, const char* fs) {
     p.lightDir = glGetUniformLocation(p.id, "uLightDir");
     p.lightColor = glGetUniformLocation(p.id, "uLightColor");
     p.ambient = glGetUniformLocation(p.id, "uAmbient");
+    p.time = glGetUniformLocation(p.id, "uTime");
+    p.sway = glGetUniformLocation(p.id, "uSway");
     p.model = glGetUniformLocation(p.id, "uModel");
     p.normalMat = glGetUniformLocation(p.id, "uNormalMat");
     p.color = glGetUniformLocation(p.id, "uColor");
@@ -574,11 +663,14 @@ bool HasExtension(const char* name) {
 GlesRenderer::GlesRenderer(ProcLoader loader) : m_gl(std::make_unique<Gl>()) {
     Gl& g = *m_gl;
     g.stats = &m_stats;
-    g.world = MakeProgram(WORLD_VS, COLOR_FS);
-    g.perMesh = MakeProgram(PER_MESH_VS, COLOR_FS);
+    const std::string sway = SwayGlsl();
+    g.world = MakeProgram((sway + WORLD_VS).c_str(), COLOR_FS);
+    g.perMesh = MakeProgram((sway + PER_MESH_VS).c_str(), COLOR_FS);
+    g.settled = MakeProgram((sway + CHUNK_VS).c_str(), COLOR_FS);
     g.colored = MakeProgram(COLORED_VS, COLOR_FS);
+    g.shadows = MakeProgram(SHADOW_VS, SHADOW_FS);
     g.ui = MakeProgram(UI_VS, UI_FS);
-    m_ready = g.colored.id && g.world.id && g.perMesh.id && g.ui.id;
+    m_ready = g.colored.id && g.settled.id && g.world.id && g.perMesh.id && g.shadows.id && g.ui.id;
     if (!m_ready) return;
 
     // Instancing: core in OpenGL ES 3, an extension in ES 2 and WebGL 1.
@@ -595,7 +687,8 @@ GlesRenderer::GlesRenderer(ProcLoader loader) : m_gl(std::make_unique<Gl>()) {
             g.vertexAttribDivisor = reinterpret_cast<VertexAttribDivisorFn>(
                 loader((std::string("glVertexAttribDivisor") + suffix).c_str()));
         }
-        if (g.drawElementsInstanced && g.vertexAttribDivisor) g.instances = MakeProgram(INSTANCE_VS, COLOR_FS);
+        if (g.drawElementsInstanced && g.vertexAttribDivisor)
+            g.instances = MakeProgram((sway + INSTANCE_VS).c_str(), COLOR_FS);
         if (!g.instances.id) g.drawElementsInstanced = nullptr, g.vertexAttribDivisor = nullptr;
     }
 
@@ -625,7 +718,8 @@ GlesRenderer::GlesRenderer(ProcLoader loader) : m_gl(std::make_unique<Gl>()) {
     glGenBuffers(1, &g.quadIndices);
     g.BindElementBuffer(g.quadIndices);
     g.Upload(GL_ELEMENT_ARRAY_BUFFER, quads.size() * sizeof(std::uint16_t), quads.data(), GL_STATIC_DRAW);
-    for (GLuint* b : {&g.instanceBuffer, &g.streamVertices, &g.streamIndices, &g.effectBuffer, &g.uiBuffer})
+    for (GLuint* b :
+         {&g.instanceBuffer, &g.streamVertices, &g.streamIndices, &g.shadowBuffer, &g.effectBuffer, &g.uiBuffer})
         glGenBuffers(1, b);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &g.maxTextureSize);
     // Fixed for the renderer's life: depth compares and which winding faces the camera.
@@ -648,9 +742,10 @@ GlesRenderer::~GlesRenderer() {
         for (auto& c : view)
             for (GLuint id : {c.vbo, c.ibo})
                 if (id) glDeleteBuffers(1, &id);
-    for (GLuint id : {g.quadIndices, g.instanceBuffer, g.streamVertices, g.streamIndices, g.effectBuffer, g.uiBuffer})
+    for (GLuint id : {g.quadIndices, g.instanceBuffer, g.streamVertices, g.streamIndices, g.shadowBuffer,
+                      g.effectBuffer, g.uiBuffer})
         if (id) glDeleteBuffers(1, &id);
-    for (GLuint p : {g.colored.id, g.world.id, g.instances.id, g.perMesh.id, g.ui.id})
+    for (GLuint p : {g.colored.id, g.settled.id, g.world.id, g.instances.id, g.perMesh.id, g.shadows.id, g.ui.id})
         if (p) glDeleteProgram(p);
 }
 
@@ -665,8 +760,10 @@ DrawPath GlesRenderer::ActiveDrawPath() const {
 // ---- The passes ----
 
 namespace {
-void SetLight(const GlesRenderer::Gl::Program& p, const FrameDesc& frame, const Mat4& viewProj) {
+// The uniforms a world program takes from the frame: the view, the light, the sway time.
+void SetFrameUniforms(const GlesRenderer::Gl::Program& p, const FrameDesc& frame, const Mat4& viewProj) {
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniform1f(p.time, frame.swayTime);
     glUniform3f(p.lightDir, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
     glUniform3f(p.lightColor, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
     glUniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
@@ -715,7 +812,7 @@ void DrawChunks(GlesRenderer::Gl& g, std::vector<GlesRenderer::Gl::ChunkBuffers>
 void DrawStream(GlesRenderer::Gl& g, const FrameDesc& frame, const Mat4& viewProj, const WorldBatcher& batcher) {
     if (batcher.StreamRanges().empty()) return;
     g.ApplyPass(Pass::World);
-    SetLight(g.world, frame, viewProj);
+    SetFrameUniforms(g.world, frame, viewProj);
     g.EnableAttributes(GlesRenderer::Gl::Mask(WORLD_LAYOUT));
     g.BindArrayBuffer(g.streamVertices);
     g.Upload(GL_ARRAY_BUFFER, batcher.StreamVertices().size() * sizeof(WorldVertex), batcher.StreamVertices().data(),
@@ -733,7 +830,7 @@ void DrawStream(GlesRenderer::Gl& g, const FrameDesc& frame, const Mat4& viewPro
 void DrawInstances(GlesRenderer::Gl& g, const FrameDesc& frame, const Mat4& viewProj, const WorldBatcher& batcher) {
     if (batcher.Runs().empty()) return;
     g.ApplyPass(Pass::Instances);
-    SetLight(g.instances, frame, viewProj);
+    SetFrameUniforms(g.instances, frame, viewProj);
     g.EnableAttributes(GlesRenderer::Gl::Mask(MESH_LAYOUT) | GlesRenderer::Gl::Mask(INSTANCE_LAYOUT));
     g.BindArrayBuffer(g.instanceBuffer);
     g.Upload(GL_ARRAY_BUFFER, batcher.Instances().size() * sizeof(MeshInstance), batcher.Instances().data(),
@@ -766,8 +863,40 @@ void DrawPerMesh(GlesRenderer::Gl& g, const FrameDesc::CameraView& view) {
         glUniformMatrix3fv(g.perMesh.normalMat, 1, GL_FALSE, normal.data());
         glUniform4f(g.perMesh.color, m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform1f(g.perMesh.unlit, m.unlit ? 1.0f : 0.0f);
+        if (m.sway.strength > 0)
+            glUniform3f(g.perMesh.sway, m.sway.root.y, SwayPhase(m.sway.root), Clamp01(m.sway.strength));
+        else
+            glUniform3f(g.perMesh.sway, 0, 0, 0);
         g.DrawIndexed(mesh.indexCount, 0, mesh.vertexCount);
     }
+}
+
+// Every blob shadow of the view as a ground quad, blended, in one draw.
+void DrawShadows(GlesRenderer::Gl& g, const FrameDesc::CameraView& view, const Mat4& viewProj) {
+    if (view.shadows.empty()) return;
+    auto& v = g.shadowScratch;
+    v.clear();
+    for (const GroundShadow& s : view.shadows) {
+        ShadowVertex corner{{}, {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a)}, 0, 0};
+        for (const auto& [du, dv] : {std::pair{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}}) {
+            corner.position = s.center + s.axisU * du + s.axisV * dv;
+            corner.u = du;
+            corner.v = dv;
+            v.push_back(corner);
+        }
+    }
+    g.ApplyPass(Pass::Shadows);
+    glUniformMatrix4fv(g.shadows.viewProj, 1, GL_FALSE, viewProj.m);
+    g.EnableAttributes(GlesRenderer::Gl::Mask(SHADOW_LAYOUT));
+    g.BindArrayBuffer(g.shadowBuffer);
+    g.Upload(GL_ARRAY_BUFFER, v.size() * sizeof(ShadowVertex), v.data(), GL_STREAM_DRAW);
+    g.BindElementBuffer(g.quadIndices);
+    for (std::size_t first = 0; first < view.shadows.size(); first += MAX_QUADS_PER_DRAW) {
+        const std::size_t count = std::min(MAX_QUADS_PER_DRAW, view.shadows.size() - first);
+        g.PointAttributes(SHADOW_LAYOUT, first * 4 * sizeof(ShadowVertex), 0);
+        g.DrawIndexed(static_cast<GLsizei>(count * 6), 0, static_cast<long long>(count * 4));
+    }
+    g.stats->shadows += static_cast<int>(view.shadows.size());
 }
 
 // Particles as camera-facing quads, blended, in one draw per view.
@@ -823,7 +952,7 @@ void GlesRenderer::Draw(const FrameDesc& frame) {
         m_stats.meshes += static_cast<int>(view.meshes.size());
         if (path == DrawPath::PerMesh) {
             g.ApplyPass(Pass::PerMesh);
-            SetLight(g.perMesh, frame, viewProj);
+            SetFrameUniforms(g.perMesh, frame, viewProj);
             DrawPerMesh(g, view);
         } else {
             WorldBatcher& batcher = BatcherFor(i);
@@ -836,13 +965,15 @@ void GlesRenderer::Draw(const FrameDesc& frame) {
             m_stats.chunkRebuilds += batcher.RebuiltChunks();
             m_stats.culledMeshes += batcher.CulledMeshes();
             g.ApplyPass(Pass::Chunks);
-            glUniformMatrix4fv(g.colored.viewProj, 1, GL_FALSE, viewProj.m);
+            glUniformMatrix4fv(g.settled.viewProj, 1, GL_FALSE, viewProj.m);
+            glUniform1f(g.settled.time, frame.swayTime);
             DrawChunks(g, g.chunks[i], batcher);
             if (path == DrawPath::Instanced)
                 DrawInstances(g, frame, viewProj, batcher);
             else
                 DrawStream(g, frame, viewProj, batcher);
         }
+        DrawShadows(g, view, viewProj);
         DrawEffects(g, view, viewProj);
     }
     DrawUi(g, frame);

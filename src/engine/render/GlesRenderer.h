@@ -8,14 +8,19 @@
 //
 // One frame is a few passes, each with its state set in one place (ApplyPass):
 //   world    per view: the static chunks of settled meshes (lit when they were built, so
-//            their corners only need placing on screen), then the moving meshes
-//            (instanced per shape and level, or streamed in one buffer) lit per corner,
-//            all depth-tested
+//            their corners only need placing on screen, and bending with the wind where
+//            they belong to a swaying plant), then the moving meshes (instanced per shape
+//            and level, or streamed in one buffer) lit per corner, all depth-tested
+//   shadows  per view: every blob shadow as a ground quad in one blended draw, depth-tested
+//            against the world but writing no depth, its darkness fading out to its rim
 //   effects  per view: the particles as camera-facing quads in one blended draw
 //   ui       the widget quads from one texture atlas (glyphs, icons, panels) in as few
 //            draws as there are atlas pages in a row
 // DrawPath::PerMesh keeps the plain path (one draw and a set of uniforms per mesh, the
 // same meshes and levels of detail): the reference the batched picture is compared with.
+// It sways the plants too, from uniforms, with the same sway time, weights and phases as the
+// chunks, instances and stream, and draws the same shadows, so every path gives the same
+// picture at any time, not only where the sway is at rest.
 #pragma once
 
 #include <functional>

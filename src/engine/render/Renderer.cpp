@@ -7,6 +7,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/UiDraw.h"
@@ -78,8 +79,10 @@ FrameDesc BuildWorldFrame(int width, int height) {
     const float li = light ? light->intensity : 1.0f;
     frame.lightColor = {lc.r * li, lc.g * li, lc.b * li, 1.0f};
     frame.ambient = RenderSettings::ambientLight;
+    frame.swayTime = SwayTime(Time::GameTime());
 
     const auto meshes = MeshRenderer::AllActive();
+    const auto shadows = BlobShadow::AllActive();
     const auto effects = ParticleSystem::AllActive();
     for (const Camera* cam : Camera::AllInDrawOrder()) {
         // Screen pixels per world unit of this orthographic camera, for the levels of detail.
@@ -95,8 +98,16 @@ FrameDesc BuildWorldFrame(int width, int height) {
         for (const MeshRenderer* m : meshes) {
             if (!cam->SeesLayer(m->gameObject()->Layer())) continue;
             const Mat4& model = m->transform().LocalToWorld();
+            const Sway sway = m->sway > 0 ? Sway{m->sway, m->swayRoot} : Sway{};
             v.meshes.push_back({m->shape, model, m->color, m->unlit, m->InstanceId(),
-                                LodForPixels(m->shape, ScreenExtent(m->shape, model, pixelsPerUnit))});
+                                LodForPixels(m->shape, ScreenExtent(m->shape, model, pixelsPerUnit)), sway});
+        }
+        for (const BlobShadow* s : shadows) {
+            if (!cam->SeesLayer(s->gameObject()->Layer())) continue;
+            // A disc of diameter 1 in its object's x-z plane.
+            const Mat4& model = s->transform().LocalToWorld();
+            v.shadows.push_back({model.MultiplyPoint({0, 0, 0}), model.MultiplyVector({0.5f, 0, 0}),
+                                 model.MultiplyVector({0, 0, 0.5f}), s->color});
         }
         for (const ParticleSystem* fx : effects) {
             if (!cam->SeesLayer(fx->gameObject()->Layer())) continue;
@@ -141,6 +152,11 @@ void NullRenderer::Draw(const FrameDesc& frame) {
         m_stats.movingMeshes += batcher.MovingMeshes();
         m_stats.chunkRebuilds += batcher.RebuiltChunks();
         m_stats.culledMeshes += batcher.CulledMeshes();
+        if (!view.shadows.empty()) {
+            ++m_stats.drawCalls;
+            m_stats.shadows += static_cast<int>(view.shadows.size());
+            m_stats.vertices += 4 * static_cast<long long>(view.shadows.size());
+        }
         if (!view.billboards.empty()) {
             ++m_stats.drawCalls;
             m_stats.vertices += 4 * static_cast<long long>(view.billboards.size());

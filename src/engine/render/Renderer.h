@@ -2,9 +2,11 @@
 // CPU) and the backends that draw it — GlesRenderer in the window, NullRenderer in
 // headless runs and tests. The app loop's render phase calls Renderer::Current().
 //
-// A frame is: every enabled camera in depth order (clear, its meshes, then the live
-// particles of the effects it sees as camera-facing billboards that fade over their
-// lives), then the UI quads in widget draw order on top.
+// A frame is: every enabled camera in depth order (clear, its meshes, then the soft blob
+// shadows on the ground under what stands there, then the live particles of the effects it
+// sees as camera-facing billboards that fade over their lives), then the UI quads in widget
+// draw order on top. Plants marked to sway (MeshDraw::sway) are drawn bent by the wind at
+// the frame's sway time, the same way by every draw path.
 //
 // Backends draw the meshes of a view through a WorldBatcher (settled meshes merged into
 // static chunks, moving ones instanced or streamed), each mesh at the level of detail its
@@ -49,6 +51,17 @@ struct MeshDraw {
     std::uint64_t id = 0;
     // Level of detail for its size on screen (LodForPixels).
     int lod = 0;
+    // How it sways in the wind (not at all unless its view marks it).
+    Sway sway;
+};
+
+// A soft dark disc on the ground: darkest (its colour's alpha) at `center`, fading to nothing
+// at its rim, the ellipse of the half-axes `axisU` and `axisV` (world space). Drawn blended
+// over the opaque world and under what stands on it; it writes no depth.
+struct GroundShadow {
+    Vec3 center;
+    Vec3 axisU, axisV;
+    Color color;
 };
 
 // A camera-facing square of `size` world units at `position`.
@@ -73,6 +86,7 @@ struct FrameDesc {
         Color clearColor;
         CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
         std::vector<MeshDraw> meshes;
+        std::vector<GroundShadow> shadows;
         std::vector<Billboard> billboards;
         Vec3 right, up;  // world axes of the view, for billboards
     };
@@ -82,6 +96,8 @@ struct FrameDesc {
     Vec3 lightDirection;  // unit vector along which light travels
     Color lightColor;
     Color ambient;
+    // The game time the plants' sway is drawn at, wrapped to SWAY_CYCLE (SwayTime).
+    float swayTime = 0;
     std::vector<UiQuad> ui;
 };
 
@@ -107,6 +123,7 @@ struct RenderStats {
     int movingMeshes = 0;   // meshes drawn as instances or streamed
     int chunkRebuilds = 0;  // static chunks rebuilt this frame
     int culledMeshes = 0;   // meshes left out because they are outside the view
+    int shadows = 0;        // blob shadows drawn (all of a view in one draw)
 };
 
 class Renderer {
@@ -148,8 +165,9 @@ protected:
 };
 
 // Headless backend: builds frames and batches their meshes as a window would (streamed, one
-// UI draw per run of quads on one texture page), counts the draws, draws nothing, has no
-// pixels. State changes and uploads stay 0: they belong to a real context.
+// shadow draw and one effects draw per view, one UI draw per run of quads on one texture
+// page), counts the draws, draws nothing, has no pixels. State changes and uploads stay 0:
+// they belong to a real context.
 class NullRenderer final : public Renderer {
 public:
     void Draw(const FrameDesc& frame) override;

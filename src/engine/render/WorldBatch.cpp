@@ -22,11 +22,34 @@ bool SameColor(Color a, Color b) {
 }
 }  // namespace
 
+float SwayWeight(float height, float strength) {
+    const float h = Clamp01(height / SWAY_HEIGHT);
+    return Clamp01(strength) * h * h;
+}
+
+float SwayPhase(Vec3 root) {
+    const float p = 0.23f * root.x + 0.17f * root.z;
+    // In steps of 1/255, so the byte a corner carries holds it exactly.
+    return std::round((p - std::floor(p)) * 255.0f) / 255.0f;
+}
+
+Vec3 SwayOffset(float weight, float phase, float time) {
+    constexpr float TAU = 2.0f * PI;
+    const float a = TAU * (time / 4.0f + phase), b = TAU * (time / 3.0f + phase) + 1.0f;
+    return Vec3{std::sin(a), 0.0f, 0.5f * std::sin(b)} * (weight * SWAY_AMPLITUDE);
+}
+
+float SwayTime(double seconds) {
+    const double t = std::fmod(seconds, static_cast<double>(SWAY_CYCLE));
+    return static_cast<float>(t < 0 ? t + SWAY_CYCLE : t);
+}
+
 void AppendWorldMesh(std::vector<WorldVertex>& vertices, std::vector<std::uint16_t>& indices, std::size_t vertexBase,
-                     const Mesh& mesh, const Mat4& model, Color color, bool unlit) {
+                     const Mesh& mesh, const Mat4& model, Color color, bool unlit, const Sway& sway) {
     // Normals turn by the inverse transpose, so they stay square to faces under uneven scale.
     const Mat4 inv = model.InverseAffine();
     const std::uint8_t rgba[4] = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    const std::uint8_t phase = sway.strength > 0 ? Byte(SwayPhase(sway.root)) : 0;
     const auto offset = static_cast<std::uint16_t>(vertices.size() - vertexBase);
     for (const MeshVertex& v : mesh.vertices) {
         WorldVertex w;
@@ -37,6 +60,10 @@ void AppendWorldMesh(std::vector<WorldVertex>& vertices, std::vector<std::uint16
         w.normal = n.Normalized();
         std::memcpy(w.color, rgba, sizeof rgba);
         w.unlit = unlit ? 1.0f : 0.0f;
+        if (sway.strength > 0) {
+            w.sway[0] = Byte(SwayWeight(w.position.y - sway.root.y, sway.strength));
+            w.sway[1] = phase;
+        }
         vertices.push_back(w);
     }
     for (std::uint16_t i : mesh.indices) indices.push_back(static_cast<std::uint16_t>(offset + i));
@@ -101,7 +128,7 @@ Color LitColor(const WorldLight& light, Vec3 normal, Color color, bool unlit) {
             color.b * (light.ambient.b + light.color.b * d), color.a};
 }
 
-MeshInstance MakeInstance(const Mat4& model, Color color, bool unlit) {
+MeshInstance MakeInstance(const Mat4& model, Color color, bool unlit, const Sway& sway) {
     MeshInstance inst;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) inst.row[r][c] = model.at(r, c);
@@ -110,6 +137,11 @@ MeshInstance MakeInstance(const Mat4& model, Color color, bool unlit) {
     inst.color[2] = Byte(color.b);
     inst.color[3] = Byte(color.a);
     inst.unlit = unlit ? 1.0f : 0.0f;
+    if (sway.strength > 0) {
+        inst.sway[0] = sway.root.y;
+        inst.sway[1] = SwayPhase(sway.root);
+        inst.sway[2] = Clamp01(sway.strength);
+    }
     return inst;
 }
 
@@ -170,12 +202,14 @@ void WorldBatcher::Rebuild(WorldChunk& chunk) {
     for (std::uint64_t id : chunk.members) {
         const Tracked& t = m_tracked.at(id);
         const std::size_t first = m_unlitScratch.size();
-        AppendWorldMesh(m_unlitScratch, chunk.indices, 0, PrimitiveMesh(t.shape, t.lod), t.model, t.color, t.unlit);
+        AppendWorldMesh(m_unlitScratch, chunk.indices, 0, PrimitiveMesh(t.shape, t.lod), t.model, t.color, t.unlit,
+                        t.sway);
         // Lit from the mesh's own colour, not its rounded bytes, as a per-mesh draw lights it.
         for (std::size_t i = first; i < m_unlitScratch.size(); ++i) {
             const WorldVertex& w = m_unlitScratch[i];
             const Color c = LitColor(m_light, w.normal, t.color, t.unlit);
-            chunk.vertices.push_back({w.position, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
+            chunk.vertices.push_back(
+                {w.position, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, {w.sway[0], w.sway[1], 0, 0}});
         }
     }
     if (m_backFacing != Vec3{}) {
@@ -192,11 +226,13 @@ void WorldBatcher::Rebuild(WorldChunk& chunk) {
     chunk.boundsMin = {1e30f, 1e30f, 1e30f};
     chunk.boundsMax = {-1e30f, -1e30f, -1e30f};
     for (const LitVertex& v : chunk.vertices) {
-        const Vec3 p = v.position;
-        chunk.boundsMin = {std::min(chunk.boundsMin.x, p.x), std::min(chunk.boundsMin.y, p.y),
-                           std::min(chunk.boundsMin.z, p.z)};
-        chunk.boundsMax = {std::max(chunk.boundsMax.x, p.x), std::max(chunk.boundsMax.y, p.y),
-                           std::max(chunk.boundsMax.z, p.z)};
+        // A swaying corner may be drawn up to its sway away from where it is stored.
+        const float reach = v.sway[0] ? SWAY_AMPLITUDE : 0.0f;
+        const Vec3 lo = v.position - Vec3{reach, 0, reach}, hi = v.position + Vec3{reach, 0, reach};
+        chunk.boundsMin = {std::min(chunk.boundsMin.x, lo.x), std::min(chunk.boundsMin.y, lo.y),
+                           std::min(chunk.boundsMin.z, lo.z)};
+        chunk.boundsMax = {std::max(chunk.boundsMax.x, hi.x), std::max(chunk.boundsMax.y, hi.y),
+                           std::max(chunk.boundsMax.z, hi.z)};
     }
     chunk.version = m_nextVersion++;
     chunk.dirty = false;
@@ -215,7 +251,8 @@ void WorldBatcher::Plan(const std::vector<MeshDraw>& meshes, Moving moving, std:
         auto [it, added] = m_tracked.try_emplace(m.id);
         Tracked& t = it->second;
         const bool same = !added && t.seen + 1 == m_plan && t.shape == m.shape && t.lod == m.lod &&
-                          t.unlit == m.unlit && SameColor(t.color, m.color) && SameMatrix(t.model, m.model);
+                          t.unlit == m.unlit && SameColor(t.color, m.color) && SameMatrix(t.model, m.model) &&
+                          t.sway == m.sway;
         if (!same) {
             Unsettle(m.id, t);
             t.shape = m.shape;
@@ -223,6 +260,7 @@ void WorldBatcher::Plan(const std::vector<MeshDraw>& meshes, Moving moving, std:
             t.model = m.model;
             t.color = m.color;
             t.unlit = m.unlit;
+            t.sway = m.sway;
             t.changedAt = frame;
         }
         t.seen = m_plan;
@@ -258,7 +296,8 @@ void WorldBatcher::Plan(const std::vector<MeshDraw>& meshes, Moving moving, std:
     const auto outside = [&](const MeshDraw* m) {
         Vec3 lo, hi;
         WorldBounds(PrimitiveMesh(m->shape, m->lod), m->model, lo, hi);
-        return !BoxInView(viewProj, lo, hi);
+        const float reach = m->sway.strength > 0 ? SWAY_AMPLITUDE : 0.0f;
+        return !BoxInView(viewProj, lo - Vec3{reach, 0, reach}, hi + Vec3{reach, 0, reach});
     };
     const auto kept = std::remove_if(m_movingDraws.begin(), m_movingDraws.end(), outside);
     m_culled += static_cast<int>(m_movingDraws.end() - kept);
@@ -276,7 +315,7 @@ void WorldBatcher::Plan(const std::vector<MeshDraw>& meshes, Moving moving, std:
             m_runs.push_back({m->shape, m->lod, static_cast<std::uint32_t>(m_instances.size()), 0});
         ++m_runs.back().count;
         if (moving == Moving::Instances) {
-            m_instances.push_back(MakeInstance(m->model, m->color, m->unlit));
+            m_instances.push_back(MakeInstance(m->model, m->color, m->unlit, m->sway));
             continue;
         }
         const Mesh& mesh = PrimitiveMesh(m->shape, m->lod);
@@ -285,7 +324,8 @@ void WorldBatcher::Plan(const std::vector<MeshDraw>& meshes, Moving moving, std:
                                       static_cast<std::uint32_t>(m_streamIndices.size()), 0});
         }
         StreamRange& range = m_streamRanges.back();
-        AppendWorldMesh(m_streamVertices, m_streamIndices, range.firstVertex, mesh, m->model, m->color, m->unlit);
+        AppendWorldMesh(m_streamVertices, m_streamIndices, range.firstVertex, mesh, m->model, m->color, m->unlit,
+                        m->sway);
         range.vertexCount = static_cast<std::uint32_t>(m_streamVertices.size() - range.firstVertex);
         range.indexCount = static_cast<std::uint32_t>(m_streamIndices.size() - range.firstIndex);
     }

@@ -20,6 +20,14 @@
 // Settled meshes share a chunk with their neighbours (by CELL_SIZE cells of the ground), so
 // a chunk covers one patch of the estate; chunks and moving meshes wholly outside the view
 // are left out of the frame (culled), which spares the GPU their corners.
+// Plants sway without unsettling anything: a mesh marked to sway (a vine's trunk, leaves and
+// bunches, marked by the view that owns them) carries, in every corner of its chunk or
+// stream, how far that corner sways (SwayWeight: nothing at the plant's root, growing with
+// the height above it) and its plant's phase; a backend moves the corner sideways on the GPU
+// by SwayOffset at the frame's sway time. So a swaying chunk stays settled and is never
+// rebuilt for it: only the time changes from frame to frame. Instances and the per-mesh
+// reference draw get the plant's root, phase and strength and work out the same weight per
+// corner, so every draw path gives the same picture at any time.
 // Chunks and stream ranges use 16-bit indices (what OpenGL ES 2 and WebGL 1 have without an
 // extension), so each holds at most MAX_CHUNK_VERTICES corners. Meshes are opaque and
 // depth-tested, so the order between chunks and groups does not change the picture.
@@ -38,18 +46,46 @@ namespace engine {
 
 struct MeshDraw;
 
+// How a plant sways in the wind. A swaying mesh bends about its plant's root: each corner
+// moves sideways by SwayOffset(SwayWeight(its height above the root, strength), phase, time).
+struct Sway {
+    float strength = 0;  // 0: stands still; 1: sways fully
+    Vec3 root;           // world-space foot of the plant: it sways not at all there
+    bool operator==(const Sway&) const = default;
+};
+// World units the top of a fully swaying plant moves at most.
+constexpr float SWAY_AMPLITUDE = 0.055f;
+// Height above the root (world units) from which a corner sways fully.
+constexpr float SWAY_HEIGHT = 1.0f;
+// Seconds after which the sway repeats exactly (its two rhythms, of 4 and 3 seconds, meet
+// again), so a frame's sway time is the game time wrapped to it and keeps its precision.
+constexpr float SWAY_CYCLE = 12.0f;
+// How far a corner `height` above its root sways (0 to 1): growing with the square of the
+// height, as a stem bends, up to `strength` at SWAY_HEIGHT.
+float SwayWeight(float height, float strength);
+// A plant's phase (0 to 1 of a turn, in steps of 1/255) from where its root stands:
+// neighbours differ, so the field moves like a wave of wind instead of in step.
+float SwayPhase(Vec3 root);
+// The sideways move of a corner of weight `weight` of a plant of phase `phase` at sway time
+// `time` (seconds, 0 to SWAY_CYCLE); the shaders compute the same.
+Vec3 SwayOffset(float weight, float phase, float time);
+// The sway time of game time `seconds`.
+float SwayTime(double seconds);
+
 // A corner of merged or streamed world geometry: world space, its mesh's colour baked in.
 struct WorldVertex {
     Vec3 position;
     Vec3 normal;                 // unit length, world space
     std::uint8_t color[4] = {};  // RGBA, 0-255
     float unlit = 0;             // 1: the colour as it is; 0: lit by the light and ambient
+    std::uint8_t sway[4] = {};   // its sway weight and its plant's phase, 0-255 for 0-1; two spare
 };
 
 // A corner of a static chunk: world space, its colour already lit.
 struct LitVertex {
     Vec3 position;
     std::uint8_t color[4] = {};  // RGBA, 0-255
+    std::uint8_t sway[4] = {};   // as WorldVertex::sway
 };
 
 // The light chunks are lit by: one directional light and ambient, as a frame has them.
@@ -65,6 +101,7 @@ struct MeshInstance {
     float row[3][4] = {};        // row r of the model matrix (x, y, z), translation in [r][3]
     std::uint8_t color[4] = {};  // RGBA, 0-255
     float unlit = 0;
+    float sway[3] = {};  // its plant's root height, phase and sway strength
 };
 
 struct WorldChunk {
@@ -139,6 +176,7 @@ private:
         Mat4 model;
         Color color;
         bool unlit = false;
+        Sway sway;
         std::int64_t changedAt = 0;  // game frame it last changed in (or appeared)
         int chunk = -1;              // slot of its chunk while settled
         std::uint64_t seen = 0;      // last Plan it was drawn in
@@ -166,14 +204,14 @@ private:
 // Whether any of the box from `lo` to `hi` (world space) is inside the clip volume of `viewProj`.
 bool BoxInView(const Mat4& viewProj, Vec3 lo, Vec3 hi);
 
-// Appends `mesh` at `model` with `color` to world-space geometry; the indices are relative
-// to `vertexBase` (the first vertex of the range they belong to).
+// Appends `mesh` at `model` with `color` (and `sway`) to world-space geometry; the indices
+// are relative to `vertexBase` (the first vertex of the range they belong to).
 void AppendWorldMesh(std::vector<WorldVertex>& vertices, std::vector<std::uint16_t>& indices, std::size_t vertexBase,
-                     const Mesh& mesh, const Mat4& model, Color color, bool unlit);
+                     const Mesh& mesh, const Mat4& model, Color color, bool unlit, const Sway& sway = {});
 // The colour of a corner facing `normal` (world space) of a mesh of `color` under `light`:
 // ambient plus the light by the cosine of its angle, or `color` as it is when `unlit`.
 Color LitColor(const WorldLight& light, Vec3 normal, Color color, bool unlit);
-// The instance of a mesh at `model` with `color`.
-MeshInstance MakeInstance(const Mat4& model, Color color, bool unlit);
+// The instance of a mesh at `model` with `color` (and `sway`).
+MeshInstance MakeInstance(const Mat4& model, Color color, bool unlit, const Sway& sway = {});
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 // ranges that fit 16-bit indices; merged corners are where the per-mesh draw would put them;
 // neighbours share chunks, and what is wholly outside the view is left out; chunk corners are
 // lit once, as the light is, and a changed light relights them; under an orthographic view
-// they leave out the triangles turned away from it.
+// they leave out the triangles turned away from it; swaying vines stay settled, their corners
+// carrying how far they sway (none at the foot) and their own vine's phase.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -240,6 +241,55 @@ TEST(WorldBatcher, MergedCornersAreWhereTheModelPutsThem) {
     const MeshInstance inst = MakeInstance(model, Color{}, false);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(inst.row[r][c], model.at(r, c));
+}
+
+TEST(WorldBatcher, SwayingVinesStaySettledWithTheirSwayInTheirCorners) {
+    WorldBatcher b;
+    // Two vines a unit apart (boxes standing from the ground to SWAY_HEIGHT) and a post.
+    auto vine = [](std::uint64_t id, float x) {
+        MeshDraw d = At(id, {x, 0.5f * SWAY_HEIGHT, 0});
+        d.model = Mat4::TRS({x, 0.5f * SWAY_HEIGHT, 0}, Quat{}, Vec3{0.2f, SWAY_HEIGHT, 0.2f});
+        d.sway = {1.0f, {x, 0, 0}};
+        return d;
+    };
+    const std::vector<MeshDraw> meshes{vine(1, 0), vine(2, 1), At(3, {2, 0.5f, 0})};
+    std::int64_t frame = 0;
+    for (; frame <= WorldBatcher::SETTLE_FRAMES; ++frame)
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
+    ASSERT_EQ(b.SettledMeshes(), 3);
+    const WorldChunk* chunk = nullptr;
+    for (const WorldChunk& c : b.Chunks())
+        if (c.members.size() == 3) chunk = &c;
+    ASSERT_NE(chunk, nullptr);
+    const std::uint64_t version = chunk->version;
+    for (int i = 0; i < 300; ++i, ++frame) {
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
+        ASSERT_EQ(b.RebuiltChunks(), 0);
+    }
+    EXPECT_EQ(chunk->version, version) << "the sway costs the chunk nothing";
+
+    // Corners in member order: the first vine's, the second's, the post's.
+    const std::size_t n = PrimitiveMesh(PrimitiveShape::Box).vertices.size();
+    ASSERT_EQ(chunk->vertices.size(), 3 * n);
+    std::set<int> phases[2];
+    for (std::size_t i = 0; i < 3 * n; ++i) {
+        const LitVertex& v = chunk->vertices[i];
+        if (i >= 2 * n) {
+            EXPECT_EQ(v.sway[0], 0) << "the post stands still";
+            continue;
+        }
+        const int expected = v.position.y < 0.01f ? 0 : v.position.y > 0.99f * SWAY_HEIGHT ? 255 : -1;
+        ASSERT_NE(expected, -1) << "a box's corners are at its foot or its top";
+        EXPECT_EQ(v.sway[0], expected) << "no sway at the foot, full sway at the top";
+        phases[i / n].insert(v.sway[1]);
+    }
+    ASSERT_EQ(phases[0].size(), 1u) << "one phase per vine";
+    ASSERT_EQ(phases[1].size(), 1u);
+    const float p0 = *phases[0].begin() / 255.0f, p1 = *phases[1].begin() / 255.0f;
+    EXPECT_GT((SwayOffset(1, p0, 1.0f) - SwayOffset(1, p1, 1.0f)).Length(), 0.3f * SWAY_AMPLITUDE)
+        << "neighbours do not sway in step";
+    // Culling allows for the sway: the chunk's box reaches past where its corners are stored.
+    EXPECT_LE(chunk->boundsMin.x, -0.1f - SWAY_AMPLITUDE + 1e-4f);
 }
 
 }  // namespace
