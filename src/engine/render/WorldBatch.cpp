@@ -88,6 +88,7 @@ Vec3 BackFacing(const Mat4& m) {
 // trimmed triangle stays a back face until then.
 constexpr float BACK_FACE_MARGIN = 0.05f;
 constexpr float MAX_TURN = 0.04f;
+constexpr std::uint16_t NO_CORNER = 0xFFFF;
 
 int CellOf(float v) {
     return static_cast<int>(std::floor(v / WorldBatcher::CELL_SIZE));
@@ -162,6 +163,26 @@ void WorldBatcher::Unsettle(std::uint64_t id, Tracked& t) {
     t.chunk = -1;
 }
 
+void WorldBatcher::ChangeLevel(std::uint64_t id, Tracked& t, int lod) {
+    if (t.chunk < 0) {
+        t.lod = lod;
+        return;
+    }
+    WorldChunk& chunk = m_chunks[static_cast<std::size_t>(t.chunk)];
+    const std::size_t corners = chunk.corners - PrimitiveMesh(t.shape, t.lod).vertices.size() +
+                                PrimitiveMesh(t.shape, lod).vertices.size();
+    if (corners > MAX_CHUNK_VERTICES) {
+        // Finer, it no longer fits: into another chunk of its patch.
+        Unsettle(id, t);
+        t.lod = lod;
+        Settle(id, t);
+        return;
+    }
+    chunk.corners = corners;
+    chunk.dirty = true;
+    t.lod = lod;
+}
+
 void WorldBatcher::Rebuild(WorldChunk& chunk) {
     chunk.vertices.clear();
     chunk.indices.clear();
@@ -188,6 +209,17 @@ void WorldBatcher::Rebuild(WorldChunk& chunk) {
             for (std::size_t k = 0; k < 3; ++k) chunk.indices[kept++] = chunk.indices[i + k];
         }
         chunk.indices.resize(kept);
+        // Corners only the left-out triangles used go too: nothing uploads or counts them.
+        m_remap.assign(chunk.vertices.size(), NO_CORNER);
+        std::size_t corners = 0;
+        for (std::uint16_t& i : chunk.indices) {
+            if (m_remap[i] == NO_CORNER) {
+                chunk.vertices[corners] = chunk.vertices[i];
+                m_remap[i] = static_cast<std::uint16_t>(corners++);
+            }
+            i = m_remap[i];
+        }
+        chunk.vertices.resize(corners);
     }
     chunk.boundsMin = {1e30f, 1e30f, 1e30f};
     chunk.boundsMax = {-1e30f, -1e30f, -1e30f};
@@ -214,8 +246,9 @@ void WorldBatcher::Plan(const std::vector<MeshDraw>& meshes, Moving moving, std:
         }
         auto [it, added] = m_tracked.try_emplace(m.id);
         Tracked& t = it->second;
-        const bool same = !added && t.seen + 1 == m_plan && t.shape == m.shape && t.lod == m.lod &&
-                          t.unlit == m.unlit && SameColor(t.color, m.color) && SameMatrix(t.model, m.model);
+        const bool same = !added && t.seen + 1 == m_plan && t.shape == m.shape && t.unlit == m.unlit &&
+                          SameColor(t.color, m.color) && SameMatrix(t.model, m.model);
+        if (same && t.lod != m.lod) ChangeLevel(m.id, t, m.lod);
         if (!same) {
             Unsettle(m.id, t);
             t.shape = m.shape;

@@ -1,13 +1,14 @@
 // Few draws for many meshes: one camera view's meshes sorted into what stays put and what
 // moves, so a backend draws the whole estate in a handful of calls.
 //
-// - Settled meshes: a mesh (known by its id) that has kept its shape, level of detail,
+// - Settled meshes: a mesh (known by its id) that has kept its shape,
 //   placement and colour for SETTLE_FRAMES game frames is transformed to world space once, and
 //   lit once, into a static chunk shared with other settled meshes: its corners carry their
 //   final colour (the light and ambient of SetLight, or the colour as it is when unlit), so
 //   a backend draws them with no lighting work per corner. A chunk is drawn in one call and
 //   rebuilt (and uploaded again) only when one of its meshes changes or goes, a new one
-//   settles into it, or the light changes. The ground, roads, buildings and vines settle
+//   settles into it, or the light changes. A settled mesh that only changes its level of
+//   detail (the zoom crossed a band) stays settled: its chunk is rebuilt at the new level. The ground, roads, buildings and vines settle
 //   while the loading screen shows. Under an orthographic view (the game's camera) a chunk
 //   also leaves out the triangles turned away from the view, which a backend culling back
 //   faces (clockwise is the front on screen) would drop anyway, so they cost it nothing;
@@ -145,6 +146,7 @@ private:
     };
     void Settle(std::uint64_t id, Tracked& t);
     void Unsettle(std::uint64_t id, Tracked& t);
+    void ChangeLevel(std::uint64_t id, Tracked& t, int lod);
     void Rebuild(WorldChunk& chunk);
 
     std::unordered_map<std::uint64_t, Tracked> m_tracked;
@@ -152,6 +154,7 @@ private:
     WorldLight m_light;
     Vec3 m_backFacing;                        // the view's back-face direction the chunks were trimmed for (zero: none)
     std::vector<WorldVertex> m_unlitScratch;  // a chunk's corners before they are lit
+    std::vector<std::uint16_t> m_remap;       // a chunk's corners after its trim, by their index before
     std::vector<const MeshDraw*> m_movingDraws;
     std::vector<MeshInstance> m_instances;
     std::vector<InstanceRun> m_runs;

@@ -4,7 +4,8 @@
 // ranges that fit 16-bit indices; merged corners are where the per-mesh draw would put them;
 // neighbours share chunks, and what is wholly outside the view is left out; chunk corners are
 // lit once, as the light is, and a changed light relights them; under an orthographic view
-// they leave out the triangles turned away from it.
+// they leave out the triangles turned away from it (and the corners only those used); a new
+// level of detail rebuilds a chunk without unsettling its meshes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,7 +53,8 @@ TEST(WorldBatcher, MeshesThatStayPutSettleAndLeaveWhenTheyMoveOrGo) {
     EXPECT_EQ(b.SettledMeshes(), 3);
     EXPECT_TRUE(b.Runs().empty());
     EXPECT_EQ(Settled(b), (std::set<std::uint64_t>{1, 2, 3}));
-    const std::size_t boxCorners = PrimitiveMesh(PrimitiveShape::Box).vertices.size();
+    // Less the four corners of the face turned away from the view, which the chunk leaves out.
+    const std::size_t boxCorners = PrimitiveMesh(PrimitiveShape::Box).vertices.size() - 4;
     EXPECT_EQ(ChunkCorners(b), 3 * boxCorners);
 
     // Unchanged frames do not rebuild anything.
@@ -77,6 +79,50 @@ TEST(WorldBatcher, MeshesThatStayPutSettleAndLeaveWhenTheyMoveOrGo) {
     EXPECT_TRUE(Settled(b).empty());
     EXPECT_EQ(ChunkCorners(b), 0u);
     EXPECT_EQ(b.MovingMeshes(), 2);
+}
+
+TEST(WorldBatcher, ANewLevelOfDetailRebuildsTheChunkAndKeepsItsMeshesSettled) {
+    // Enough of the coarsest spheres on one patch of ground to fill a chunk; at the finest
+    // level they no longer fit one, so they spread over more, each within 16-bit indices.
+    WorldBatcher b;
+    const int coarsest = MESH_LOD_COUNT - 1;
+    const std::size_t perChunk =
+        WorldBatcher::MAX_CHUNK_VERTICES / PrimitiveMesh(PrimitiveShape::Sphere, coarsest).vertices.size();
+    std::vector<MeshDraw> meshes;
+    for (std::size_t i = 0; i < perChunk; ++i) {
+        MeshDraw d = At(i + 1, {0.01f * static_cast<float>(i % 700), 0, 0.01f * static_cast<float>(i / 700)},
+                        PrimitiveShape::Sphere);
+        d.lod = coarsest;
+        meshes.push_back(d);
+    }
+    std::int64_t frame = 0;
+    for (; frame <= WorldBatcher::SETTLE_FRAMES; ++frame)
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
+    ASSERT_EQ(b.SettledMeshes(), static_cast<int>(perChunk));
+    ASSERT_EQ(b.Chunks().size(), 1u);
+    const std::size_t coarseIndices = b.Chunks()[0].indices.size();
+
+    for (MeshDraw& d : meshes) d.lod = 0;
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    EXPECT_EQ(b.SettledMeshes(), static_cast<int>(perChunk)) << "a level change is not a move";
+    EXPECT_EQ(b.MovingMeshes(), 0);
+    EXPECT_GT(b.RebuiltChunks(), 1);
+    std::size_t indices = 0;
+    for (const WorldChunk& c : b.Chunks()) {
+        EXPECT_LE(c.vertices.size(), WorldBatcher::MAX_CHUNK_VERTICES);
+        EXPECT_LE(c.corners, WorldBatcher::MAX_CHUNK_VERTICES);
+        for (std::uint16_t i : c.indices) ASSERT_LT(i, c.vertices.size());
+        indices += c.indices.size();
+    }
+    EXPECT_GT(indices, 3 * coarseIndices) << "every sphere at the finest level";
+
+    // Back to the coarsest: still settled, and the same triangles as before.
+    for (MeshDraw& d : meshes) d.lod = coarsest;
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    EXPECT_EQ(b.SettledMeshes(), static_cast<int>(perChunk));
+    indices = 0;
+    for (const WorldChunk& c : b.Chunks()) indices += c.indices.size();
+    EXPECT_EQ(indices, coarseIndices);
 }
 
 TEST(WorldBatcher, MovingMeshesGroupByShapeOrStreamInRangesOf16BitIndices) {
@@ -140,10 +186,13 @@ TEST(WorldBatcher, ChunkCornersAreLitOnceAndRelitWhenTheLightChanges) {
     std::vector<MeshDraw> meshes{At(1, {0, 0, 0}), At(2, {2, 0, 0})};
     meshes[1].unlit = true;
     WorldLight light{{0, -1, 0}, Color{0.8f, 0.8f, 0.8f}, Color{0.2f, 0.2f, 0.2f}};
+    // Seen in perspective, so the chunk keeps every face (and corner) of both boxes.
+    Mat4 view = SEES_ALL;
+    view.at(3, 2) = 1e-4f;
     std::int64_t frame = 0;
     for (; frame <= WorldBatcher::SETTLE_FRAMES; ++frame) {
         b.SetLight(light);
-        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, view);
     }
     ASSERT_EQ(b.SettledMeshes(), 2);
     ASSERT_EQ(b.Chunks().size(), 1u);
@@ -164,12 +213,12 @@ TEST(WorldBatcher, ChunkCornersAreLitOnceAndRelitWhenTheLightChanges) {
 
     // The same light again rebuilds nothing; a dimmer one relights the chunk.
     b.SetLight(light);
-    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, view);
     EXPECT_EQ(b.RebuiltChunks(), 0);
     light.color = Color{0.4f, 0.4f, 0.4f};
     light.ambient = Color{0.1f, 0.1f, 0.1f};
     b.SetLight(light);
-    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, view);
     EXPECT_EQ(b.RebuiltChunks(), 1);
     EXPECT_EQ(b.SettledMeshes(), 2) << "a new light does not unsettle anything";
     expectLit(64, 13, "dimmer light");
@@ -191,16 +240,25 @@ TEST(WorldBatcher, ChunksLeaveOutTrianglesTurnedAwayFromAnOrthographicView) {
         b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
     ASSERT_EQ(b.Chunks().size(), 1u);
     const auto dropped = [&] {
-        std::vector<Vec3> normals;  // of the corners of the triangles left out
+        std::vector<Vec3> normals;  // of the box's triangles the chunk has no triangle at
         const WorldChunk& c = b.Chunks()[0];
         const Mesh& box = PrimitiveMesh(PrimitiveShape::Box);
-        std::multiset<std::uint16_t> kept(c.indices.begin(), c.indices.end());
-        for (std::uint16_t i : box.indices)
-            if (kept.count(i) == 0) normals.push_back(box.vertices[i].normal);
+        for (std::size_t t = 0; t < box.indices.size(); t += 3) {
+            bool kept = false;
+            for (std::size_t k = 0; k < c.indices.size() && !kept; k += 3) {
+                kept = true;
+                for (std::size_t j = 0; j < 3; ++j)
+                    kept = kept && c.vertices[c.indices[k + j]].position == box.vertices[box.indices[t + j]].position;
+            }
+            if (!kept) normals.push_back(box.vertices[box.indices[t]].normal);
+        }
         return normals;
     };
     EXPECT_EQ(b.Chunks()[0].indices.size(), all - 6);
+    EXPECT_EQ(dropped().size(), 2u);
     for (const Vec3& n : dropped()) EXPECT_NEAR(std::abs(n.z), 1.0f, 1e-5f) << "a face square to the view goes";
+    EXPECT_EQ(b.Chunks()[0].vertices.size(), PrimitiveMesh(PrimitiveShape::Box).vertices.size() - 4)
+        << "the corners only its triangles used go with it";
 
     b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, zoomed);
     EXPECT_EQ(b.RebuiltChunks(), 0) << "zooming does not turn any face";
