@@ -209,18 +209,26 @@ void WorldBatcher::Rebuild(WorldChunk& chunk) {
             for (std::size_t k = 0; k < 3; ++k) chunk.indices[kept++] = chunk.indices[i + k];
         }
         chunk.indices.resize(kept);
-        // Corners only the left-out triangles used go too: nothing uploads or counts them.
-        m_remap.assign(chunk.vertices.size(), NO_CORNER);
-        std::size_t corners = 0;
-        for (std::uint16_t& i : chunk.indices) {
-            if (m_remap[i] == NO_CORNER) {
-                chunk.vertices[corners] = chunk.vertices[i];
-                m_remap[i] = static_cast<std::uint16_t>(corners++);
-            }
-            i = m_remap[i];
-        }
-        chunk.vertices.resize(corners);
     }
+    // Corners only left-out triangles used go, and corners equal in place and lit colour
+    // (where faces meet that the light does not reach, unlit meshes' rims) are shared:
+    // nothing uploads, shades or counts them twice.
+    m_remap.assign(chunk.vertices.size(), NO_CORNER);
+    m_corners.clear();
+    m_sharedCorners.clear();
+    for (std::uint16_t& i : chunk.indices) {
+        if (m_remap[i] == NO_CORNER) {
+            const LitVertex& v = chunk.vertices[i];
+            CornerKey key;
+            std::memcpy(key.bytes, &v.position, sizeof v.position);
+            std::memcpy(key.bytes + sizeof v.position, v.color, sizeof v.color);
+            const auto [it, added] = m_sharedCorners.try_emplace(key, static_cast<std::uint16_t>(m_corners.size()));
+            if (added) m_corners.push_back(v);
+            m_remap[i] = it->second;
+        }
+        i = m_remap[i];
+    }
+    chunk.vertices.swap(m_corners);
     chunk.boundsMin = {1e30f, 1e30f, 1e30f};
     chunk.boundsMax = {-1e30f, -1e30f, -1e30f};
     for (const LitVertex& v : chunk.vertices) {

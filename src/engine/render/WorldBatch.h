@@ -12,7 +12,8 @@
 //   while the loading screen shows. Under an orthographic view (the game's camera) a chunk
 //   also leaves out the triangles turned away from the view, which a backend culling back
 //   faces (clockwise is the front on screen) would drop anyway, so they cost it nothing;
-//   turning the view rebuilds the chunks, moving or zooming it does not.
+//   turning the view rebuilds the chunks, moving or zooming it does not. A chunk keeps only
+//   the corners its triangles use, and corners alike in place and lit colour once.
 // - Moving meshes (and meshes without an id): grouped by shape and level of detail, in their
 //   frame order within a group. A backend that can instance draws each group as instances of
 //   the shape's mesh (MeshInstance, one call per group); otherwise they are streamed:
@@ -29,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -154,7 +156,20 @@ private:
     WorldLight m_light;
     Vec3 m_backFacing;                        // the view's back-face direction the chunks were trimmed for (zero: none)
     std::vector<WorldVertex> m_unlitScratch;  // a chunk's corners before they are lit
-    std::vector<std::uint16_t> m_remap;       // a chunk's corners after its trim, by their index before
+    struct CornerKey {
+        unsigned char bytes[sizeof(Vec3) + 4];
+        bool operator==(const CornerKey& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
+    };
+    struct CornerHash {
+        std::size_t operator()(const CornerKey& k) const {
+            std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+            for (unsigned char b : k.bytes) h = (h ^ b) * 1099511628211ull;
+            return static_cast<std::size_t>(h);
+        }
+    };
+    std::vector<std::uint16_t> m_remap;  // a chunk's corners after it is trimmed and shared, by their index before
+    std::vector<LitVertex> m_corners;
+    std::unordered_map<CornerKey, std::uint16_t, CornerHash> m_sharedCorners;
     std::vector<const MeshDraw*> m_movingDraws;
     std::vector<MeshInstance> m_instances;
     std::vector<InstanceRun> m_runs;

@@ -4,10 +4,12 @@
 // ranges that fit 16-bit indices; merged corners are where the per-mesh draw would put them;
 // neighbours share chunks, and what is wholly outside the view is left out; chunk corners are
 // lit once, as the light is, and a changed light relights them; under an orthographic view
-// they leave out the triangles turned away from it (and the corners only those used); a new
-// level of detail rebuilds a chunk without unsettling its meshes.
+// they leave out the triangles turned away from it (and the corners only those used); corners
+// alike in place and colour are shared; a new level of detail rebuilds a chunk without
+// unsettling its meshes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -35,6 +37,17 @@ std::set<std::uint64_t> Settled(const WorldBatcher& b) {
     return ids;
 }
 
+// Every corner of the chunk is used by one of its triangles, and no two are alike.
+void ExpectCornersUsedAndShared(const WorldChunk& c) {
+    const std::set<std::uint16_t> used(c.indices.begin(), c.indices.end());
+    EXPECT_EQ(used.size(), c.vertices.size()) << "corners no triangle uses";
+    for (std::size_t i = 0; i < c.vertices.size(); ++i)
+        for (std::size_t j = i + 1; j < c.vertices.size(); ++j)
+            EXPECT_FALSE(c.vertices[i].position == c.vertices[j].position &&
+                         std::equal(c.vertices[i].color, c.vertices[i].color + 4, c.vertices[j].color))
+                << "corners " << i << " and " << j << " are alike";
+}
+
 std::size_t ChunkCorners(const WorldBatcher& b) {
     std::size_t n = 0;
     for (const WorldChunk& c : b.Chunks()) n += c.vertices.size();
@@ -53,9 +66,12 @@ TEST(WorldBatcher, MeshesThatStayPutSettleAndLeaveWhenTheyMoveOrGo) {
     EXPECT_EQ(b.SettledMeshes(), 3);
     EXPECT_TRUE(b.Runs().empty());
     EXPECT_EQ(Settled(b), (std::set<std::uint64_t>{1, 2, 3}));
-    // Less the four corners of the face turned away from the view, which the chunk leaves out.
-    const std::size_t boxCorners = PrimitiveMesh(PrimitiveShape::Box).vertices.size() - 4;
+    // Each box brings the same corners (fewer than its mesh has: the face turned away from
+    // the view goes, and corners alike in place and colour are shared).
+    const std::size_t boxCorners = ChunkCorners(b) / 3;
     EXPECT_EQ(ChunkCorners(b), 3 * boxCorners);
+    EXPECT_GT(boxCorners, 0u);
+    EXPECT_LT(boxCorners, PrimitiveMesh(PrimitiveShape::Box).vertices.size());
 
     // Unchanged frames do not rebuild anything.
     b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
@@ -198,15 +214,25 @@ TEST(WorldBatcher, ChunkCornersAreLitOnceAndRelitWhenTheLightChanges) {
     ASSERT_EQ(b.Chunks().size(), 1u);
     const Mesh& box = PrimitiveMesh(PrimitiveShape::Box);
     // Colour (0.5, 0.25, 1): ambient plus the light where a face looks up, ambient alone on
-    // the sides and below; the unlit box keeps its colour on every face.
+    // the sides and below; the unlit box (the one at x = 2) keeps its colour on every face.
     const auto expectLit = [&](std::uint8_t topRed, std::uint8_t sideRed, const char* when) {
-        const auto& corners = b.Chunks()[0].vertices;
-        ASSERT_EQ(corners.size(), 2 * box.vertices.size()) << when;
-        for (std::size_t i = 0; i < box.vertices.size(); ++i) {
-            const bool top = box.vertices[i].normal.y > 0.99f;
-            EXPECT_EQ(corners[i].color[0], top ? topRed : sideRed) << when << ", corner " << i;
-            EXPECT_EQ(corners[box.vertices.size() + i].color[0], 128) << when << ", unlit corner " << i;
-            EXPECT_EQ(corners[box.vertices.size() + i].color[2], 255) << when << ", unlit corner " << i;
+        const WorldChunk& c = b.Chunks()[0];
+        ASSERT_EQ(c.indices.size(), 2 * box.indices.size()) << when;
+        ExpectCornersUsedAndShared(c);
+        for (std::size_t t = 0; t < c.indices.size(); t += 3) {
+            const LitVertex* corner[3] = {&c.vertices[c.indices[t]], &c.vertices[c.indices[t + 1]],
+                                          &c.vertices[c.indices[t + 2]]};
+            const bool top = Cross(corner[1]->position - corner[0]->position, corner[2]->position - corner[0]->position)
+                                 .Normalized()
+                                 .y > 0.99f;
+            for (const LitVertex* v : corner) {
+                if (v->position.x > 1.0f) {
+                    EXPECT_EQ(v->color[0], 128) << when << ", unlit triangle " << t / 3;
+                    EXPECT_EQ(v->color[2], 255) << when << ", unlit triangle " << t / 3;
+                } else {
+                    EXPECT_EQ(v->color[0], top ? topRed : sideRed) << when << ", triangle " << t / 3;
+                }
+            }
         }
     };
     expectLit(128, 26, "first light");
@@ -257,8 +283,7 @@ TEST(WorldBatcher, ChunksLeaveOutTrianglesTurnedAwayFromAnOrthographicView) {
     EXPECT_EQ(b.Chunks()[0].indices.size(), all - 6);
     EXPECT_EQ(dropped().size(), 2u);
     for (const Vec3& n : dropped()) EXPECT_NEAR(std::abs(n.z), 1.0f, 1e-5f) << "a face square to the view goes";
-    EXPECT_EQ(b.Chunks()[0].vertices.size(), PrimitiveMesh(PrimitiveShape::Box).vertices.size() - 4)
-        << "the corners only its triangles used go with it";
+    ExpectCornersUsedAndShared(b.Chunks()[0]);
 
     b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, zoomed);
     EXPECT_EQ(b.RebuiltChunks(), 0) << "zooming does not turn any face";
