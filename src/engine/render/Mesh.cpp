@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -13,16 +14,23 @@ namespace {
 // the round outline) from which each level is used: each level keeps the outline within
 // about a pixel of a true circle at the largest size it is used for. Spheres are the
 // estate's most numerous shape (vine leaves, grapes, heads) and mostly small on screen: with
-// smooth normals 8 rings × 12 segments look round on a large one, and a grape a dozen pixels
-// across shows no difference at 4 × 8. Segments are multiples of four and rings even, so
-// every level reaches the documented bounds.
+// smooth normals 8 rings × 12 segments look round on a large one, a grape a dozen pixels
+// across shows no difference at 4 × 8, and one under a dozen pixels none at 4 × 6 (a
+// zoomed-out worker's head or a bunch's grape). The coarser levels matter most: the
+// software rasteriser a phone-class machine may fall back to pays for every triangle it
+// sets up, and the zoomed-out estate is hundreds of meshes a few pixels across. Rings are
+// even, so every level reaches the documented height; segments are even, so every level
+// reaches the documented width along x and stays within it along z (six segments reach
+// cos 30° of it there).
 struct RoundDetail {
     int segments;       // around the axis
     int rings;          // spheres: from pole to pole
     float fromPixels;   // this level is used from this many pixels across
 };
-constexpr std::array<RoundDetail, MESH_LOD_COUNT> SPHERE_DETAIL{{{12, 8, 48.0f}, {8, 6, 20.0f}, {8, 4, 0.0f}}};
-constexpr std::array<RoundDetail, MESH_LOD_COUNT> ROUND_DETAIL{{{24, 0, 96.0f}, {16, 0, 32.0f}, {8, 0, 0.0f}}};
+constexpr std::array<RoundDetail, MESH_LOD_COUNT> SPHERE_DETAIL{
+    {{12, 8, 48.0f}, {8, 6, 20.0f}, {8, 4, 12.0f}, {6, 4, 0.0f}}};
+constexpr std::array<RoundDetail, MESH_LOD_COUNT> ROUND_DETAIL{
+    {{24, 0, 96.0f}, {16, 0, 32.0f}, {8, 0, 18.0f}, {6, 0, 0.0f}}};
 
 // Every triangle (a, b, c) is wound so that Cross(b - a, c - a) points out of the shape; the
 // renderer's face culling relies on it.
@@ -63,6 +71,21 @@ Vec3 Ring(float angle, float radius, float y) {
     return {std::cos(angle) * radius, y, std::sin(angle) * radius};
 }
 
+// A flat round face of `segments` corners on the ring at height y, facing up or down: a fan
+// from its first rim corner (segments − 2 triangles, no centre corner; every corner has the
+// face's one normal, so it looks as a fan from the centre does, for two triangles less).
+void Cap(Mesh& m, float radius, float y, int segments, bool up) {
+    const Vec3 n{0, up ? 1.0f : -1.0f, 0};
+    const Vec3 first = Ring(0, radius, y);
+    for (int i = 1; i + 1 < segments; ++i) {
+        const Vec3 b = Ring(2 * PI * i / segments, radius, y), c = Ring(2 * PI * (i + 1) / segments, radius, y);
+        if (up)
+            FlatTri(m, first, c, b, n);
+        else
+            FlatTri(m, first, b, c, n);
+    }
+}
+
 Mesh Cylinder(float radius, float bottom, float top, int segments) {
     Mesh m;
     for (int i = 0; i < segments; ++i) {
@@ -72,9 +95,9 @@ Mesh Cylinder(float radius, float bottom, float top, int segments) {
         const Vec3 t0 = Ring(a0, radius, top), t1 = Ring(a1, radius, top);
         Tri(m, b0, t0, t1, n0, n0, n1);
         Tri(m, b0, t1, b1, n0, n1, n1);
-        FlatTri(m, Vec3{0, top, 0}, t1, t0, Vec3{0, 1, 0});
-        FlatTri(m, Vec3{0, bottom, 0}, b0, b1, Vec3{0, -1, 0});
     }
+    Cap(m, radius, top, segments, true);
+    Cap(m, radius, bottom, segments, false);
     return m;
 }
 
@@ -108,8 +131,8 @@ Mesh Cone(float radius, float height, int segments) {
         const Vec3 n1 = (Ring(a1, 1, 0) + Vec3{0, slope, 0}).Normalized();
         const Vec3 nm = (Ring(am, 1, 0) + Vec3{0, slope, 0}).Normalized();
         Tri(m, b0, apex, b1, n0, nm, n1);
-        FlatTri(m, Vec3{0, 0, 0}, b0, b1, Vec3{0, -1, 0});
     }
+    Cap(m, radius, 0, segments, false);
     return m;
 }
 
@@ -176,6 +199,20 @@ int LodForPixels(PrimitiveShape shape, float pixels) {
     for (int lod = 0; lod < MESH_LOD_COUNT; ++lod)
         if (pixels >= detail[static_cast<std::size_t>(lod)].fromPixels) return lod;
     return MESH_LOD_COUNT - 1;
+}
+
+float LodZoom::PixelsPerUnit(float pixelsPerUnit) {
+    if (!(pixelsPerUnit > 0)) return pixelsPerUnit;
+    const float position = std::log2(pixelsPerUnit) * BANDS_PER_OCTAVE;
+    const int band = static_cast<int>(std::floor(position));
+    if (!m_started) {
+        m_started = true;
+        m_band = band;
+    } else if (band != m_band && (position < static_cast<float>(m_band) - HYSTERESIS ||
+                                  position > static_cast<float>(m_band + 1) + HYSTERESIS)) {
+        m_band = band;
+    }
+    return std::exp2(static_cast<float>(m_band + 1) / BANDS_PER_OCTAVE);
 }
 
 const Mesh& PrimitiveMesh(PrimitiveShape shape, int lod) {

@@ -36,10 +36,31 @@ struct Mesh {
 
 // Levels of detail per shape: 0 is the full mesh, higher levels have fewer segments.
 // Shapes without round parts have the same mesh at every level.
-constexpr int MESH_LOD_COUNT = 3;
+constexpr int MESH_LOD_COUNT = 4;
 
 // The level of detail for `shape` seen `pixels` across on screen (its largest extent).
 int LodForPixels(PrimitiveShape shape, float pixels);
+
+// The pixels per world unit a camera's levels of detail are chosen at. A pinch changes the
+// zoom a little every frame; choosing levels from the exact zoom would change some mesh's
+// level (and rebuild its static chunk) in nearly every frame of it. So the zoom is taken in
+// bands of a quarter octave, levels are chosen at the top of the band (as fine as the exact
+// size needs, or finer), and the band changes only once the zoom is a sixteenth of an octave
+// past its edge, so a zoom that wavers on an edge does not flip levels to and fro.
+class LodZoom {
+public:
+    static constexpr float BANDS_PER_OCTAVE = 4.0f;
+    static constexpr float HYSTERESIS = 0.25f;  // of a band
+
+    // The pixels per unit to choose levels at, for a camera now seeing `pixelsPerUnit`.
+    float PixelsPerUnit(float pixelsPerUnit);
+    // The present band (bands are numbered from 1 pixel per unit upwards).
+    int Band() const { return m_band; }
+
+private:
+    bool m_started = false;
+    int m_band = 0;
+};
 
 // The shared mesh of a shape at a level of detail (built on first use, never freed); an
 // unknown shape gives the box, an out-of-range level the nearest one.

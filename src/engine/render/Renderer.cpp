@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <unordered_map>
 
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/App.h"
@@ -32,6 +33,7 @@ struct RenderState {
     std::unique_ptr<Renderer> current = std::make_unique<NullRenderer>();
     std::vector<UiCollector> collectors;
     double lastBuildSeconds = 0;
+    std::unordered_map<std::uint64_t, LodZoom> lodZoom;  // per camera (instance id)
 };
 RenderState& State() {
     static RenderState s;
@@ -85,9 +87,10 @@ FrameDesc BuildWorldFrame(int width, int height) {
     const auto shadows = BlobShadow::AllActive();
     const auto effects = ParticleSystem::AllActive();
     for (const Camera* cam : Camera::AllInDrawOrder()) {
-        // Screen pixels per world unit of this orthographic camera, for the levels of detail.
-        const float pixelsPerUnit =
-            cam->orthographicSize > 0 ? static_cast<float>(height) / (2.0f * cam->orthographicSize) : 0.0f;
+        // Screen pixels per world unit of this orthographic camera, for the levels of detail (in
+        // zoom bands, so a pinch changes levels only as it crosses one).
+        const float pixelsPerUnit = State().lodZoom[cam->InstanceId()].PixelsPerUnit(
+            cam->orthographicSize > 0 ? static_cast<float>(height) / (2.0f * cam->orthographicSize) : 0.0f);
         FrameDesc::CameraView v;
         v.view = cam->WorldToCameraMatrix();
         v.projection = cam->ProjectionMatrix();
@@ -182,6 +185,7 @@ void Renderer::Install(std::unique_ptr<Renderer> renderer) {
 void Renderer::Reset() {
     State().current = std::make_unique<NullRenderer>();
     State().collectors.clear();
+    State().lodZoom.clear();
     App::UnregisterSystem("render");
     WorldToScreen::Reset();
 }

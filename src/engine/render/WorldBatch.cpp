@@ -115,6 +115,7 @@ Vec3 BackFacing(const Mat4& m) {
 // trimmed triangle stays a back face until then.
 constexpr float BACK_FACE_MARGIN = 0.05f;
 constexpr float MAX_TURN = 0.04f;
+constexpr std::uint16_t NO_CORNER = 0xFFFF;
 
 int CellOf(float v) {
     return static_cast<int>(std::floor(v / WorldBatcher::CELL_SIZE));
@@ -194,6 +195,26 @@ void WorldBatcher::Unsettle(std::uint64_t id, Tracked& t) {
     t.chunk = -1;
 }
 
+void WorldBatcher::ChangeLevel(std::uint64_t id, Tracked& t, int lod) {
+    if (t.chunk < 0) {
+        t.lod = lod;
+        return;
+    }
+    WorldChunk& chunk = m_chunks[static_cast<std::size_t>(t.chunk)];
+    const std::size_t corners = chunk.corners - PrimitiveMesh(t.shape, t.lod).vertices.size() +
+                                PrimitiveMesh(t.shape, lod).vertices.size();
+    if (corners > MAX_CHUNK_VERTICES) {
+        // Finer, it no longer fits: into another chunk of its patch.
+        Unsettle(id, t);
+        t.lod = lod;
+        Settle(id, t);
+        return;
+    }
+    chunk.corners = corners;
+    chunk.dirty = true;
+    t.lod = lod;
+}
+
 void WorldBatcher::Rebuild(WorldChunk& chunk) {
     chunk.vertices.clear();
     chunk.indices.clear();
@@ -223,6 +244,26 @@ void WorldBatcher::Rebuild(WorldChunk& chunk) {
         }
         chunk.indices.resize(kept);
     }
+    // Corners only left-out triangles used go, and corners equal in place, lit colour and sway
+    // (where faces meet that the light does not reach, unlit meshes' rims) are shared:
+    // nothing uploads, shades or counts them twice.
+    m_remap.assign(chunk.vertices.size(), NO_CORNER);
+    m_corners.clear();
+    m_sharedCorners.clear();
+    for (std::uint16_t& i : chunk.indices) {
+        if (m_remap[i] == NO_CORNER) {
+            const LitVertex& v = chunk.vertices[i];
+            CornerKey key;
+            std::memcpy(key.bytes, &v.position, sizeof v.position);
+            std::memcpy(key.bytes + sizeof v.position, v.color, sizeof v.color);
+            std::memcpy(key.bytes + sizeof v.position + sizeof v.color, v.sway, sizeof v.sway);
+            const auto [it, added] = m_sharedCorners.try_emplace(key, static_cast<std::uint16_t>(m_corners.size()));
+            if (added) m_corners.push_back(v);
+            m_remap[i] = it->second;
+        }
+        i = m_remap[i];
+    }
+    chunk.vertices.swap(m_corners);
     chunk.boundsMin = {1e30f, 1e30f, 1e30f};
     chunk.boundsMax = {-1e30f, -1e30f, -1e30f};
     for (const LitVertex& v : chunk.vertices) {
@@ -250,9 +291,9 @@ void WorldBatcher::Plan(const std::vector<MeshDraw>& meshes, Moving moving, std:
         }
         auto [it, added] = m_tracked.try_emplace(m.id);
         Tracked& t = it->second;
-        const bool same = !added && t.seen + 1 == m_plan && t.shape == m.shape && t.lod == m.lod &&
-                          t.unlit == m.unlit && SameColor(t.color, m.color) && SameMatrix(t.model, m.model) &&
-                          t.sway == m.sway;
+        const bool same = !added && t.seen + 1 == m_plan && t.shape == m.shape && t.unlit == m.unlit &&
+                          SameColor(t.color, m.color) && SameMatrix(t.model, m.model) && t.sway == m.sway;
+        if (same && t.lod != m.lod) ChangeLevel(m.id, t, m.lod);
         if (!same) {
             Unsettle(m.id, t);
             t.shape = m.shape;

@@ -1,17 +1,19 @@
 // Few draws for many meshes: one camera view's meshes sorted into what stays put and what
 // moves, so a backend draws the whole estate in a handful of calls.
 //
-// - Settled meshes: a mesh (known by its id) that has kept its shape, level of detail,
+// - Settled meshes: a mesh (known by its id) that has kept its shape,
 //   placement and colour for SETTLE_FRAMES game frames is transformed to world space once, and
 //   lit once, into a static chunk shared with other settled meshes: its corners carry their
 //   final colour (the light and ambient of SetLight, or the colour as it is when unlit), so
 //   a backend draws them with no lighting work per corner. A chunk is drawn in one call and
 //   rebuilt (and uploaded again) only when one of its meshes changes or goes, a new one
-//   settles into it, or the light changes. The ground, roads, buildings and vines settle
+//   settles into it, or the light changes. A settled mesh that only changes its level of
+//   detail (the zoom crossed a band) stays settled: its chunk is rebuilt at the new level. The ground, roads, buildings and vines settle
 //   while the loading screen shows. Under an orthographic view (the game's camera) a chunk
 //   also leaves out the triangles turned away from the view, which a backend culling back
 //   faces (clockwise is the front on screen) would drop anyway, so they cost it nothing;
-//   turning the view rebuilds the chunks, moving or zooming it does not.
+//   turning the view rebuilds the chunks, moving or zooming it does not. A chunk keeps only
+//   the corners its triangles use, and corners alike in place and lit colour once.
 // - Moving meshes (and meshes without an id): grouped by shape and level of detail, in their
 //   frame order within a group. A backend that can instance draws each group as instances of
 //   the shape's mesh (MeshInstance, one call per group); otherwise they are streamed:
@@ -36,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -183,6 +186,7 @@ private:
     };
     void Settle(std::uint64_t id, Tracked& t);
     void Unsettle(std::uint64_t id, Tracked& t);
+    void ChangeLevel(std::uint64_t id, Tracked& t, int lod);
     void Rebuild(WorldChunk& chunk);
 
     std::unordered_map<std::uint64_t, Tracked> m_tracked;
@@ -190,6 +194,20 @@ private:
     WorldLight m_light;
     Vec3 m_backFacing;                        // the view's back-face direction the chunks were trimmed for (zero: none)
     std::vector<WorldVertex> m_unlitScratch;  // a chunk's corners before they are lit
+    struct CornerKey {
+        unsigned char bytes[sizeof(Vec3) + 8];  // place, lit colour and sway
+        bool operator==(const CornerKey& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
+    };
+    struct CornerHash {
+        std::size_t operator()(const CornerKey& k) const {
+            std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+            for (unsigned char b : k.bytes) h = (h ^ b) * 1099511628211ull;
+            return static_cast<std::size_t>(h);
+        }
+    };
+    std::vector<std::uint16_t> m_remap;  // a chunk's corners after it is trimmed and shared, by their index before
+    std::vector<LitVertex> m_corners;
+    std::unordered_map<CornerKey, std::uint16_t, CornerHash> m_sharedCorners;
     std::vector<const MeshDraw*> m_movingDraws;
     std::vector<MeshInstance> m_instances;
     std::vector<InstanceRun> m_runs;

@@ -1,7 +1,10 @@
 // The orthographic camera's conversions (taps, world-space canvases and ray casts rely on
 // them) and the frame the renderer gathers from the scene: cameras in depth order, layer
-// culling, the light.
+// culling, the light, and the levels of detail a zoom picks.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Screen.h"
@@ -168,6 +171,57 @@ TEST_F(CameraTest, NullRendererCountsWhatTheFrameHolds) {
     std::string error;
     EXPECT_FALSE(Renderer::Screenshot("/tmp/never-written.png", error));
     EXPECT_NE(error.find("no pixels"), std::string::npos);
+}
+
+TEST_F(CameraTest, APinchChangesLevelsOfDetailOnlyAsItCrossesAZoomBand) {
+    // Round meshes of many sizes, so that at nearly any zoom one of them is at the edge of a
+    // level; all stay put, so they settle into static chunks.
+    Camera* cam = GameCamera();
+    constexpr int MESHES = 60;
+    for (int i = 0; i < MESHES; ++i) {
+        GameObject* go = GameObject::Create("Ball");
+        go->transform().SetPosition({static_cast<float>(i % 8), 0, static_cast<float>(i / 8)});
+        const float size = 0.02f * std::pow(1.07f, static_cast<float>(i));  // 0.02 to 1.1 units
+        go->transform().SetLocalScale({size, size, size});
+        go->AddComponent<MeshRenderer>()->shape = i % 2 ? PrimitiveShape::Sphere : PrimitiveShape::Cylinder;
+    }
+    Renderer::Install(nullptr);
+    Step(static_cast<int>(WorldBatcher::SETTLE_FRAMES) + 2);
+    const RenderStats& stats = Renderer::Current().Stats();
+    ASSERT_EQ(stats.settledMeshes, MESHES);
+    const auto levels = [] {
+        std::vector<int> lods;
+        const FrameDesc frame = BuildWorldFrame(540, 960);
+        for (const MeshDraw& m : frame.views[0].meshes) lods.push_back(m.lod);
+        return lods;
+    };
+    const std::vector<int> before = levels();
+
+    // A pinch from 4.5 to 2 units over two and a half seconds crosses under five bands.
+    constexpr int FRAMES = 150;
+    const float bands = std::log2(4.5f / 2.0f) * LodZoom::BANDS_PER_OCTAVE;
+    int rebuildingFrames = 0;
+    for (int f = 1; f <= FRAMES; ++f) {
+        cam->orthographicSize = 4.5f * std::pow(2.0f / 4.5f, static_cast<float>(f) / FRAMES);
+        Step();
+        if (stats.chunkRebuilds > 0) ++rebuildingFrames;
+        ASSERT_EQ(stats.settledMeshes, MESHES) << "a new level keeps a mesh settled, frame " << f;
+    }
+    EXPECT_GT(rebuildingFrames, 0);
+    EXPECT_LE(rebuildingFrames, static_cast<int>(std::ceil(bands))) << "levels changed in more frames than bands";
+    EXPECT_NE(levels(), before) << "zoomed in, some meshes are finer";
+
+    // A zoom that wavers on the edge of a band changes nothing.
+    const float pixelsPerUnit = 960.0f / (2.0f * cam->orthographicSize);
+    const float edge = std::round(std::log2(pixelsPerUnit) * LodZoom::BANDS_PER_OCTAVE);
+    const std::vector<int> settledLevels = levels();
+    for (int f = 0; f < 60; ++f) {
+        const float position = edge + (f % 2 ? 0.4f : -0.4f) * LodZoom::HYSTERESIS;
+        cam->orthographicSize = 960.0f / (2.0f * std::exp2(position / LodZoom::BANDS_PER_OCTAVE));
+        Step();
+        EXPECT_EQ(stats.chunkRebuilds, 0) << "frame " << f << " of the wavering zoom";
+    }
+    EXPECT_EQ(levels(), settledLevels);
 }
 
 TEST_F(CameraTest, ComponentsAreKnownToTemplatesByName) {

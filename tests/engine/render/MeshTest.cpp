@@ -3,6 +3,7 @@
 // sizes are the documented ones, and corners are shared (indexed) rather than repeated.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/render/Mesh.h"
@@ -45,10 +46,14 @@ TEST_P(PrimitiveMeshTest, FacesOutwardWithUnitNormalsAndDocumentedSize) {
                 EXPECT_GT(Dot(n, face), 0.0f) << "normal against the winding at triangle " << i / 3;
             }
         }
+        // Every level reaches the documented size along x and y; along z the finer levels
+        // do too, the coarsest round ones (six segments) reach cos 30° of it and stay within.
+        const float zReach = lod == MESH_LOD_COUNT - 1 && c.shape != PrimitiveShape::Box ? 0.86f : 1.0f;
         for (const auto& [got, want] : {std::pair{mesh.boundsMin, c.min}, std::pair{mesh.boundsMax, c.max}}) {
             EXPECT_NEAR(got.x, want.x, 1e-4f);
             EXPECT_NEAR(got.y, want.y, 1e-4f);
-            EXPECT_NEAR(got.z, want.z, 1e-4f);
+            EXPECT_LE(std::abs(got.z), std::abs(want.z) + 1e-4f);
+            EXPECT_GE(std::abs(got.z), std::abs(want.z) * zReach - 1e-4f);
         }
     }
 }
@@ -79,6 +84,9 @@ TEST(PrimitiveMesh, SmallerOnScreenMeansFewerCorners) {
         SCOPED_TRACE(std::string(PrimitiveShapeNames()[static_cast<std::size_t>(shape)]));
         EXPECT_EQ(LodForPixels(shape, 500.0f), 0);
         EXPECT_EQ(LodForPixels(shape, 2.0f), MESH_LOD_COUNT - 1);
+        for (int lod = 1; lod < MESH_LOD_COUNT; ++lod)
+            EXPECT_LT(PrimitiveMesh(shape, lod).indices.size(), PrimitiveMesh(shape, lod - 1).indices.size())
+                << "level " << lod << " has fewer triangles than the one before";
         int previous = 0;
         std::size_t corners = PrimitiveMesh(shape, 0).vertices.size();
         for (float px = 400.0f; px > 1.0f; px *= 0.8f) {

@@ -4,10 +4,13 @@
 // ranges that fit 16-bit indices; merged corners are where the per-mesh draw would put them;
 // neighbours share chunks, and what is wholly outside the view is left out; chunk corners are
 // lit once, as the light is, and a changed light relights them; under an orthographic view
-// they leave out the triangles turned away from it; swaying vines stay settled, their corners
-// carrying how far they sway (none at the foot) and their own vine's phase.
+// they leave out the triangles turned away from it (and the corners only those used); corners
+// alike in place and colour are shared; a new level of detail rebuilds a chunk without
+// unsettling its meshes; swaying vines stay settled, their corners carrying how far they sway
+// (none at the foot) and their own vine's phase.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -35,6 +38,17 @@ std::set<std::uint64_t> Settled(const WorldBatcher& b) {
     return ids;
 }
 
+// Every corner of the chunk is used by one of its triangles, and no two are alike.
+void ExpectCornersUsedAndShared(const WorldChunk& c) {
+    const std::set<std::uint16_t> used(c.indices.begin(), c.indices.end());
+    EXPECT_EQ(used.size(), c.vertices.size()) << "corners no triangle uses";
+    for (std::size_t i = 0; i < c.vertices.size(); ++i)
+        for (std::size_t j = i + 1; j < c.vertices.size(); ++j)
+            EXPECT_FALSE(c.vertices[i].position == c.vertices[j].position &&
+                         std::equal(c.vertices[i].color, c.vertices[i].color + 4, c.vertices[j].color))
+                << "corners " << i << " and " << j << " are alike";
+}
+
 std::size_t ChunkCorners(const WorldBatcher& b) {
     std::size_t n = 0;
     for (const WorldChunk& c : b.Chunks()) n += c.vertices.size();
@@ -53,8 +67,12 @@ TEST(WorldBatcher, MeshesThatStayPutSettleAndLeaveWhenTheyMoveOrGo) {
     EXPECT_EQ(b.SettledMeshes(), 3);
     EXPECT_TRUE(b.Runs().empty());
     EXPECT_EQ(Settled(b), (std::set<std::uint64_t>{1, 2, 3}));
-    const std::size_t boxCorners = PrimitiveMesh(PrimitiveShape::Box).vertices.size();
+    // Each box brings the same corners (fewer than its mesh has: the face turned away from
+    // the view goes, and corners alike in place and colour are shared).
+    const std::size_t boxCorners = ChunkCorners(b) / 3;
     EXPECT_EQ(ChunkCorners(b), 3 * boxCorners);
+    EXPECT_GT(boxCorners, 0u);
+    EXPECT_LT(boxCorners, PrimitiveMesh(PrimitiveShape::Box).vertices.size());
 
     // Unchanged frames do not rebuild anything.
     b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
@@ -78,6 +96,50 @@ TEST(WorldBatcher, MeshesThatStayPutSettleAndLeaveWhenTheyMoveOrGo) {
     EXPECT_TRUE(Settled(b).empty());
     EXPECT_EQ(ChunkCorners(b), 0u);
     EXPECT_EQ(b.MovingMeshes(), 2);
+}
+
+TEST(WorldBatcher, ANewLevelOfDetailRebuildsTheChunkAndKeepsItsMeshesSettled) {
+    // Enough of the coarsest spheres on one patch of ground to fill a chunk; at the finest
+    // level they no longer fit one, so they spread over more, each within 16-bit indices.
+    WorldBatcher b;
+    const int coarsest = MESH_LOD_COUNT - 1;
+    const std::size_t perChunk =
+        WorldBatcher::MAX_CHUNK_VERTICES / PrimitiveMesh(PrimitiveShape::Sphere, coarsest).vertices.size();
+    std::vector<MeshDraw> meshes;
+    for (std::size_t i = 0; i < perChunk; ++i) {
+        MeshDraw d = At(i + 1, {0.01f * static_cast<float>(i % 700), 0, 0.01f * static_cast<float>(i / 700)},
+                        PrimitiveShape::Sphere);
+        d.lod = coarsest;
+        meshes.push_back(d);
+    }
+    std::int64_t frame = 0;
+    for (; frame <= WorldBatcher::SETTLE_FRAMES; ++frame)
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
+    ASSERT_EQ(b.SettledMeshes(), static_cast<int>(perChunk));
+    ASSERT_EQ(b.Chunks().size(), 1u);
+    const std::size_t coarseIndices = b.Chunks()[0].indices.size();
+
+    for (MeshDraw& d : meshes) d.lod = 0;
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    EXPECT_EQ(b.SettledMeshes(), static_cast<int>(perChunk)) << "a level change is not a move";
+    EXPECT_EQ(b.MovingMeshes(), 0);
+    EXPECT_GT(b.RebuiltChunks(), 1);
+    std::size_t indices = 0;
+    for (const WorldChunk& c : b.Chunks()) {
+        EXPECT_LE(c.vertices.size(), WorldBatcher::MAX_CHUNK_VERTICES);
+        EXPECT_LE(c.corners, WorldBatcher::MAX_CHUNK_VERTICES);
+        for (std::uint16_t i : c.indices) ASSERT_LT(i, c.vertices.size());
+        indices += c.indices.size();
+    }
+    EXPECT_GT(indices, 3 * coarseIndices) << "every sphere at the finest level";
+
+    // Back to the coarsest: still settled, and the same triangles as before.
+    for (MeshDraw& d : meshes) d.lod = coarsest;
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    EXPECT_EQ(b.SettledMeshes(), static_cast<int>(perChunk));
+    indices = 0;
+    for (const WorldChunk& c : b.Chunks()) indices += c.indices.size();
+    EXPECT_EQ(indices, coarseIndices);
 }
 
 TEST(WorldBatcher, MovingMeshesGroupByShapeOrStreamInRangesOf16BitIndices) {
@@ -141,36 +203,49 @@ TEST(WorldBatcher, ChunkCornersAreLitOnceAndRelitWhenTheLightChanges) {
     std::vector<MeshDraw> meshes{At(1, {0, 0, 0}), At(2, {2, 0, 0})};
     meshes[1].unlit = true;
     WorldLight light{{0, -1, 0}, Color{0.8f, 0.8f, 0.8f}, Color{0.2f, 0.2f, 0.2f}};
+    // Seen in perspective, so the chunk keeps every face (and corner) of both boxes.
+    Mat4 view = SEES_ALL;
+    view.at(3, 2) = 1e-4f;
     std::int64_t frame = 0;
     for (; frame <= WorldBatcher::SETTLE_FRAMES; ++frame) {
         b.SetLight(light);
-        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
+        b.Plan(meshes, WorldBatcher::Moving::Instances, frame, view);
     }
     ASSERT_EQ(b.SettledMeshes(), 2);
     ASSERT_EQ(b.Chunks().size(), 1u);
     const Mesh& box = PrimitiveMesh(PrimitiveShape::Box);
     // Colour (0.5, 0.25, 1): ambient plus the light where a face looks up, ambient alone on
-    // the sides and below; the unlit box keeps its colour on every face.
+    // the sides and below; the unlit box (the one at x = 2) keeps its colour on every face.
     const auto expectLit = [&](std::uint8_t topRed, std::uint8_t sideRed, const char* when) {
-        const auto& corners = b.Chunks()[0].vertices;
-        ASSERT_EQ(corners.size(), 2 * box.vertices.size()) << when;
-        for (std::size_t i = 0; i < box.vertices.size(); ++i) {
-            const bool top = box.vertices[i].normal.y > 0.99f;
-            EXPECT_EQ(corners[i].color[0], top ? topRed : sideRed) << when << ", corner " << i;
-            EXPECT_EQ(corners[box.vertices.size() + i].color[0], 128) << when << ", unlit corner " << i;
-            EXPECT_EQ(corners[box.vertices.size() + i].color[2], 255) << when << ", unlit corner " << i;
+        const WorldChunk& c = b.Chunks()[0];
+        ASSERT_EQ(c.indices.size(), 2 * box.indices.size()) << when;
+        ExpectCornersUsedAndShared(c);
+        for (std::size_t t = 0; t < c.indices.size(); t += 3) {
+            const LitVertex* corner[3] = {&c.vertices[c.indices[t]], &c.vertices[c.indices[t + 1]],
+                                          &c.vertices[c.indices[t + 2]]};
+            const bool top = Cross(corner[1]->position - corner[0]->position, corner[2]->position - corner[0]->position)
+                                 .Normalized()
+                                 .y > 0.99f;
+            for (const LitVertex* v : corner) {
+                if (v->position.x > 1.0f) {
+                    EXPECT_EQ(v->color[0], 128) << when << ", unlit triangle " << t / 3;
+                    EXPECT_EQ(v->color[2], 255) << when << ", unlit triangle " << t / 3;
+                } else {
+                    EXPECT_EQ(v->color[0], top ? topRed : sideRed) << when << ", triangle " << t / 3;
+                }
+            }
         }
     };
     expectLit(128, 26, "first light");
 
     // The same light again rebuilds nothing; a dimmer one relights the chunk.
     b.SetLight(light);
-    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, view);
     EXPECT_EQ(b.RebuiltChunks(), 0);
     light.color = Color{0.4f, 0.4f, 0.4f};
     light.ambient = Color{0.1f, 0.1f, 0.1f};
     b.SetLight(light);
-    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, SEES_ALL);
+    b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, view);
     EXPECT_EQ(b.RebuiltChunks(), 1);
     EXPECT_EQ(b.SettledMeshes(), 2) << "a new light does not unsettle anything";
     expectLit(64, 13, "dimmer light");
@@ -192,16 +267,24 @@ TEST(WorldBatcher, ChunksLeaveOutTrianglesTurnedAwayFromAnOrthographicView) {
         b.Plan(meshes, WorldBatcher::Moving::Instances, frame, SEES_ALL);
     ASSERT_EQ(b.Chunks().size(), 1u);
     const auto dropped = [&] {
-        std::vector<Vec3> normals;  // of the corners of the triangles left out
+        std::vector<Vec3> normals;  // of the box's triangles the chunk has no triangle at
         const WorldChunk& c = b.Chunks()[0];
         const Mesh& box = PrimitiveMesh(PrimitiveShape::Box);
-        std::multiset<std::uint16_t> kept(c.indices.begin(), c.indices.end());
-        for (std::uint16_t i : box.indices)
-            if (kept.count(i) == 0) normals.push_back(box.vertices[i].normal);
+        for (std::size_t t = 0; t < box.indices.size(); t += 3) {
+            bool kept = false;
+            for (std::size_t k = 0; k < c.indices.size() && !kept; k += 3) {
+                kept = true;
+                for (std::size_t j = 0; j < 3; ++j)
+                    kept = kept && c.vertices[c.indices[k + j]].position == box.vertices[box.indices[t + j]].position;
+            }
+            if (!kept) normals.push_back(box.vertices[box.indices[t]].normal);
+        }
         return normals;
     };
     EXPECT_EQ(b.Chunks()[0].indices.size(), all - 6);
+    EXPECT_EQ(dropped().size(), 2u);
     for (const Vec3& n : dropped()) EXPECT_NEAR(std::abs(n.z), 1.0f, 1e-5f) << "a face square to the view goes";
+    ExpectCornersUsedAndShared(b.Chunks()[0]);
 
     b.Plan(meshes, WorldBatcher::Moving::Instances, frame++, zoomed);
     EXPECT_EQ(b.RebuiltChunks(), 0) << "zooming does not turn any face";
@@ -268,20 +351,17 @@ TEST(WorldBatcher, SwayingVinesStaySettledWithTheirSwayInTheirCorners) {
     }
     EXPECT_EQ(chunk->version, version) << "the sway costs the chunk nothing";
 
-    // Corners in member order: the first vine's, the second's, the post's.
-    const std::size_t n = PrimitiveMesh(PrimitiveShape::Box).vertices.size();
-    ASSERT_EQ(chunk->vertices.size(), 3 * n);
+    // Each corner belongs to the vine or post it stands in: vines at x 0 and 1, the post at 2.
     std::set<int> phases[2];
-    for (std::size_t i = 0; i < 3 * n; ++i) {
-        const LitVertex& v = chunk->vertices[i];
-        if (i >= 2 * n) {
+    for (const LitVertex& v : chunk->vertices) {
+        if (v.position.x > 1.4f) {
             EXPECT_EQ(v.sway[0], 0) << "the post stands still";
             continue;
         }
         const int expected = v.position.y < 0.01f ? 0 : v.position.y > 0.99f * SWAY_HEIGHT ? 255 : -1;
         ASSERT_NE(expected, -1) << "a box's corners are at its foot or its top";
         EXPECT_EQ(v.sway[0], expected) << "no sway at the foot, full sway at the top";
-        phases[i / n].insert(v.sway[1]);
+        phases[v.position.x > 0.5f ? 1 : 0].insert(v.sway[1]);
     }
     ASSERT_EQ(phases[0].size(), 1u) << "one phase per vine";
     ASSERT_EQ(phases[1].size(), 1u);
