@@ -1,7 +1,9 @@
 #include "progression/GuideWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "core/CameraFocus.h"
 #include "core/Send.h"
@@ -19,6 +21,15 @@ namespace winery {
 ENGINE_REGISTER_COMPONENT(GuideWindow);
 
 namespace {
+// Canvas units between the finger and its label.
+constexpr float LABEL_GAP = 8.0f;
+
+float OverlapArea(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    const engine::Vec2 lo{std::max(a.Min().x, b.Min().x), std::max(a.Min().y, b.Min().y)};
+    const engine::Vec2 hi{std::min(a.Max().x, b.Max().x), std::min(a.Max().y, b.Max().y)};
+    return hi.x > lo.x && hi.y > lo.y ? (hi.x - lo.x) * (hi.y - lo.y) : 0.0f;
+}
+
 // The layers below ask for the next hint through TutorialQueries.
 const bool g_hintHandler = (TutorialQueries::SetHintHandler([] {
                                 if (GuideWindow* guide = GuideWindow::Instance()) guide->NextHint();
@@ -41,6 +52,7 @@ void GuideWindow::InitCtrl() {
     if (btnAddSpeed) btnAddSpeed->gameObject()->SetActive(false);
     clickGuide = Util::GetChildControl<engine::GameObject>(this, "Root/Click");
     if (clickGuide) clickGuide->SetActive(false);
+    m_fingerLabel = Util::GetChildControl<engine::GameObject>(this, "Root/Click/Label");
     hintList.clear();
     if (engine::Transform* hints = Util::GetChildControl<engine::Transform>(this, "Root/Hints")) {
         for (engine::Transform* child : hints->Children()) {
@@ -185,6 +197,66 @@ void GuideWindow::PlaceFinger() {
     const engine::Vec2 local = (screen - area.Center()) * (1.0f / scale);
     // The finger's pivot is its tip, so it sits just below the point, pointing up at it.
     clickGuide->transform().SetLocalPosition({local.x, local.y - bob, 0});
+    PlaceLabel();
+}
+
+void GuideWindow::PlaceLabel() {
+    auto* rect = m_fingerLabel ? m_fingerLabel->GetComponent<engine::UIRect>() : nullptr;
+    if (!rect) return;
+    const engine::ScreenRect finger = engine::UISystem::ScreenRectOf(clickGuide);
+    const engine::ScreenRect label = engine::UISystem::ScreenRectOf(m_fingerLabel);
+    const float w = label.Max().x - label.Min().x, h = label.Max().y - label.Min().y;
+    const float gap = LABEL_GAP * std::max(0.0001f, engine::CanvasScale());
+    const engine::Vec2 lo = finger.Min(), hi = finger.Max(), mid = finger.Center();
+    auto at = [&](LabelSide side) -> engine::ScreenRect {
+        switch (side) {
+            case LabelSide::Below:
+                return {mid.x - w * 0.5f, lo.y - gap - h, w, h};
+            case LabelSide::Right:
+                return {hi.x + gap, mid.y - h * 0.5f, w, h};
+            case LabelSide::Left:
+                return {lo.x - gap - w, mid.y - h * 0.5f, w, h};
+            case LabelSide::Above:
+                return {mid.x - w * 0.5f, hi.y + gap, w, h};
+        }
+        return {};
+    };
+    // What the label must not cover: the scene's own labels and the hint on screen.
+    std::vector<engine::ScreenRect> taken;
+    for (const engine::WorldCanvas* canvas : engine::UISystem::WorldCanvases())
+        if (canvas && canvas->IsActiveAndEnabled()) taken.push_back(engine::UISystem::ScreenRectOf(canvas->gameObject()));
+    if (curHint && curHint->goTr) taken.push_back(engine::UISystem::ScreenRectOf(curHint->goTr));
+    const engine::Transform* parent = transform().Parent();
+    const engine::ScreenRect screen = engine::UISystem::ScreenRectOf(parent ? parent->gameObject() : gameObject());
+    auto cost = [&](LabelSide side) {
+        const engine::ScreenRect r = at(side);
+        // Any part off the screen counts as much as being covered.
+        float c = w * h - OverlapArea(r, screen);
+        for (const engine::ScreenRect& t : taken) c += OverlapArea(r, t);
+        return c;
+    };
+    if (cost(m_labelSide) > 0) {
+        LabelSide best = m_labelSide;
+        float bestCost = cost(best);
+        for (const LabelSide side : {LabelSide::Below, LabelSide::Right, LabelSide::Left, LabelSide::Above}) {
+            const float c = cost(side);
+            if (c < bestCost) {
+                best = side;
+                bestCost = c;
+            }
+        }
+        m_labelSide = best;
+    }
+    struct Place {
+        engine::Vec2 anchor, pivot, offset;
+    };
+    const Place place = m_labelSide == LabelSide::Right  ? Place{{1, 0.5f}, {0, 0.5f}, {LABEL_GAP, 0}}
+                        : m_labelSide == LabelSide::Left ? Place{{0, 0.5f}, {1, 0.5f}, {-LABEL_GAP, 0}}
+                        : m_labelSide == LabelSide::Above ? Place{{0.5f, 1}, {0.5f, 0}, {0, LABEL_GAP}}
+                                                          : Place{{0.5f, 0}, {0.5f, 1}, {0, -LABEL_GAP}};
+    rect->anchorMin = rect->anchorMax = place.anchor;
+    rect->pivot = place.pivot;
+    rect->SetAnchoredPosition(place.offset);
 }
 
 }  // namespace winery
