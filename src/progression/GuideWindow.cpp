@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
+#include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRect.h"
 #include "engine/widgets/UIRoot.h"
 #include "progression/TutorialMgr.h"
@@ -23,6 +24,8 @@ ENGINE_REGISTER_COMPONENT(GuideWindow);
 namespace {
 // Canvas units between the finger and its label.
 constexpr float LABEL_GAP = 8.0f;
+// Seconds a side the label prefers must stay clear before the label goes back to it.
+constexpr float LABEL_SETTLE = 0.5f;
 
 float OverlapArea(const engine::ScreenRect& a, const engine::ScreenRect& b) {
     const engine::Vec2 lo{std::max(a.Min().x, b.Min().x), std::max(a.Min().y, b.Min().y)};
@@ -30,6 +33,25 @@ float OverlapArea(const engine::ScreenRect& a, const engine::ScreenRect& b) {
     return hi.x > lo.x && hi.y > lo.y ? (hi.x - lo.x) * (hi.y - lo.y) : 0.0f;
 }
 
+}  // namespace
+
+void SceneLabelRects(std::vector<engine::ScreenRect>& out) {
+    static std::vector<engine::DrawItem> items;
+    engine::UISystem::CollectDrawList(items);
+    // The draw list holds the world canvases' widgets first, one layer per shown canvas.
+    int canvases = 0;
+    for (const engine::WorldCanvas* c : engine::UISystem::WorldCanvases())
+        if (c && c->IsActiveAndEnabled()) ++canvases;
+    for (const engine::DrawItem& item : items) {
+        if (item.layer >= canvases || !item.graphic) continue;
+        if (item.alpha * item.graphic->color.a < 0.05f) continue;
+        const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
+        if (image && image->filled && image->fillAmount <= 0) continue;
+        out.push_back(item.rect);
+    }
+}
+
+namespace {
 // The layers below ask for the next hint through TutorialQueries.
 const bool g_hintHandler = (TutorialQueries::SetHintHandler([] {
                                 if (GuideWindow* guide = GuideWindow::Instance()) guide->NextHint();
@@ -221,10 +243,9 @@ void GuideWindow::PlaceLabel() {
         }
         return {};
     };
-    // What the label must not cover: the scene's own labels and the hint on screen.
+    // What the label must not cover: what the scene's canvases draw and the hint on screen.
     std::vector<engine::ScreenRect> taken;
-    for (const engine::WorldCanvas* canvas : engine::UISystem::WorldCanvases())
-        if (canvas && canvas->IsActiveAndEnabled()) taken.push_back(engine::UISystem::ScreenRectOf(canvas->gameObject()));
+    SceneLabelRects(taken);
     if (curHint && curHint->goTr) taken.push_back(engine::UISystem::ScreenRectOf(curHint->goTr));
     const engine::Transform* parent = transform().Parent();
     const engine::ScreenRect screen = engine::UISystem::ScreenRectOf(parent ? parent->gameObject() : gameObject());
@@ -235,17 +256,26 @@ void GuideWindow::PlaceLabel() {
         for (const engine::ScreenRect& t : taken) c += OverlapArea(r, t);
         return c;
     };
-    if (cost(m_labelSide) > 0) {
-        LabelSide best = m_labelSide;
-        float bestCost = cost(best);
-        for (const LabelSide side : {LabelSide::Below, LabelSide::Right, LabelSide::Left, LabelSide::Above}) {
-            const float c = cost(side);
-            if (c < bestCost) {
-                best = side;
-                bestCost = c;
-            }
+    // The first side, in order of preference, that covers least.
+    LabelSide best = LabelSide::Below;
+    float bestCost = cost(best);
+    for (const LabelSide side : {LabelSide::Right, LabelSide::Left, LabelSide::Above}) {
+        const float c = cost(side);
+        if (c < bestCost) {
+            best = side;
+            bestCost = c;
         }
+    }
+    // A covered label moves at once; a clear one goes back to a side it prefers only once
+    // that side has stayed clear a while, so it does not hop as things pass by.
+    if (best == m_labelSide) {
+        m_betterSideFor = 0;
+    } else if (cost(m_labelSide) > bestCost && cost(m_labelSide) > 0) {
         m_labelSide = best;
+        m_betterSideFor = 0;
+    } else if ((m_betterSideFor += engine::Time::UnscaledDeltaTime()) >= LABEL_SETTLE) {
+        m_labelSide = best;
+        m_betterSideFor = 0;
     }
     struct Place {
         engine::Vec2 anchor, pivot, offset;

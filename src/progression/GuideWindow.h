@@ -9,8 +9,8 @@
 // full-screen catcher below them receives the closing tap. The finger's "Tap here" label
 // hangs below the finger unless that would cover a label of the scene (a station's count,
 // a bar, a tip) or the hint on screen: then it moves beside the finger, to the right or the
-// left, or as a last resort above the point, and stays on a side while that side is clear so
-// it does not hop about as things pass.
+// left, or as a last resort above the point; it goes back below only after that has stayed
+// clear for half a second, so it does not hop about as things pass.
 #pragma once
 
 #include <functional>
@@ -19,9 +19,13 @@
 
 #include "core/Payload.h"
 #include "engine/widgets/EventTrigger.h"
+#include "engine/widgets/UIRect.h"
 #include "ui/BaseWindowWrapper.h"
 
 namespace winery {
+
+// The screen rects of what the scene's world canvases draw now (counts, bars, tips, plates).
+void SceneLabelRects(std::vector<engine::ScreenRect>& out);
 
 class GuideHintView {
 public:
@@ -87,6 +91,7 @@ private:
     enum class LabelSide { Below, Right, Left, Above };
     engine::GameObject* m_fingerLabel = nullptr;
     LabelSide m_labelSide = LabelSide::Below;
+    float m_betterSideFor = 0;
 };
 
 }  // namespace winery

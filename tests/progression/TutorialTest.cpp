@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
+#include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRect.h"
 #include "engine/widgets/UIRoot.h"
 #include "progression/GuideWindow.h"
@@ -192,8 +193,7 @@ TEST_F(TutorialWorld, TheFingersLabelStandsClearOfTheScenesLabels) {
     TapScreen();  // closes the welcome hint
     auto covered = [](const engine::ScreenRect& label) {
         std::vector<engine::ScreenRect> taken;
-        for (const engine::WorldCanvas* c : engine::UISystem::WorldCanvases())
-            if (c && c->IsActiveAndEnabled()) taken.push_back(engine::UISystem::ScreenRectOf(c->gameObject()));
+        SceneLabelRects(taken);
         const GuideWindow* guide = GuideWindow::Instance();
         if (guide->curHint) taken.push_back(engine::UISystem::ScreenRectOf(guide->curHint->goTr));
         for (const engine::ScreenRect& t : taken)
@@ -220,6 +220,7 @@ TEST_F(TutorialWorld, TheFingersLabelStandsClearOfTheScenesLabels) {
         const engine::ScreenRect now = engine::UISystem::ScreenRectOf(label);
         engine::GameObject* plate = engine::GameObject::Create("Plate");
         auto* canvas = plate->AddComponent<engine::WorldCanvas>();
+        plate->AddComponent<engine::Image>()->color = engine::Color{0.1f, 0.1f, 0.1f, 0.85f};
         canvas->size = {now.width / engine::CanvasScale(), now.height / engine::CanvasScale()};
         canvas->screenOffset = now.Center() - engine::WorldToScreen::Project(plate->transform().Position());
         for (int i = 0; i < 20; ++i) {
