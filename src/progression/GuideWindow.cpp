@@ -280,8 +280,8 @@ void GuideWindow::PlaceLabel() {
     struct Place {
         engine::Vec2 anchor, pivot, offset;
     };
-    const Place place = m_labelSide == LabelSide::Right  ? Place{{1, 0.5f}, {0, 0.5f}, {LABEL_GAP, 0}}
-                        : m_labelSide == LabelSide::Left ? Place{{0, 0.5f}, {1, 0.5f}, {-LABEL_GAP, 0}}
+    const Place place = m_labelSide == LabelSide::Right   ? Place{{1, 0.5f}, {0, 0.5f}, {LABEL_GAP, 0}}
+                        : m_labelSide == LabelSide::Left  ? Place{{0, 0.5f}, {1, 0.5f}, {-LABEL_GAP, 0}}
                         : m_labelSide == LabelSide::Above ? Place{{0.5f, 1}, {0.5f, 0}, {0, LABEL_GAP}}
                                                           : Place{{0.5f, 0}, {0.5f, 1}, {0, -LABEL_GAP}};
     rect->anchorMin = rect->anchorMax = place.anchor;

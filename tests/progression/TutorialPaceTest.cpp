@@ -34,9 +34,9 @@ struct StepRecord {
 
 class TutorialPaceTest : public test::InProcessGameTest, public ::testing::WithParamInterface<bool> {
 protected:
-    static constexpr double TICK = 0.1;         // the player looks this often
-    static constexpr double REACTION = 0.5;     // and acts this long after a thing shows
-    static constexpr double TOUR_LIMIT = 400;   // seconds before a stuck tour fails
+    static constexpr double TICK = 0.1;        // the player looks this often
+    static constexpr double REACTION = 0.5;    // and acts this long after a thing shows
+    static constexpr double TOUR_LIMIT = 400;  // seconds before a stuck tour fails
 
     json Act(const json& cmd) {
         json a = runner->Handle(cmd);
@@ -47,7 +47,7 @@ protected:
     // What the step's own actor is doing, for the breakdown.
     static std::string Activity(const json& s) {
         const std::string step = s["tutorial"]["step"];
-        auto first = [](const json& list) { return list.is_array() && !list.empty() ? list[0] : json(); };
+        auto first = [](const json& list) { return list.is_array() && !list.empty() ? list[0] : json::object(); };
         std::string what;
         if (s["tutorial"]["hint"].is_number() && s["tutorial"]["hint"].get<int>() >= 0)
             what = "reading hint " + std::to_string(s["tutorial"]["hint"].get<int>());
@@ -105,7 +105,9 @@ protected:
                 if (thing.rfind("hint", 0) == 0) {
                     Act({{"cmd", "tap"}, {"x", 270}, {"y", 480}});
                 } else if (thing == "finger") {
-                    const char* tag = step == "UpgradeGrape" ? "Grape" : step == "UpgradeMachine" ? "Machine" : "Office";
+                    const char* tag = step == "UpgradeGrape"     ? "Grape"
+                                      : step == "UpgradeMachine" ? "Machine"
+                                                                 : "Office";
                     Act({{"cmd", "tapObject"}, {"tag", tag}});
                 } else {
                     const std::string window = s["upgradeWindow"];
@@ -113,7 +115,8 @@ protected:
                                        : window == "MachineUpgradeWindow" ? "StationCapacity"
                                                                           : "WinePrice";
                     if (sheetPhase == 0) {
-                        Act({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Box/list/" + stat + "/Btn_upgrade"}});
+                        Act({{"cmd", "click"},
+                             {"path", "Win_" + window + "/Root/bg/Box/list/" + stat + "/Btn_upgrade"}});
                         sheetPhase = 1;
                     } else {
                         Act({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Btn_closed"}});
@@ -180,8 +183,8 @@ TEST_P(TutorialPaceTest, NoStepKeepsThePlayerWaiting) {
     // - Forklift: its next look for work (every 2 s), the drive to the station, 5 s of
     //   loading, the drive to the train and 5 s of unloading; the button halves the drives.
     const WaitBound bounds[] = {
-        {"WorkerGather", 29, 16},   {"LoadingTruck", 8.5, 8.5}, {"TruckTransport", 22.5, 12},
-        {"TruckUnload", 2, 2},      {"Product", 6.5, 6.5},      {"Forklift", 19, 14},
+        {"WorkerGather", 29, 16}, {"LoadingTruck", 8.5, 8.5}, {"TruckTransport", 22.5, 12},
+        {"TruckUnload", 2, 2},    {"Product", 6.5, 6.5},      {"Forklift", 19, 14},
     };
     const bool hold = GetParam();
     const std::vector<StepRecord> steps = PlayTour(hold);
@@ -191,7 +194,8 @@ TEST_P(TutorialPaceTest, NoStepKeepsThePlayerWaiting) {
     for (const WaitBound& b : bounds) EXPECT_LE(Length(steps, b.step), hold ? b.held : b.plain) << b.step;
     // The truck is loaded by the worker the camera follows, not by one out of sight.
     for (const StepRecord& r : steps)
-        if (r.step == "LoadingTruck") EXPECT_GT(r.where.count("worker Loading"), 0u) << "the followed worker never loaded";
+        if (r.step == "LoadingTruck")
+            EXPECT_GT(r.where.count("worker Loading"), 0u) << "the followed worker never loaded";
 }
 
 INSTANTIATE_TEST_SUITE_P(SpeedUp, TutorialPaceTest, ::testing::Bool(),
