@@ -6,7 +6,11 @@
 //
 // Decisions: the finger points at the tap collider of what the camera follows (the part
 // to upgrade) and bobs on unscaled time; a hint's graphics take no pointer hits, so the
-// full-screen catcher below them receives the closing tap.
+// full-screen catcher below them receives the closing tap. The finger's "Tap here" label
+// hangs below the finger unless that would cover a label of the scene (a station's count,
+// a bar, a tip) or the hint on screen: then it moves beside the finger, to the right or the
+// left, or as a last resort above the point; it goes back below only after that has stayed
+// clear for half a second, so it does not hop about as things pass.
 #pragma once
 
 #include <functional>
@@ -15,9 +19,13 @@
 
 #include "core/Payload.h"
 #include "engine/widgets/EventTrigger.h"
+#include "engine/widgets/UIRect.h"
 #include "ui/BaseWindowWrapper.h"
 
 namespace winery {
+
+// The screen rects of what the scene's world canvases draw now (counts, bars, tips, plates).
+void SceneLabelRects(std::vector<engine::ScreenRect>& out);
 
 class GuideHintView {
 public:
@@ -77,6 +85,13 @@ private:
     void BaseTutorialStateChange(Payload& payload);
     // Places the finger under the tap collider of the followed object, bobbing.
     void PlaceFinger();
+    // Puts the finger's label on the first side of the finger where it covers nothing.
+    void PlaceLabel();
+
+    enum class LabelSide { Below, Right, Left, Above };
+    engine::GameObject* m_fingerLabel = nullptr;
+    LabelSide m_labelSide = LabelSide::Below;
+    float m_betterSideFor = 0;
 };
 
 }  // namespace winery

@@ -14,6 +14,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/UIRect.h"
+#include "engine/widgets/UIRoot.h"
 #include "progression/GuideWindow.h"
 #include "progression/TutorialMgr.h"
 #include "sdk/Analytics.h"
@@ -179,6 +182,53 @@ TEST_F(TutorialWorld, EachStepOffersTheButtonOrTheFingerAndLetsTapsThroughOnlyWi
         Do({{"cmd", "tap"}, {"x", 270}, {"y", 700}});
         EXPECT_EQ(passedTaps, c.finger ? 1 : 0);
         EXPECT_EQ(TutorialMgr::baseTutorialState, c.step) << "a tap without a hint moves no step on";
+    }
+}
+
+// The finger's "Tap here" label in each upgrade step covers none of the scene's labels (a
+// station's count, a bar, a tip) and not the hint on screen, over a few bobs of the finger;
+// and when a plate stands just where the label hangs below the finger, the label moves aside.
+TEST_F(TutorialWorld, TheFingersLabelStandsClearOfTheScenesLabels) {
+    Boot();
+    TapScreen();  // closes the welcome hint
+    auto covered = [](const engine::ScreenRect& label) {
+        std::vector<engine::ScreenRect> taken;
+        SceneLabelRects(taken);
+        const GuideWindow* guide = GuideWindow::Instance();
+        if (guide->curHint) taken.push_back(engine::UISystem::ScreenRectOf(guide->curHint->goTr));
+        for (const engine::ScreenRect& t : taken)
+            if (label.Min().x < t.Max().x && t.Min().x < label.Max().x && label.Min().y < t.Max().y &&
+                t.Min().y < label.Max().y)
+                return true;
+        return false;
+    };
+    for (const BaseTutorialState step :
+         {BaseTutorialState::UpgradeGrape, BaseTutorialState::UpgradeMachine, BaseTutorialState::UpgradeOffice}) {
+        SCOPED_TRACE(EnumName(step));
+        EnterStep(step);
+        while (Tutorial()["hint"] >= 0) TapScreen();  // the finger shows once the hints are read
+        Do({{"cmd", "advance"}, {"seconds", 2}});     // the camera arrives
+        GuideWindow* guide = GuideWindow::Instance();
+        ASSERT_TRUE(guide->clickGuide->ActiveSelf());
+        engine::GameObject* label = guide->transform().Find("Root/Click/Label")->gameObject();
+        for (int i = 0; i < 20; ++i) {
+            const engine::ScreenRect r = engine::UISystem::ScreenRectOf(label);
+            EXPECT_FALSE(covered(r)) << "at " << r.x << "," << r.y;
+            Do({{"cmd", "advance"}, {"seconds", 0.1}});
+        }
+        // A plate of the scene just where the label hangs now.
+        const engine::ScreenRect now = engine::UISystem::ScreenRectOf(label);
+        engine::GameObject* plate = engine::GameObject::Create("Plate");
+        auto* canvas = plate->AddComponent<engine::WorldCanvas>();
+        plate->AddComponent<engine::Image>()->color = engine::Color{0.1f, 0.1f, 0.1f, 0.85f};
+        canvas->size = {now.width / engine::CanvasScale(), now.height / engine::CanvasScale()};
+        canvas->screenOffset = now.Center() - engine::WorldToScreen::Project(plate->transform().Position());
+        for (int i = 0; i < 20; ++i) {
+            Do({{"cmd", "advance"}, {"seconds", 0.1}});
+            const engine::ScreenRect r = engine::UISystem::ScreenRectOf(label);
+            EXPECT_FALSE(covered(r)) << "at " << r.x << "," << r.y;
+        }
+        engine::GameObject::Destroy(plate);
     }
 }
 

@@ -133,10 +133,12 @@ TEST_F(TapRoutingTest, ATapGoesToWhatIsDrawnOnTopThere) {
         EXPECT_TRUE(p->x >= 0 && p->x <= 540 && p->y >= 0 && p->y <= 960) << row.where << " is off screen";
         EXPECT_EQ(TapAndSee(*p), row.receiver) << "a tap on " << row.where << " at " << p->x << "," << p->y;
         if (!row.actor) continue;
-        // The actor has moved on a little; aim where it is now, 20 pixels off its centre.
+        // The actor has moved on a little; aim where it is now, 20 pixels off its centre on
+        // the side towards the middle of the screen (an actor near the edge has no room beyond).
         const auto q = row.point();
         ASSERT_TRUE(q);
-        EXPECT_EQ(TapAndSee(*q + engine::Vec2{20, 0}), row.receiver) << "beside " << row.where;
+        const engine::Vec2 beside{q->x > 270 ? -20.0f : 20.0f, 0};
+        EXPECT_EQ(TapAndSee(*q + beside), row.receiver) << "beside " << row.where;
     }
 }
 

@@ -25,7 +25,7 @@ TEST(VineyardEndToEndTest, PickedGrapesAndRegrowingVinesSurviveARestart) {
     // A returning player past the tutorial, during which nothing of this is saved.
     engine::Storage::Open(store)->SetInt("TutorialID", 2);
     const auto first = RunWinery({"--store", store, "--clock", std::to_string(START)},
-                                 {R"({"cmd":"advance","seconds":40})", R"({"cmd":"state"})"});
+                                 {R"({"cmd":"advance","seconds":32})", R"({"cmd":"state"})"});
     ASSERT_EQ(first.exitCode, 0) << first.stderrText;
     const nlohmann::json& field = LastState(first)["field"];
     ASSERT_TRUE(field.is_object()) << LastState(first).dump();
@@ -41,7 +41,7 @@ TEST(VineyardEndToEndTest, PickedGrapesAndRegrowingVinesSurviveARestart) {
 
     // Back 10 seconds later on the real clock: the picked vines still regrow, the baskets
     // are still full, and the vines ripen about 45 seconds after they were picked.
-    const auto second = RunWinery({"--store", store, "--clock", std::to_string(START + 50)},
+    const auto second = RunWinery({"--store", store, "--clock", std::to_string(START + 42)},
                                   {R"({"cmd":"advance","seconds":0.5})", R"({"cmd":"state"})",
                                    R"({"cmd":"advance","seconds":30})", R"({"cmd":"state"})"});
     ASSERT_EQ(second.exitCode, 0) << second.stderrText;
