@@ -6,7 +6,8 @@
 // 95th percentile of a whole frame and of the game logic in it (everything in App::Tick;
 // the render phase is driven by hand so the two are timed apart), the medians of building
 // and submitting the draw (and of the part of it that builds the frame on the CPU before the
-// GL calls) and of the swap, and the renderer's own counters of a frame (draw
+// GL calls, and of the part spent inside the draw calls, where a software rasteriser does its
+// geometry work before it returns) and of the swap, and the renderer's own counters of a frame (draw
 // calls, vertices shaded, state changes, uploads). Each scene runs with the batched draw
 // (instanced where the context can) and, for comparison in the same run, with the moving
 // meshes streamed and with the plain per-mesh path (one draw and its uniforms per mesh).
@@ -128,8 +129,8 @@ void BM_RenderedFrame(benchmark::State& state, bench::World kind, engine::DrawPa
         }
         g_uiFill = {};
         Counters counters;
-        std::vector<double> frame, logic, draw, build, swap;
-        for (auto* v : {&frame, &logic, &draw, &build, &swap}) v->reserve(1024);
+        std::vector<double> frame, logic, draw, build, swap, inside, own;
+        for (auto* v : {&frame, &logic, &draw, &build, &swap, &inside, &own}) v->reserve(1024);
         for (auto _ : state) {
             const auto t0 = Clock::now();
             engine::App::Tick(bench::GameWorld::FRAME);
@@ -142,6 +143,8 @@ void BM_RenderedFrame(benchmark::State& state, bench::World kind, engine::DrawPa
             draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
             build.push_back(engine::Renderer::LastBuildSeconds() * 1e3);
             swap.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+            inside.push_back(engine::Renderer::Current().Stats().drawCallSeconds * 1e3);
+            own.push_back(draw.back() - inside.back());
             frame.push_back(std::chrono::duration<double, std::milli>(t3 - t0).count());
             counters.Add(engine::Renderer::Current().Stats());
         }
@@ -154,6 +157,8 @@ void BM_RenderedFrame(benchmark::State& state, bench::World kind, engine::DrawPa
         state.counters["logic_p95_ms"] = Percentile(logic, 0.95);
         state.counters["draw_p50_ms"] = Percentile(draw, 0.5);
         state.counters["build_p50_ms"] = Percentile(build, 0.5);
+        state.counters["drawcall_p50_ms"] = Percentile(inside, 0.5);
+        state.counters["own_p50_ms"] = Percentile(own, 0.5);
         state.counters["swap_p50_ms"] = Percentile(swap, 0.5);
         state.counters["logic_share_pct"] = frameSum > 0 ? 100.0 * logicSum / frameSum : 0;
         const double n = static_cast<double>(std::max(1L, g_uiFill.frames));

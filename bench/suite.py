@@ -393,6 +393,12 @@ def main():
             rows.append((f"… building and submitting the draw, {label}", fmt(counter(r, "draw_p50_ms"), "ms"), "",
                          "≤ 1 ms" if stress else "—",
                          verdict(counter(r, "draw_p50_ms"), 1.0, at_most=True) if stress else "—"))
+            if r and "drawcall_p50_ms" in r.get("counters", {}):
+                rows.append((f"… of the submit, inside the draw calls (the software rasteriser's geometry work; "
+                             f"a GPU driver only queues there), {label}", fmt(counter(r, "drawcall_p50_ms"), "ms"), "",
+                             "—", "—"))
+                rows.append((f"… of the submit, the game's own work (gathering, batching, uploads, state, issuing), "
+                             f"{label}", fmt(counter(r, "own_p50_ms"), "ms"), "", "—", "—"))
             rows.append((f"Draw calls a frame, {label}", fmt(counter(r, "draw_calls"), "", 1), "",
                          "≤ 80" if stress else "≤ 40",
                          verdict(counter(r, "draw_calls"), 80 if stress else 40, at_most=True)))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -330,6 +331,21 @@ const void* Offset(std::size_t bytes) {
 enum class Pass { Chunks, World, Instances, PerMesh, Shadows, Effects, Ui };
 
 using DrawElementsInstancedFn = void(GL_APIENTRY*)(GLenum, GLsizei, GLenum, const void*, GLsizei);
+
+// Adds the time of one draw call to the frame's counters.
+class DrawCallTimer {
+public:
+    explicit DrawCallTimer(RenderStats& stats) : m_stats(stats), m_start(std::chrono::steady_clock::now()) {}
+    ~DrawCallTimer() {
+        m_stats.drawCallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    }
+    DrawCallTimer(const DrawCallTimer&) = delete;
+    DrawCallTimer& operator=(const DrawCallTimer&) = delete;
+
+private:
+    RenderStats& m_stats;
+    std::chrono::steady_clock::time_point m_start;
+};
 using VertexAttribDivisorFn = void(GL_APIENTRY*)(GLuint, GLuint);
 
 }  // namespace
@@ -480,6 +496,7 @@ struct GlesRenderer::Gl {
         stats->uploadBytes += static_cast<long long>(bytes);
     }
     void DrawIndexed(GLsizei indices, std::size_t firstIndex, long long shaded) {
+        const DrawCallTimer timer(*stats);
         glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, Offset(firstIndex * sizeof(std::uint16_t)));
         ++stats->drawCalls;
         stats->vertices += shaded;
@@ -842,8 +859,11 @@ void DrawInstances(GlesRenderer::Gl& g, const FrameDesc& frame, const Mat4& view
         g.BindArrayBuffer(mesh.vbo);
         g.PointAttributes(MESH_LAYOUT, 0, 0);
         g.BindElementBuffer(mesh.ibo);
-        g.drawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(run.count));
+        {
+            const DrawCallTimer timer(*g.stats);
+            g.drawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(run.count));
+        }
         ++g.stats->drawCalls;
         g.stats->vertices += static_cast<long long>(mesh.vertexCount) * run.count;
     }

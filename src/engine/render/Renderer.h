@@ -124,6 +124,11 @@ struct RenderStats {
     int chunkRebuilds = 0;  // static chunks rebuilt this frame
     int culledMeshes = 0;   // meshes left out because they are outside the view
     int shadows = 0;        // blob shadows drawn (all of a view in one draw)
+    // Wall time spent inside the draw calls themselves. A GPU driver only queues a draw
+    // there; a software rasteriser shades the corners and sets up and bins the triangles
+    // before it returns, so on one this is its geometry work and the rest of the frame's
+    // submit is the game's own (building the frame, uploads, state, issuing).
+    double drawCallSeconds = 0;
 };
 
 class Renderer {
