@@ -473,15 +473,25 @@ def main():
                          "time.")
 
         # 5 and 6. Simulator speed and memory.
+        # A run takes about a second, so one run is at the mercy of whatever else the machine
+        # does in that second: the median of five (and the slowest of them as the p95 column).
         out1 = os.path.join(work, "sim1")
-        code, wall, rss1, err = time_v([exe, "sim", "--hours", "1", "--seed", "1", "--out", out1], env=env,
-                                       timeout=300)
+        walls = []
+        for _ in range(1 if args.quick else 5):
+            code, wall, rss1, err = time_v([exe, "sim", "--hours", "1", "--seed", "1", "--out", out1], env=env,
+                                           timeout=300)
+            if code != 0:
+                break
+            walls.append(wall)
         if not sim_missing(code, err):
+            wall = median(walls) if code == 0 and walls else wall
             speed = 3600.0 / wall if code == 0 and wall > 0 else None
+            slowest = 3600.0 / max(walls) if code == 0 and walls else None
             if code != 0:
                 notes.append(f"`winery sim --hours 1` failed ({code}): {err.strip()[-300:]}")
-            rows.append(("Simulator: `winery sim --hours 1 --seed 1`, play-seconds per wall-second",
-                         fmt(speed, "×", 0), "", "≥ 2,000×", verdict(speed, 2000, True)))
+            rows.append((f"Simulator: `winery sim --hours 1 --seed 1`, play-seconds per wall-second "
+                         f"(median of {len(walls)} runs; the slowest run in the p95 column)",
+                         fmt(speed, "×", 0), fmt(slowest, "×", 0), "≥ 2,000×", verdict(speed, 2000, True)))
             rows.append(("… its wall time", fmt(wall if code == 0 else None, "s"), "", "—", "—"))
             if args.quick:
                 rows.append(("Peak memory, `winery sim --hours 24`", "skipped (--quick)", "", "—", "—"))
