@@ -13,8 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -26,10 +24,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "support/ChildTest.h"
 #include "support/WorldTest.h"
 
 namespace engine {
 namespace {
+
+using winery::test::ExpectChildPasses;
 
 class HookRecorder : public Component {
 public:
@@ -168,22 +169,6 @@ TEST(DISABLED_HiddenWindowChild, DrawsNothingWhileGameTimeKeepsPace) {
         EXPECT_EQ(player.FramesShown(), 2);
     }
     Renderer::Reset();
-}
-
-// Runs the disabled child tests of `suite` in a fresh process on SDL's offscreen driver.
-void ExpectChildPasses(const std::string& suite) {
-    const std::string log =
-        std::filesystem::temp_directory_path() / ("winery-events-" + std::to_string(::getpid()) + ".log");
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 timeout 120 " +
-                            std::filesystem::canonical("/proc/self/exe").string() +
-                            " --gtest_also_run_disabled_tests --gtest_filter=" + suite + ".* >" + log + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    std::ifstream in(log);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::filesystem::remove(log);
-    EXPECT_EQ(status, 0) << ss.str();
-    EXPECT_NE(ss.str().find("[  PASSED  ] 1 test"), std::string::npos) << ss.str();
 }
 
 TEST(WindowPlayerEvents, EventsReachTheGameInAChildProcess) {
