@@ -183,10 +183,9 @@ TEST_F(LegibilityTest, EveryLabelOfPlayAndOfEveryWindowIsLargeAndContrastedEnoug
         hud->ShowSalePopup(1234, {7, 0, 1.5f});
     Do(R"({"cmd":"frames","n":2})");
     failures += Describe("play", CheckScreen());
-    for (const char* window :
-         {"GrapeUpgradeWindow", "MachineUpgradeWindow", "OfficeUpgradeWindow", "FlyRewardWindow",
-          "DoubleRVWindow", "ADUpWindow", "MsgTipWindow", "ShopWindow", "SignWindow", "MainWindow", "PauseWindow",
-          "SettingWindow", "GameOverWindow", "CheatWindow"}) {
+    for (const char* window : {"GrapeUpgradeWindow", "MachineUpgradeWindow", "OfficeUpgradeWindow", "FlyRewardWindow",
+                               "DoubleRVWindow", "ADUpWindow", "MsgTipWindow", "ShopWindow", "SignWindow", "MainWindow",
+                               "PauseWindow", "SettingWindow", "GameOverWindow", "CheatWindow"}) {
         WindowMgr::Instance().OpenWindow(window);
         Do(R"({"cmd":"advance","seconds":1})");
         failures += Describe(window, CheckScreen());

@@ -891,6 +891,17 @@ void DrawPerMesh(GlesRenderer::Gl& g, const FrameDesc::CameraView& view) {
     }
 }
 
+// Draws `quads` quads (four corners each, in order) from the bound array buffer through the
+// shared quad indices, in as few draws as 16-bit indices allow.
+void DrawQuads(GlesRenderer::Gl& g, const VertexLayout& layout, std::size_t cornerSize, std::size_t quads) {
+    g.BindElementBuffer(g.quadIndices);
+    for (std::size_t first = 0; first < quads; first += MAX_QUADS_PER_DRAW) {
+        const std::size_t count = std::min(MAX_QUADS_PER_DRAW, quads - first);
+        g.PointAttributes(layout, first * 4 * cornerSize, 0);
+        g.DrawIndexed(static_cast<GLsizei>(count * 6), 0, static_cast<long long>(count * 4));
+    }
+}
+
 // Every blob shadow of the view as a ground quad, blended, in one draw.
 void DrawShadows(GlesRenderer::Gl& g, const FrameDesc::CameraView& view, const Mat4& viewProj) {
     if (view.shadows.empty()) return;
@@ -910,12 +921,7 @@ void DrawShadows(GlesRenderer::Gl& g, const FrameDesc::CameraView& view, const M
     g.EnableAttributes(GlesRenderer::Gl::Mask(SHADOW_LAYOUT));
     g.BindArrayBuffer(g.shadowBuffer);
     g.Upload(GL_ARRAY_BUFFER, v.size() * sizeof(ShadowVertex), v.data(), GL_STREAM_DRAW);
-    g.BindElementBuffer(g.quadIndices);
-    for (std::size_t first = 0; first < view.shadows.size(); first += MAX_QUADS_PER_DRAW) {
-        const std::size_t count = std::min(MAX_QUADS_PER_DRAW, view.shadows.size() - first);
-        g.PointAttributes(SHADOW_LAYOUT, first * 4 * sizeof(ShadowVertex), 0);
-        g.DrawIndexed(static_cast<GLsizei>(count * 6), 0, static_cast<long long>(count * 4));
-    }
+    DrawQuads(g, SHADOW_LAYOUT, sizeof(ShadowVertex), view.shadows.size());
     g.stats->shadows += static_cast<int>(view.shadows.size());
 }
 
@@ -937,12 +943,7 @@ void DrawEffects(GlesRenderer::Gl& g, const FrameDesc::CameraView& view, const M
     g.EnableAttributes(GlesRenderer::Gl::Mask(COLOR_LAYOUT));
     g.BindArrayBuffer(g.effectBuffer);
     g.Upload(GL_ARRAY_BUFFER, v.size() * sizeof(ColorVertex), v.data(), GL_STREAM_DRAW);
-    g.BindElementBuffer(g.quadIndices);
-    for (std::size_t first = 0; first < view.billboards.size(); first += MAX_QUADS_PER_DRAW) {
-        const std::size_t count = std::min(MAX_QUADS_PER_DRAW, view.billboards.size() - first);
-        g.PointAttributes(COLOR_LAYOUT, first * 4 * sizeof(ColorVertex), 0);
-        g.DrawIndexed(static_cast<GLsizei>(count * 6), 0, static_cast<long long>(count * 4));
-    }
+    DrawQuads(g, COLOR_LAYOUT, sizeof(ColorVertex), view.billboards.size());
 }
 }  // namespace
 
