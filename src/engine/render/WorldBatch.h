@@ -8,12 +8,13 @@
 //   a backend draws them with no lighting work per corner. A chunk is drawn in one call and
 //   rebuilt (and uploaded again) only when one of its meshes changes or goes, a new one
 //   settles into it, or the light changes. A settled mesh that only changes its level of
-//   detail (the zoom crossed a band) stays settled: its chunk is rebuilt at the new level. The ground, roads, buildings and vines settle
-//   while the loading screen shows. Under an orthographic view (the game's camera) a chunk
-//   also leaves out the triangles turned away from the view, which a backend culling back
-//   faces (clockwise is the front on screen) would drop anyway, so they cost it nothing;
-//   turning the view rebuilds the chunks, moving or zooming it does not. A chunk keeps only
-//   the corners its triangles use, and corners alike in place and lit colour once.
+//   detail (the zoom crossed a band) stays settled: its chunk is rebuilt at the new level.
+//   The ground, roads, buildings and vines settle while the loading screen shows. Under an
+//   orthographic view (the game's camera) a chunk also leaves out the triangles turned away
+//   from the view, which a backend culling back faces (clockwise is the front on screen)
+//   would drop anyway, so they cost it nothing; turning the view rebuilds the chunks, moving
+//   or zooming it does not. A chunk keeps only the corners its triangles use, and corners
+//   alike in place, lit colour and sway once.
 // - Moving meshes (and meshes without an id): grouped by shape and level of detail, in their
 //   frame order within a group. A backend that can instance draws each group as instances of
 //   the shape's mesh (MeshInstance, one call per group); otherwise they are streamed:
