@@ -39,23 +39,33 @@ void MainWindow::OnBtnSignClick() {
 void SettingWindow::InitCtrl() {
     btnBatterySaver = Util::GetChildControl<engine::Button>(this, "Root/imgBG/btnBatterySaver");
     txtBatterySaver = Util::GetChildControl<engine::Text>(this, "Root/imgBG/btnBatterySaver/Text");
+    btnMusic = Util::GetChildControl<engine::Button>(this, "Root/imgBG/btnMusic");
+    txtMusicState = Util::GetChildControl<engine::Text>(this, "Root/imgBG/btnMusic/Text");
 }
 
 void SettingWindow::InitMsg() {
     if (btnBatterySaver) btnBatterySaver->AddListener(engine::ClickCallback(this, &SettingWindow::OnBatterySaverClick));
+    if (btnMusic) btnMusic->AddListener(engine::ClickCallback(this, &SettingWindow::OnMusicClick));
 }
 
 void SettingWindow::ClearMsg() {
     if (btnBatterySaver)
         btnBatterySaver->RemoveListener(engine::ClickCallback(this, &SettingWindow::OnBatterySaverClick));
+    if (btnMusic) btnMusic->RemoveListener(engine::ClickCallback(this, &SettingWindow::OnMusicClick));
 }
 
 void SettingWindow::Refresh() {
     if (txtBatterySaver) txtBatterySaver->SetText(SettingsMgr::Instance().BatterySaver() ? "On" : "Off");
+    if (txtMusicState) txtMusicState->SetText(SettingsMgr::Instance().OpenMusic() ? "On" : "Off");
 }
 
 void SettingWindow::OnBatterySaverClick() {
     SettingsMgr::Instance().SetBatterySaver(!SettingsMgr::Instance().BatterySaver());
+    Refresh();
+}
+
+void SettingWindow::OnMusicClick() {
+    SettingsMgr::Instance().SetOpenMusic(!SettingsMgr::Instance().OpenMusic());
     Refresh();
 }
 

@@ -98,5 +98,20 @@ TEST_F(FrontScreensTest, TheSettingsWindowSwitchesTheBatterySaver) {
     EXPECT_EQ(engine::ProcessSettings::targetFrameRate, 0);
 }
 
+TEST_F(FrontScreensTest, TheSettingsWindowSwitchesTheSound) {
+    WindowMgr::Instance().OpenWindow("SettingWindow");
+    auto* window = dynamic_cast<SettingWindow*>(WindowMgr::Instance().GetWindow("SettingWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->btnMusic, nullptr);
+    ASSERT_NE(window->txtMusicState, nullptr);
+    EXPECT_EQ(window->txtMusicState->GetText(), "On") << "on when never set";
+    ASSERT_TRUE(window->btnMusic->Click());
+    EXPECT_FALSE(SettingsMgr::Instance().OpenMusic());
+    EXPECT_EQ(window->txtMusicState->GetText(), "Off");
+    ASSERT_TRUE(window->btnMusic->Click());
+    EXPECT_TRUE(SettingsMgr::Instance().OpenMusic());
+    EXPECT_EQ(window->txtMusicState->GetText(), "On");
+}
+
 }  // namespace
 }  // namespace winery::test
