@@ -198,10 +198,12 @@ test('the canvas follows a rotation of the phone and back', async () => {
 
 test('back on the estate, a touch on the vineyard opens its upgrade sheet and a pinch zooms', async () => {
   // The guide was left half-way: the next visit goes straight to the estate. The player
-  // touches once the HUD has opened.
+  // touches as soon as the HUD has opened, while the loading screen still fades out.
   await open();
-  await wait(1500);
-  let s = await state();
+  let s = await until('the HUD', async () => {
+    const now = await state();
+    return now.openWindows.includes('BattleWindow') ? now : null;
+  });
   assert.deepEqual(s.openWindows, ['BattleWindow']);
   const vineyard = await cmd({ cmd: 'locate', tag: 'Grape' });
   assert.ok(vineyard.ok, JSON.stringify(vineyard));
