@@ -5,6 +5,7 @@
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "model/CurrencyMgr.h"
+#include "model/StatLevelCases.h"
 #include "progression/TutorialMgr.h"
 #include "refdata/D2TableMgr.h"
 #include "sdk/Analytics.h"
@@ -16,13 +17,7 @@ namespace {
 class GrapeDataTest : public test::VineyardWorld {};
 
 TEST_F(GrapeDataTest, FreshStoreValuesAndCostsPerLevel) {
-    struct Case {
-        GrapeDataType type;
-        int level;
-        double value;
-        double cost;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<test::StatLevelCase<GrapeDataType>> cases = {
         {GrapeDataType::WorkerCount, 1, 3, 1000},
         {GrapeDataType::WorkerSpeed, 1, static_cast<double>(0.05f), 100},
         {GrapeDataType::WorkerCapacity, 1, 4, 500},
@@ -30,15 +25,7 @@ TEST_F(GrapeDataTest, FreshStoreValuesAndCostsPerLevel) {
         {GrapeDataType::WorkerSpeed, 7, static_cast<double>(7.0f * 0.05f), 700},
         {GrapeDataType::WorkerCapacity, 30, 33, 15000},
     };
-    for (const Case& c : cases) {
-        GrapeData* data = Field()->GetData(c.type);
-        ASSERT_NE(data, nullptr);
-        data->SetLv(c.level);
-        data->CountCost();
-        EXPECT_EQ(data->GetValue(), c.value) << EnumName(c.type) << c.level;
-        EXPECT_EQ(data->GetCost(), c.cost) << EnumName(c.type) << c.level;
-        EXPECT_EQ(LocalSave::GetInt(Format("0_GrapeData_{0}", EnumName(c.type)), 0), c.level);
-    }
+    test::ExpectStatLevels(cases, [&](GrapeDataType type) { return Field()->GetData(type); }, "0_GrapeData_{0}");
     // The speed is formed in single precision, not as the exact 0.05.
     Field()->GetData(GrapeDataType::WorkerSpeed)->SetLv(1);
     EXPECT_NE(Field()->GetData(GrapeDataType::WorkerSpeed)->GetValue(), 0.05);

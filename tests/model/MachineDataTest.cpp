@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LocalSave.h"
+#include "model/StatLevelCases.h"
 #include "progression/TutorialMgr.h"
 #include "refdata/D2TableMgr.h"
 #include "sdk/Analytics.h"
@@ -14,13 +15,7 @@ namespace {
 class MachineDataTest : public test::WineryWorld {};
 
 TEST_F(MachineDataTest, ValuesAndCostsPerLevel) {
-    struct Case {
-        MachineDataType type;
-        int level;
-        double value;
-        double cost;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<test::StatLevelCase<MachineDataType>> cases = {
         {MachineDataType::MachineLv, 1, 1, 10000},
         {MachineDataType::ProductSpeed, 1, static_cast<double>(0.05f), 100},
         {MachineDataType::ForkliftCount, 1, 1, 1000},
@@ -32,17 +27,7 @@ TEST_F(MachineDataTest, ValuesAndCostsPerLevel) {
         {MachineDataType::StationCapacity, 30, 40, 3000},
         {MachineDataType::ForkliftCapacity, 4, 9, 2000},
     };
-    for (const Case& c : cases) {
-        MachineData* data = Machine()->GetData(c.type);
-        ASSERT_NE(data, nullptr);
-        if (c.level != data->Lv()) {
-            data->SetLv(c.level);
-            data->CountCost();
-        }
-        EXPECT_EQ(data->GetValue(), c.value) << EnumName(c.type) << c.level;
-        EXPECT_EQ(data->GetCost(), c.cost) << EnumName(c.type) << c.level;
-        EXPECT_EQ(data->key, Format("0_MachineData_{0}", EnumName(c.type)));
-    }
+    test::ExpectStatLevels(cases, [&](MachineDataType type) { return Machine()->GetData(type); }, "0_MachineData_{0}");
 }
 
 TEST_F(MachineDataTest, AFreshMachineHasOneStationOfElevenBarrels) {

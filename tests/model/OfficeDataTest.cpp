@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LocalSave.h"
+#include "model/StatLevelCases.h"
 #include "progression/TutorialMgr.h"
 #include "refdata/D2TableMgr.h"
 #include "sdk/Analytics.h"
@@ -14,13 +15,7 @@ namespace {
 class OfficeDataTest : public test::WineryWorld {};
 
 TEST_F(OfficeDataTest, ValuesAndCostsPerLevel) {
-    struct Case {
-        OfficeDataType type;
-        int level;
-        double value;
-        double cost;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<test::StatLevelCase<OfficeDataType>> cases = {
         {OfficeDataType::WinePrice, 1, 10, 50},
         {OfficeDataType::TruckCount, 1, 1, 1000},
         {OfficeDataType::TruckSpeed, 1, static_cast<double>(0.05f), 100},
@@ -29,17 +24,7 @@ TEST_F(OfficeDataTest, ValuesAndCostsPerLevel) {
         {OfficeDataType::TruckSpeed, 3, static_cast<double>(3.0f * 0.05f), 300},
         {OfficeDataType::TruckCapacity, 30, 40, 15000},
     };
-    for (const Case& c : cases) {
-        OfficeData* data = Office()->GetData(c.type);
-        ASSERT_NE(data, nullptr);
-        if (c.level != data->Lv()) {
-            data->SetLv(c.level);
-            data->CountCost();
-        }
-        EXPECT_EQ(data->GetValue(), c.value) << EnumName(c.type) << c.level;
-        EXPECT_EQ(data->GetCost(), c.cost) << EnumName(c.type) << c.level;
-        EXPECT_EQ(data->key, Format("0_TruckData_{0}", EnumName(c.type)));
-    }
+    test::ExpectStatLevels(cases, [&](OfficeDataType type) { return Office()->GetData(type); }, "0_TruckData_{0}");
 }
 
 TEST_F(OfficeDataTest, AFreshOfficeSellsAtTenWithOneTruckOfElevenGrapes) {
