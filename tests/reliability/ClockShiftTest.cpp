@@ -10,23 +10,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/Session.h"
-#include "core/Payload.h"
-#include "core/Send.h"
 #include "core/TimeMgr.h"
 #include "model/CurrencyMgr.h"
 #include "engine/platform/App.h"
-#include "engine/storage/KeyValueStore.h"
 #include "progression/SignMgr.h"
-#include "refdata/RefSign.h"
+#include "reliability/ClockWorld.h"
 #include "rewards/DoubleRVMgr.h"
 #include "rewards/OfflineMgr.h"
 #include "rewards/OfflineWindow.h"
-#include "support/WorldTest.h"
 #include "ui/WindowMgr.h"
 #include "vineyard/GrapeField.h"
 #include "vineyard/GrapeMgr.h"
@@ -37,33 +31,13 @@ namespace {
 
 constexpr double HOUR = 3600, DAY = 86400;
 
-class ClockShiftTest : public test::WorldTest {
+class ClockShiftTest : public test::ClockWorld {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        for (int d = 1; d <= 5; ++d) {
-            auto row = std::make_unique<RefSign>();
-            row->Day = d;
-            row->RewardNum = 100;
-            RefSign::cacheMap.Set(d, std::move(row));
-        }
-        // Past the tutorial, with a first stamp, so that every rule of play is in force.
-        engine::Storage::Current().SetInt("TutorialID", 2);
-        engine::Storage::Current().SetInt("GameCount", 3);
-        app::BuildGameScene();
-        Advance(4);
-        Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, "gold", [this](Payload& p) {
-                              payments.push_back(p.at(0).As<double>());
-                          }));
+        ClockWorld::SetUp();
+        BuildGame(5);
     }
-    void TearDown() override {
-        for (double paid : payments) EXPECT_GE(paid, 0) << "a negative payment";
-        WorldTest::TearDown();
-    }
-    static std::int64_t Now() { return TimeMgr::GetTimeStamp(true); }
     static bool OfflineOpen() { return WindowMgr::Instance().IsOpen("OfflineWindow"); }
-
-    std::vector<double> payments;
 };
 
 // A vine harvested now, then the clock moved step by step; after each step and a second of

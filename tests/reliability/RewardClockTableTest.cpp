@@ -9,26 +9,20 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
-#include "app/Session.h"
 #include "core/LocalSave.h"
-#include "core/Payload.h"
-#include "core/Send.h"
 #include "core/TimeMgr.h"
 #include "model/CurrencyMgr.h"
 #include "engine/platform/App.h"
-#include "engine/storage/KeyValueStore.h"
 #include "progression/SignMgr.h"
-#include "refdata/RefSign.h"
+#include "reliability/ClockWorld.h"
 #include "rewards/ADUpMgr.h"
 #include "rewards/DoubleRVMgr.h"
 #include "rewards/OfflineMgr.h"
 #include "rewards/OfflineWindow.h"
-#include "support/WorldTest.h"
 #include "ui/WindowMgr.h"
 #include "winery/MachineMgr.h"
 
@@ -61,26 +55,12 @@ double Net(const Move& m) {
     return std::accumulate(m.shifts.begin(), m.shifts.end(), 0.0);
 }
 
-class RewardClockTableTest : public test::WorldTest {
+class RewardClockTableTest : public test::ClockWorld {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        for (int d = 1; d <= 20; ++d) {
-            auto row = std::make_unique<RefSign>();
-            row->Day = d;
-            row->RewardNum = 100;
-            RefSign::cacheMap.Set(d, std::move(row));
-        }
-        engine::Storage::Current().SetInt("TutorialID", 2);
-        engine::Storage::Current().SetInt("GameCount", 3);
-        app::BuildGameScene();
-        Advance(4);
-        Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, "gold", [](Payload& p) {
-                              EXPECT_GE(p.at(0).As<double>(), 0) << "a negative payment";
-                          }));
+        ClockWorld::SetUp();
+        BuildGame(20);
     }
-    static std::int64_t Now() { return TimeMgr::GetTimeStamp(true); }
-    static std::int64_t Saved(std::string_view key) { return TimeMgr::ReadStamp(key).value_or(0); }
 };
 
 TEST_F(RewardClockTableTest, DoubleRevenueNeverBanksMoreThanItHeld) {
