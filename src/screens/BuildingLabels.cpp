@@ -10,12 +10,7 @@
 #include "engine/widgets/UIRect.h"
 #include "engine/widgets/UIRoot.h"
 #include "progression/TutorialMgr.h"
-#include "vineyard/GrapeField.h"
-#include "vineyard/GrapeMgr.h"
-#include "winery/MachineGroup.h"
-#include "winery/MachineMgr.h"
-#include "winery/OfficeGroup.h"
-#include "winery/OfficeMgr.h"
+#include "screens/BuildingStats.h"
 
 namespace winery {
 
@@ -32,12 +27,6 @@ constexpr float PLATE_HEIGHT = 0.35f;
 // Pixels a plate under its building stands below the building's ground centre.
 constexpr float BELOW_DROP = 90;
 
-template <class Dic>
-bool AnyAffordable(const Dic& dic) {
-    return std::any_of(dic.begin(), dic.end(),
-                       [](const auto& e) { return e.second && !e.second->IsMax() && e.second->CanUpgrade(); });
-}
-
 engine::GameObject* Canvas(const std::string& name, engine::Transform* parent, engine::Vec2 size, int order) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     auto* canvas = go->AddComponent<engine::WorldCanvas>();
@@ -49,21 +38,10 @@ engine::GameObject* Canvas(const std::string& name, engine::Transform* parent, e
 }  // namespace
 
 bool BuildingLabels::HasAffordableUpgrade(const std::string& tag) {
-    if (tag == "Grape") {
-        const GrapeMgr* mgr = GrapeMgr::Existing();
-        const GrapeField* field = mgr ? mgr->GetGrapeField(0) : nullptr;
-        return field && AnyAffordable(field->dataDic);
-    }
-    if (tag == "Machine") {
-        const MachineGroup* group = MachineMgr::HasInstance() ? MachineMgr::Instance().GetMachineGroup(0) : nullptr;
-        return group && AnyAffordable(group->dataDic);
-    }
-    if (tag == "Office") {
-        const OfficeMgr* mgr = OfficeMgr::Existing();
-        const OfficeGroup* group = mgr ? mgr->GetOfficeGroup(0) : nullptr;
-        return group && AnyAffordable(group->dataDic);
-    }
-    return false;
+    return VisitBuildingStats(tag, false, [](const auto& stats) {
+        return std::any_of(stats.begin(), stats.end(),
+                           [](const auto& e) { return e.second && !e.second->IsMax() && e.second->CanUpgrade(); });
+    });
 }
 
 void BuildingLabels::Build() {

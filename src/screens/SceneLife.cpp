@@ -13,29 +13,18 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "screens/BuildingStats.h"
 #include "screens/SettingsMgr.h"
-#include "vineyard/GrapeField.h"
-#include "vineyard/GrapeMgr.h"
 #include "vineyard/TruckView.h"
 #include "winery/ForkliftView.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineMgr.h"
-#include "winery/OfficeGroup.h"
-#include "winery/OfficeMgr.h"
 
 namespace winery {
 
 ENGINE_REGISTER_COMPONENT(SceneLife);
 
 namespace {
-
-template <class Dic>
-int SumLevels(const Dic& dic) {
-    int total = 0;
-    for (const auto& [type, data] : dic)
-        if (data) total += data->Lv();
-    return total;
-}
 
 // The machine's visible model (the press of every level under "Machine"), if built.
 engine::GameObject* MachineModel() {
@@ -48,18 +37,12 @@ engine::GameObject* MachineModel() {
 }  // namespace
 
 int SceneLife::TotalLevel(const std::string& tag) {
-    if (tag == "Grape") {
-        const GrapeMgr* mgr = GrapeMgr::Existing();
-        const GrapeField* field = mgr ? mgr->GetGrapeField(0) : nullptr;
-        return field ? SumLevels(field->dataDic) : 0;
-    }
-    if (tag == "Machine") {
-        const MachineGroup* group = MachineMgr::HasInstance() ? MachineMgr::Instance().GetMachineGroup(0) : nullptr;
-        return group ? SumLevels(group->dataDic) : 0;
-    }
-    const OfficeMgr* mgr = OfficeMgr::Existing();
-    const OfficeGroup* group = mgr ? mgr->GetOfficeGroup(0) : nullptr;
-    return group ? SumLevels(group->dataDic) : 0;
+    return VisitBuildingStats(tag, 0, [](const auto& stats) {
+        int total = 0;
+        for (const auto& [type, data] : stats)
+            if (data) total += data->Lv();
+        return total;
+    });
 }
 
 void SceneLife::Awake() {
