@@ -36,6 +36,8 @@ struct SimOptions {
     std::string logLevel = "off";  // the game's log on standard error: info, warning, error, off
     double sampleEvery = 10;       // seconds of play between two timeline rows
     bool progress = true;          // the progress line on standard error
+    // The table of each stat's marginal gain at 10 min, 1 h and 4 h (--no-marginal: none).
+    bool marginal = true;
 };
 
 // Parses the arguments after "sim"; nothing with `error` set on a bad option.
