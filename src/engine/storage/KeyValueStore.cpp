@@ -79,6 +79,7 @@ public:
         if (--m_depth == 0 && m_written) AfterWrite();
     }
     std::string Location() const override { return m_inner->Location(); }
+    SaveProblem Problem() const override { return m_inner->Problem(); }
 
 private:
     void AfterWrite() {
@@ -122,6 +123,21 @@ std::string MoveAside(const std::string& path) {
 }  // namespace
 
 KeyValueStore& Storage::Current() { return *Slot(); }
+
+namespace {
+SaveProblem& PlatformProblem() {
+    static SaveProblem problem = SaveProblem::None;
+    return problem;
+}
+}  // namespace
+
+SaveProblem Storage::CurrentProblem() {
+    return PlatformProblem() != SaveProblem::None ? PlatformProblem() : Current().Problem();
+}
+
+void Storage::SetPlatformProblem(SaveProblem problem) {
+    PlatformProblem() = problem;
+}
 
 void Storage::Install(std::unique_ptr<KeyValueStore> store) {
     if (!store) return;

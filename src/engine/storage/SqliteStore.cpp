@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "engine/log/Log.h"
 
@@ -33,6 +37,10 @@ SqlStatus PrepareStatement(sqlite3* db, const char* sql, unsigned flags, SqliteS
     const int rc = sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
     out.reset(raw);
     return rc == SQLITE_OK ? SqlStatus::Ok() : Failed(db, rc);
+}
+
+bool IsFull(int code) {
+    return (code & 0xff) == SQLITE_FULL;
 }
 
 bool IsCorruption(int code) {
@@ -73,7 +81,121 @@ SqlStatus LoadAll(sqlite3* db, MemoryStore& out) {
 }
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
+// The checkpoint thread: folds the log into the main file when the writer asks, on its own
+// connection, without blocking the writer (a passive checkpoint). It never logs: the log's
+// sinks belong to the main thread.
+struct SqliteStore::Checkpointer {
+    explicit Checkpointer(SqliteDb connection) : db(std::move(connection)), thread([this] { Run(); }) {}
+    ~Checkpointer() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+    void Request() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            wanted = true;
+        }
+        wake.notify_one();
+    }
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return wanted || stop; });
+            if (stop) return;
+            wanted = false;
+            lock.unlock();
+            sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            runs.fetch_add(1);
+            lock.lock();
+        }
+    }
+
+    SqliteDb db;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool wanted = false;
+    bool stop = false;
+    std::atomic<int> runs{0};
+    std::thread thread;  // last: starts once the rest is ready
+};
+#else
+// The browser keeps no write-ahead log (see TryOpen), so there is nothing to fold.
+struct SqliteStore::Checkpointer {
+    void Request() {}
+    std::atomic<int> runs{0};
+};
+#endif
+
 SqliteStore::SqliteStore(std::string path, SqliteDb db) : m_path(std::move(path)), m_db(std::move(db)) {}
+
+int SqliteStore::BackgroundCheckpoints() const {
+    return m_checkpointer ? m_checkpointer->runs.load() : 0;
+}
+
+void SqliteStore::StartCheckpointer() {
+    sqlite3_wal_hook(m_db.get(), &SqliteStore::OnWalCommit, this);
+#ifndef __EMSCRIPTEN__
+    SqliteDb second;
+    if (!Open(m_path.c_str(), SQLITE_OPEN_READWRITE, second).ok) return;
+    sqlite3_busy_timeout(second.get(), BUSY_TIMEOUT_MS);
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(JOURNAL_SIZE_LIMIT);
+    if (!Exec(second.get(), limit.c_str()).ok) return;
+    m_checkpointer = std::make_unique<Checkpointer>(std::move(second));
+#endif
+}
+
+int SqliteStore::OnWalCommit(void* self, sqlite3* db, const char* name, int pages) {
+    auto* store = static_cast<SqliteStore*>(self);
+    store->m_walPages = pages;
+    if (pages < CHECKPOINT_PAGES) return SQLITE_OK;
+    if (store->m_checkpointer)
+        store->m_checkpointer->Request();
+    else
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+void SqliteStore::KeepJournalSmall() {
+    m_journalEmpty = false;
+    if (m_walPages < HARD_CHECKPOINT_PAGES || !m_checkpointer) return;
+    // The other thread has not kept up (writes far faster than play makes them): fold and
+    // empty the log here, waiting for that thread if it is in the middle of a fold.
+    if (sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+        m_walPages = 0;
+}
+
+bool SqliteStore::FreeJournal() {
+    if (m_journalEmpty) return false;  // emptied already, and the disk is still full
+    if (m_freeBackoff > 0) {
+        --m_freeBackoff;
+        return false;
+    }
+    const int rc = sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        // The main file could not take the log either; try again after a while, not at
+        // every write of every frame.
+        m_freeBackoff = 100;
+        return false;
+    }
+    m_walPages = 0;
+    m_journalEmpty = true;
+    return true;
+}
+
+SqlStatus SqliteStore::WriteHeld() {
+    SqlStatus status = WriteUnsaved();
+    if (status.ok || !IsFull(status.rc) || !FreeJournal()) return status;
+    return WriteUnsaved();
+}
+
+SaveProblem SqliteStore::Problem() const {
+    return m_failing && m_failingFull ? SaveProblem::StorageFull : SaveProblem::None;
+}
 
 SqliteStore::~SqliteStore() {
     // A transaction still open (its scope outlived the store) lands rather than vanishes.
@@ -147,6 +269,9 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
         return fail(status);
     if (SqlStatus status = LoadAll(db, store->m_cache); !status.ok) return fail(status);
     if (SqlStatus status = store->Prepare(); !status.ok) return fail(status);
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(JOURNAL_SIZE_LIMIT);
+    if (SqlStatus status = Exec(db, limit.c_str()); !status.ok) return fail(status);
+    store->StartCheckpointer();
     result.store = std::move(store);
     return result;
 }
@@ -185,8 +310,9 @@ SqlStatus SqliteStore::Prepare() {
                             SQLITE_PREPARE_PERSISTENT, m_upsert);
 }
 
-void SqliteStore::ReportFailure(const std::string& what) {
+void SqliteStore::ReportFailure(const std::string& what, int rc) {
     ++m_failedWrites;
+    m_failingFull = IsFull(rc);
     if (!m_failing)
         Log::Error("Save store " + m_path + ": " + what +
                    "; values are kept in memory and written again once the disk takes them");
@@ -198,6 +324,7 @@ void SqliteStore::ReportRecovery() {
     Log::Warning("Save store " + m_path + " works again" +
                  (m_failedWrites > 0 ? " after " + std::to_string(m_failedWrites) + " failed writes" : std::string()));
     m_failing = false;
+    m_failingFull = false;
 }
 
 SqlStatus SqliteStore::WriteOne(std::string_view key, const StoredValue& value) {
@@ -252,14 +379,21 @@ void SqliteStore::Write(std::string_view key) {
     SqlStatus status;
     if (m_unsaved.empty() && !m_unsavedClear) {
         const auto v = m_cache.Get(key);
-        if (v && (status = WriteOne(key, *v)).ok) return ReportRecovery();
+        if (v && (status = WriteOne(key, *v)).ok) {
+            KeepJournalSmall();
+            return ReportRecovery();
+        }
         m_unsaved.emplace(key);
+        if (IsFull(status.rc) && FreeJournal()) status = WriteUnsaved();
     } else {
         if (m_unsaved.find(key) == m_unsaved.end()) m_unsaved.emplace(key);
-        status = WriteUnsaved();
-        if (status.ok) return ReportRecovery();
+        status = WriteHeld();
     }
-    ReportFailure("writing \"" + std::string(key) + "\" failed (" + sqlite3_errstr(status.rc) + ")");
+    if (status.ok) {
+        KeepJournalSmall();
+        return ReportRecovery();
+    }
+    ReportFailure("writing \"" + std::string(key) + "\" failed (" + sqlite3_errstr(status.rc) + ")", status.rc);
 }
 
 void SqliteStore::SetInt(std::string_view key, int value) {
@@ -287,10 +421,11 @@ void SqliteStore::DeleteAll() {
     }
     m_unsaved.clear();
     m_unsavedClear = true;
-    if (const SqlStatus status = WriteUnsaved(); !status.ok) {
-        ReportFailure(std::string("clearing failed (") + sqlite3_errstr(status.rc) + ")");
+    if (const SqlStatus status = WriteHeld(); !status.ok) {
+        ReportFailure(std::string("clearing failed (") + sqlite3_errstr(status.rc) + ")", status.rc);
         return;
     }
+    KeepJournalSmall();
     ReportRecovery();
 }
 
@@ -302,20 +437,25 @@ void SqliteStore::CommitTransaction() {
     m_unsaved.merge(m_txKeys);
     m_txKeys.clear();
     m_txClear = false;
-    if (const SqlStatus status = WriteUnsaved(); !status.ok) {
+    if (const SqlStatus status = WriteHeld(); !status.ok) {
         ReportFailure("writing " + std::to_string(m_unsaved.size()) + " values together failed (" +
-                      sqlite3_errstr(status.rc) + ")");
+                          sqlite3_errstr(status.rc) + ")",
+                      status.rc);
         return;
     }
+    KeepJournalSmall();
     ReportRecovery();
 }
 
 void SqliteStore::Sync() {
-    if (const SqlStatus status = WriteUnsaved(); !status.ok) {
-        ReportFailure(std::string("writing held values failed (") + sqlite3_errstr(status.rc) + ")");
+    // Values waiting for a full disk get another chance: the log is emptied first.
+    m_freeBackoff = 0;
+    if (const SqlStatus status = WriteHeld(); !status.ok) {
+        ReportFailure(std::string("writing held values failed (") + sqlite3_errstr(status.rc) + ")", status.rc);
         return;
     }
     const int rc = sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) m_walPages = 0;
     if (rc == SQLITE_OK || rc == SQLITE_BUSY) {
         ReportRecovery();
         return;
@@ -325,6 +465,7 @@ void SqliteStore::Sync() {
         Log::Error("Save store " + m_path + ": checkpoint failed (" + std::string(sqlite3_errstr(rc)) +
                    "); the values stay in the journal");
     m_failing = true;
+    m_failingFull = IsFull(rc);
 }
 
 }  // namespace engine
