@@ -93,6 +93,24 @@ private:
     bool m_written = false;
 };
 
+// The store of a second copy of the game while another owns the save: the values the owner
+// had saved when this copy started, changed in memory only. Nothing of this run reaches the
+// save, so the two copies never mix their progress in it.
+class GuestStore final : public KeyValueStore {
+public:
+    explicit GuestStore(MemoryStore values) : m_values(std::move(values)) {}
+    void SetInt(std::string_view key, int value) override { m_values.SetInt(key, value); }
+    void SetFloat(std::string_view key, float value) override { m_values.SetFloat(key, value); }
+    void SetString(std::string_view key, std::string_view value) override { m_values.SetString(key, value); }
+    std::optional<StoredValue> Get(std::string_view key) const override { return m_values.Get(key); }
+    void DeleteAll() override { m_values.DeleteAll(); }
+    std::string Location() const override { return ":memory:"; }
+    SaveProblem Problem() const override { return SaveProblem::OpenElsewhere; }
+
+private:
+    MemoryStore m_values;
+};
+
 std::string CorruptStamp() {
     const LocalDateTime t = Clock::ToLocal(SystemClock().UtcNow(), 0);
     char buf[32];
@@ -164,6 +182,12 @@ std::unique_ptr<KeyValueStore> Storage::Open(const std::string& path) {
     if (path.empty() || path == ":memory:") return std::make_unique<MemoryStore>();
     auto result = SqliteStore::TryOpen(path);
     if (result.store) return std::move(result.store);
+
+    if (result.failure == SqliteStore::OpenResult::Failure::InUse) {
+        Log::Warning("Save file " + path + " is open in another copy of the game; this copy plays on without saving");
+        auto copy = SqliteStore::ReadOnlyCopy(path);
+        return std::make_unique<GuestStore>(copy ? std::move(*copy) : MemoryStore());
+    }
 
     if (result.failure == SqliteStore::OpenResult::Failure::Corrupt) {
         const std::string aside = MoveAside(path);

@@ -2,12 +2,22 @@
 
 #include <sqlite3.h>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <cstring>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "engine/log/Log.h"
 
@@ -205,11 +215,62 @@ SqliteStore::~SqliteStore() {
     }
 }
 
+SqliteStore::LockFile::~LockFile() {
+#ifndef __EMSCRIPTEN__
+    if (fd >= 0) ::close(fd);  // closing releases the lock
+#endif
+}
+
+namespace {
+enum class LockState { Taken, InUse, Unavailable };
+
+// Takes the save's lock into `fd` without waiting; Unavailable when the folder refuses the
+// lock file (a read-only folder): the open that follows finds out what else it refuses.
+LockState TakeLock(const std::string& path, int& fd, std::string& why) {
+#ifndef __EMSCRIPTEN__
+    const std::string lockPath = path + ".lock";
+    fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return LockState::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockState::Taken;
+    const int error = errno;
+    ::close(fd);
+    fd = -1;
+    why = std::strerror(error);
+    return error == EWOULDBLOCK ? LockState::InUse : LockState::Unavailable;
+#else
+    (void)path;
+    (void)why;
+    fd = -1;
+    return LockState::Taken;
+#endif
+}
+}  // namespace
+
+bool SqliteStore::InUseElsewhere(const std::string& path) {
+    int fd = -1;
+    std::string why;
+    const LockState state = TakeLock(path, fd, why);
+    LockFile release{fd};
+    return state == LockState::InUse;
+}
+
 SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
     OpenResult result;
     std::error_code ec;
     const auto dir = std::filesystem::path(path).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+
+    LockFile lock;
+    std::string lockWhy;
+    if (TakeLock(path, lock.fd, lockWhy) == LockState::InUse) {
+        result.failure = OpenResult::Failure::InUse;
+        result.message = "another copy of the game has it open";
+        return result;
+    }
 
     SqliteDb handle;
     if (const SqlStatus opened = Open(path.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, handle); !opened.ok) {
@@ -221,6 +282,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, std::move(handle)));
+    store->m_lock.fd = std::exchange(lock.fd, -1);
 
     auto fail = [&](const SqlStatus& status) {
         const int code = sqlite3_extended_errcode(db);

@@ -13,6 +13,11 @@
 // (the one step that frees space) and tries once more; while the disk stays full the values
 // wait in memory, Problem() says so, and the next write or Sync that the disk takes lands
 // all of them.
+//
+// One copy of the game owns a save: opening takes an advisory lock on the file beside it
+// ("<save>.lock", flock, released by the system when the process ends however it ends). A
+// second copy finds it taken and gets no store (InUse); Storage::Open then runs it on a
+// read-only copy of the values that saves nothing. The browser locks through the page.
 #pragma once
 
 #include <memory>
@@ -52,10 +57,12 @@ public:
     // Result of opening: the store, or why it could not be used.
     struct OpenResult {
         std::unique_ptr<SqliteStore> store;
-        enum class Failure { None, Corrupt, Unwritable } failure = Failure::None;
+        enum class Failure { None, Corrupt, Unwritable, InUse } failure = Failure::None;
         std::string message;
     };
     static OpenResult TryOpen(const std::string& path);
+    // Whether another copy of the game holds the save at `path` now.
+    static bool InUseElsewhere(const std::string& path);
     ~SqliteStore() override;
 
     void SetInt(std::string_view key, int value) override;
@@ -110,6 +117,12 @@ private:
     void ReportRecovery();
 
     std::string m_path;
+    // The lock that makes this copy the save's owner; -1 where the platform locks instead.
+    // Declared first: released after the database is closed.
+    struct LockFile {
+        int fd = -1;
+        ~LockFile();
+    } m_lock;
     SqliteDb m_db;
     // Declared after m_db, so it is finalised before the database closes.
     SqliteStatement m_upsert;
