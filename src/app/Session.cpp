@@ -21,6 +21,7 @@
 #include "screens/CameraCtrl.h"
 #include "screens/DevMenu.h"
 #include "screens/RoofCutaway.h"
+#include "screens/SaveNotice.h"
 #include "screens/SceneLife.h"
 #include "sdk/AdService.h"
 #include "sdk/Analytics.h"
@@ -101,6 +102,7 @@ void BuildGameScene() {
     engine::GameObject::Create("RoofCutaway")->AddComponent<RoofCutaway>();
     engine::GameObject::Create("SceneLife")->AddComponent<SceneLife>();
     UIRootTwoD::Create("UIRoot");
+    engine::GameObject::Create("SaveNotice")->AddComponent<SaveNotice>();
 }
 
 Session::Session(const Options& options, const std::string& executablePath) : m_options(options) {

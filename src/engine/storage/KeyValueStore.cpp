@@ -42,37 +42,73 @@ std::function<void()>& AfterWrite() {
     return hook;
 }
 
-// A store that runs a hook after each of its writes.
+// A store that runs a hook after each of its writes; inside a transaction, once after the
+// outermost commit, so that a copy made by the hook never holds half of one.
 class HookedStore final : public KeyValueStore {
 public:
     HookedStore(std::unique_ptr<KeyValueStore> inner, std::function<void()> hook)
         : m_inner(std::move(inner)), m_hook(std::move(hook)) {}
     void SetInt(std::string_view key, int value) override {
         m_inner->SetInt(key, value);
-        m_hook();
+        AfterWrite();
     }
     void SetFloat(std::string_view key, float value) override {
         m_inner->SetFloat(key, value);
-        m_hook();
+        AfterWrite();
     }
     void SetString(std::string_view key, std::string_view value) override {
         m_inner->SetString(key, value);
-        m_hook();
+        AfterWrite();
     }
     std::optional<StoredValue> Get(std::string_view key) const override { return m_inner->Get(key); }
     void DeleteAll() override {
         m_inner->DeleteAll();
-        m_hook();
+        AfterWrite();
     }
     void Sync() override {
         m_inner->Sync();
-        m_hook();
+        AfterWrite();
+    }
+    void BeginTransaction() override {
+        m_inner->BeginTransaction();
+        ++m_depth;
+    }
+    void CommitTransaction() override {
+        if (m_depth == 0) return;
+        m_inner->CommitTransaction();
+        if (--m_depth == 0 && m_written) AfterWrite();
     }
     std::string Location() const override { return m_inner->Location(); }
+    SaveProblem Problem() const override { return m_inner->Problem(); }
 
 private:
+    void AfterWrite() {
+        m_written = m_depth > 0;
+        if (!m_written) m_hook();
+    }
+
     std::unique_ptr<KeyValueStore> m_inner;
     std::function<void()> m_hook;
+    int m_depth = 0;
+    bool m_written = false;
+};
+
+// The store of a second copy of the game while another owns the save: the values the owner
+// had saved when this copy started, changed in memory only. Nothing of this run reaches the
+// save, so the two copies never mix their progress in it.
+class GuestStore final : public KeyValueStore {
+public:
+    explicit GuestStore(MemoryStore values) : m_values(std::move(values)) {}
+    void SetInt(std::string_view key, int value) override { m_values.SetInt(key, value); }
+    void SetFloat(std::string_view key, float value) override { m_values.SetFloat(key, value); }
+    void SetString(std::string_view key, std::string_view value) override { m_values.SetString(key, value); }
+    std::optional<StoredValue> Get(std::string_view key) const override { return m_values.Get(key); }
+    void DeleteAll() override { m_values.DeleteAll(); }
+    std::string Location() const override { return ":memory:"; }
+    SaveProblem Problem() const override { return SaveProblem::OpenElsewhere; }
+
+private:
+    MemoryStore m_values;
 };
 
 std::string CorruptStamp() {
@@ -106,6 +142,21 @@ std::string MoveAside(const std::string& path) {
 
 KeyValueStore& Storage::Current() { return *Slot(); }
 
+namespace {
+SaveProblem& PlatformProblem() {
+    static SaveProblem problem = SaveProblem::None;
+    return problem;
+}
+}  // namespace
+
+SaveProblem Storage::CurrentProblem() {
+    return PlatformProblem() != SaveProblem::None ? PlatformProblem() : Current().Problem();
+}
+
+void Storage::SetPlatformProblem(SaveProblem problem) {
+    PlatformProblem() = problem;
+}
+
 void Storage::Install(std::unique_ptr<KeyValueStore> store) {
     if (!store) return;
     if (AfterWrite()) store = std::make_unique<HookedStore>(std::move(store), AfterWrite());
@@ -131,6 +182,12 @@ std::unique_ptr<KeyValueStore> Storage::Open(const std::string& path) {
     if (path.empty() || path == ":memory:") return std::make_unique<MemoryStore>();
     auto result = SqliteStore::TryOpen(path);
     if (result.store) return std::move(result.store);
+
+    if (result.failure == SqliteStore::OpenResult::Failure::InUse) {
+        Log::Warning("Save file " + path + " is open in another copy of the game; this copy plays on without saving");
+        auto copy = SqliteStore::ReadOnlyCopy(path);
+        return std::make_unique<GuestStore>(copy ? std::move(*copy) : MemoryStore());
+    }
 
     if (result.failure == SqliteStore::OpenResult::Failure::Corrupt) {
         const std::string aside = MoveAside(path);

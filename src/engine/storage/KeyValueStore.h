@@ -1,6 +1,9 @@
 // The persistent key-value store: integer, float and text values by key. Reading a key
 // with another kind than it was stored with gives the caller's default, exactly as a
 // missing key does. Storage::Current() is the store every game read and write uses.
+// A transaction groups the writes of one game action (a price paid and the level bought):
+// a durable store lands them together or not at all. Transactions nest; the outermost
+// commit writes. Reads inside a transaction see its writes at once.
 #pragma once
 
 #include <functional>
@@ -15,6 +18,13 @@ namespace engine {
 
 using StoredValue = std::variant<int, float, std::string>;
 
+// Why progress is not reaching lasting storage, for the player to be told.
+enum class SaveProblem {
+    None,
+    StorageFull,    // the disk (or the browser's quota) refuses the writes for want of space
+    OpenElsewhere,  // another copy of the game owns the save; this one saves nothing
+};
+
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
@@ -26,8 +36,16 @@ public:
     virtual void DeleteAll() = 0;
     // Makes everything written durable against power loss too (called on focus loss and quit).
     virtual void Sync() {}
+    // Starts a group of writes that lands as one (joins the running one when nested). A store
+    // with nothing durable to protect ignores it.
+    virtual void BeginTransaction() {}
+    // Ends the group started by the matching BeginTransaction; the outermost end writes it.
+    // An end with no group running does nothing.
+    virtual void CommitTransaction() {}
     // Where the values live: a file path, or ":memory:".
     virtual std::string Location() const = 0;
+    // What keeps the values from lasting storage right now.
+    virtual SaveProblem Problem() const { return SaveProblem::None; }
 
     int GetInt(std::string_view key, int defaultValue) const;
     float GetFloat(std::string_view key, float defaultValue) const;
@@ -65,6 +83,11 @@ public:
     // delete-all, a sync), for a platform that keeps the save file in memory and copies it
     // to lasting storage (the browser). An empty hook installs stores as they are.
     static void SetAfterWrite(std::function<void()> hook);
+    // What keeps progress from lasting storage: the platform's own report (the browser's)
+    // when it has one, else the store's.
+    static SaveProblem CurrentProblem();
+    // The platform reports a problem of its own (None when it has none).
+    static void SetPlatformProblem(SaveProblem problem);
 };
 
 }  // namespace engine

@@ -2,8 +2,22 @@
 
 #include <sqlite3.h>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <cstring>
+
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "engine/log/Log.h"
 
@@ -33,6 +47,10 @@ SqlStatus PrepareStatement(sqlite3* db, const char* sql, unsigned flags, SqliteS
     const int rc = sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
     out.reset(raw);
     return rc == SQLITE_OK ? SqlStatus::Ok() : Failed(db, rc);
+}
+
+bool IsFull(int code) {
+    return (code & 0xff) == SQLITE_FULL;
 }
 
 bool IsCorruption(int code) {
@@ -73,15 +91,186 @@ SqlStatus LoadAll(sqlite3* db, MemoryStore& out) {
 }
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
+// The checkpoint thread: folds the log into the main file when the writer asks, on its own
+// connection, without blocking the writer (a passive checkpoint). It never logs: the log's
+// sinks belong to the main thread.
+struct SqliteStore::Checkpointer {
+    explicit Checkpointer(SqliteDb connection) : db(std::move(connection)), thread([this] { Run(); }) {}
+    ~Checkpointer() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+    void Request() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            wanted = true;
+        }
+        wake.notify_one();
+    }
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return wanted || stop; });
+            if (stop) return;
+            wanted = false;
+            lock.unlock();
+            sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            runs.fetch_add(1);
+            lock.lock();
+        }
+    }
+
+    SqliteDb db;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool wanted = false;
+    bool stop = false;
+    std::atomic<int> runs{0};
+    std::thread thread;  // last: starts once the rest is ready
+};
+#else
+// The browser keeps no write-ahead log (see TryOpen), so there is nothing to fold.
+struct SqliteStore::Checkpointer {
+    void Request() {}
+    std::atomic<int> runs{0};
+};
+#endif
+
 SqliteStore::SqliteStore(std::string path, SqliteDb db) : m_path(std::move(path)), m_db(std::move(db)) {}
 
-SqliteStore::~SqliteStore() = default;
+int SqliteStore::BackgroundCheckpoints() const {
+    return m_checkpointer ? m_checkpointer->runs.load() : 0;
+}
+
+void SqliteStore::StartCheckpointer() {
+    sqlite3_wal_hook(m_db.get(), &SqliteStore::OnWalCommit, this);
+#ifndef __EMSCRIPTEN__
+    SqliteDb second;
+    if (!Open(m_path.c_str(), SQLITE_OPEN_READWRITE, second).ok) return;
+    sqlite3_busy_timeout(second.get(), BUSY_TIMEOUT_MS);
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(JOURNAL_SIZE_LIMIT);
+    if (!Exec(second.get(), limit.c_str()).ok) return;
+    m_checkpointer = std::make_unique<Checkpointer>(std::move(second));
+#endif
+}
+
+int SqliteStore::OnWalCommit(void* self, sqlite3* db, const char* name, int pages) {
+    auto* store = static_cast<SqliteStore*>(self);
+    store->m_walPages = pages;
+    if (pages < CHECKPOINT_PAGES) return SQLITE_OK;
+    if (store->m_checkpointer)
+        store->m_checkpointer->Request();
+    else
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+void SqliteStore::KeepJournalSmall() {
+    m_journalEmpty = false;
+    if (m_walPages < HARD_CHECKPOINT_PAGES || !m_checkpointer) return;
+    // The other thread has not kept up (writes far faster than play makes them): fold and
+    // empty the log here, waiting for that thread if it is in the middle of a fold.
+    if (sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+        m_walPages = 0;
+}
+
+bool SqliteStore::FreeJournal() {
+    if (m_journalEmpty) return false;  // emptied already, and the disk is still full
+    if (m_freeBackoff > 0) {
+        --m_freeBackoff;
+        return false;
+    }
+    const int rc = sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        // The main file could not take the log either; try again after a while, not at
+        // every write of every frame.
+        m_freeBackoff = 100;
+        return false;
+    }
+    m_walPages = 0;
+    m_journalEmpty = true;
+    return true;
+}
+
+SqlStatus SqliteStore::WriteHeld() {
+    SqlStatus status = WriteUnsaved();
+    if (status.ok || !IsFull(status.rc) || !FreeJournal()) return status;
+    return WriteUnsaved();
+}
+
+SaveProblem SqliteStore::Problem() const {
+    return m_failing && m_failingFull ? SaveProblem::StorageFull : SaveProblem::None;
+}
+
+SqliteStore::~SqliteStore() {
+    // A transaction still open (its scope outlived the store) lands rather than vanishes.
+    if (m_txDepth > 0) {
+        m_txDepth = 1;
+        CommitTransaction();
+    }
+}
+
+SqliteStore::LockFile::~LockFile() {
+#ifndef __EMSCRIPTEN__
+    if (fd >= 0) ::close(fd);  // closing releases the lock
+#endif
+}
+
+namespace {
+enum class LockState { Taken, InUse, Unavailable };
+
+// Takes the save's lock into `fd` without waiting; Unavailable when the folder refuses the
+// lock file (a read-only folder): the open that follows finds out what else it refuses.
+LockState TakeLock(const std::string& path, int& fd, std::string& why) {
+#ifndef __EMSCRIPTEN__
+    const std::string lockPath = path + ".lock";
+    fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return LockState::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockState::Taken;
+    const int error = errno;
+    ::close(fd);
+    fd = -1;
+    why = std::strerror(error);
+    return error == EWOULDBLOCK ? LockState::InUse : LockState::Unavailable;
+#else
+    (void)path;
+    (void)why;
+    fd = -1;
+    return LockState::Taken;
+#endif
+}
+}  // namespace
+
+bool SqliteStore::InUseElsewhere(const std::string& path) {
+    int fd = -1;
+    std::string why;
+    const LockState state = TakeLock(path, fd, why);
+    LockFile release{fd};
+    return state == LockState::InUse;
+}
 
 SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
     OpenResult result;
     std::error_code ec;
     const auto dir = std::filesystem::path(path).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+
+    LockFile lock;
+    std::string lockWhy;
+    if (TakeLock(path, lock.fd, lockWhy) == LockState::InUse) {
+        result.failure = OpenResult::Failure::InUse;
+        result.message = "another copy of the game has it open";
+        return result;
+    }
 
     SqliteDb handle;
     if (const SqlStatus opened = Open(path.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, handle); !opened.ok) {
@@ -93,6 +282,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, std::move(handle)));
+    store->m_lock.fd = std::exchange(lock.fd, -1);
 
     auto fail = [&](const SqlStatus& status) {
         const int code = sqlite3_extended_errcode(db);
@@ -141,6 +331,9 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
         return fail(status);
     if (SqlStatus status = LoadAll(db, store->m_cache); !status.ok) return fail(status);
     if (SqlStatus status = store->Prepare(); !status.ok) return fail(status);
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(JOURNAL_SIZE_LIMIT);
+    if (SqlStatus status = Exec(db, limit.c_str()); !status.ok) return fail(status);
+    store->StartCheckpointer();
     result.store = std::move(store);
     return result;
 }
@@ -179,8 +372,9 @@ SqlStatus SqliteStore::Prepare() {
                             SQLITE_PREPARE_PERSISTENT, m_upsert);
 }
 
-void SqliteStore::ReportFailure(const std::string& what) {
+void SqliteStore::ReportFailure(const std::string& what, int rc) {
     ++m_failedWrites;
+    m_failingFull = IsFull(rc);
     if (!m_failing)
         Log::Error("Save store " + m_path + ": " + what +
                    "; values are kept in memory and written again once the disk takes them");
@@ -192,6 +386,7 @@ void SqliteStore::ReportRecovery() {
     Log::Warning("Save store " + m_path + " works again" +
                  (m_failedWrites > 0 ? " after " + std::to_string(m_failedWrites) + " failed writes" : std::string()));
     m_failing = false;
+    m_failingFull = false;
 }
 
 SqlStatus SqliteStore::WriteOne(std::string_view key, const StoredValue& value) {
@@ -239,17 +434,28 @@ SqlStatus SqliteStore::WriteUnsaved() {
 }
 
 void SqliteStore::Write(std::string_view key) {
+    if (m_txDepth > 0) {
+        if (m_txKeys.find(key) == m_txKeys.end()) m_txKeys.emplace(key);
+        return;
+    }
     SqlStatus status;
     if (m_unsaved.empty() && !m_unsavedClear) {
         const auto v = m_cache.Get(key);
-        if (v && (status = WriteOne(key, *v)).ok) return ReportRecovery();
+        if (v && (status = WriteOne(key, *v)).ok) {
+            KeepJournalSmall();
+            return ReportRecovery();
+        }
         m_unsaved.emplace(key);
+        if (IsFull(status.rc) && FreeJournal()) status = WriteUnsaved();
     } else {
         if (m_unsaved.find(key) == m_unsaved.end()) m_unsaved.emplace(key);
-        status = WriteUnsaved();
-        if (status.ok) return ReportRecovery();
+        status = WriteHeld();
     }
-    ReportFailure("writing \"" + std::string(key) + "\" failed (" + sqlite3_errstr(status.rc) + ")");
+    if (status.ok) {
+        KeepJournalSmall();
+        return ReportRecovery();
+    }
+    ReportFailure("writing \"" + std::string(key) + "\" failed (" + sqlite3_errstr(status.rc) + ")", status.rc);
 }
 
 void SqliteStore::SetInt(std::string_view key, int value) {
@@ -269,21 +475,49 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) {
 
 void SqliteStore::DeleteAll() {
     m_cache.DeleteAll();
-    m_unsaved.clear();
-    m_unsavedClear = true;
-    if (const SqlStatus status = WriteUnsaved(); !status.ok) {
-        ReportFailure(std::string("clearing failed (") + sqlite3_errstr(status.rc) + ")");
+    if (m_txDepth > 0) {
+        m_txKeys.clear();
+        m_unsaved.clear();
+        m_txClear = true;
         return;
     }
+    m_unsaved.clear();
+    m_unsavedClear = true;
+    if (const SqlStatus status = WriteHeld(); !status.ok) {
+        ReportFailure(std::string("clearing failed (") + sqlite3_errstr(status.rc) + ")", status.rc);
+        return;
+    }
+    KeepJournalSmall();
+    ReportRecovery();
+}
+
+void SqliteStore::CommitTransaction() {
+    if (m_txDepth == 0 || --m_txDepth > 0) return;
+    if (m_txKeys.empty() && !m_txClear) return;
+    // Joined with whatever the disk refused before: all of it lands in one transaction.
+    if (m_txClear) m_unsavedClear = true;
+    m_unsaved.merge(m_txKeys);
+    m_txKeys.clear();
+    m_txClear = false;
+    if (const SqlStatus status = WriteHeld(); !status.ok) {
+        ReportFailure("writing " + std::to_string(m_unsaved.size()) + " values together failed (" +
+                          sqlite3_errstr(status.rc) + ")",
+                      status.rc);
+        return;
+    }
+    KeepJournalSmall();
     ReportRecovery();
 }
 
 void SqliteStore::Sync() {
-    if (const SqlStatus status = WriteUnsaved(); !status.ok) {
-        ReportFailure(std::string("writing held values failed (") + sqlite3_errstr(status.rc) + ")");
+    // Values waiting for a full disk get another chance: the log is emptied first.
+    m_freeBackoff = 0;
+    if (const SqlStatus status = WriteHeld(); !status.ok) {
+        ReportFailure(std::string("writing held values failed (") + sqlite3_errstr(status.rc) + ")", status.rc);
         return;
     }
     const int rc = sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) m_walPages = 0;
     if (rc == SQLITE_OK || rc == SQLITE_BUSY) {
         ReportRecovery();
         return;
@@ -293,6 +527,7 @@ void SqliteStore::Sync() {
         Log::Error("Save store " + m_path + ": checkpoint failed (" + std::string(sqlite3_errstr(rc)) +
                    "); the values stay in the journal");
     m_failing = true;
+    m_failingFull = IsFull(rc);
 }
 
 }  // namespace engine
