@@ -115,6 +115,8 @@ void BattleWindow::RefreshIncome() {
     if (!txtIncome || !MachineMgr::HasInstance()) return;
     const MachineGroup* group = MachineMgr::Instance().GetMachineGroup(0);
     const double rate = group ? group->MeasuredIncome() : 0.0;
+    if (rate == m_shownIncome) return;
+    m_shownIncome = rate;
     const std::string text = "+" + AcNumMgr::ACNum(rate, false, CASH_UNIT_COUNT) + "/s";
     if (txtIncome->GetText() != text) txtIncome->SetText(text);
 }
@@ -124,7 +126,8 @@ void BattleWindow::RefreshDoubleRV() {
     DoubleRVMgr& mgr = DoubleRVMgr::Instance();
     const std::int64_t banked = mgr.inUse ? mgr.BankedSeconds() : 0;
     if (doubleRVTime->ActiveSelf() != (banked > 0)) doubleRVTime->SetActive(banked > 0);
-    if (banked > 0 && txtDoubleRVTime) {
+    if (banked > 0 && txtDoubleRVTime && banked != m_shownBanked) {
+        m_shownBanked = banked;
         const std::string text = TimeMgr::GetCountdownText(static_cast<double>(banked));
         if (txtDoubleRVTime->GetText() != text) txtDoubleRVTime->SetText(text);
     }

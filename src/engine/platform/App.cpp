@@ -26,6 +26,7 @@ struct AppState {
     std::array<SystemList, static_cast<std::size_t>(FramePhase::Count)> systems;
     bool focus = true;
     bool visible = true;
+    bool pictures = true;
 };
 AppState& State() {
     static AppState s;
@@ -98,6 +99,14 @@ void App::SetVisible(bool visible) {
 
 bool App::Visible() {
     return State().visible;
+}
+
+void App::SetPictures(bool pictures) {
+    State().pictures = pictures;
+}
+
+bool App::Drawing() {
+    return State().pictures && State().visible;
 }
 
 }  // namespace engine
