@@ -81,6 +81,8 @@ public:
         engine::Time::Reset();
         winery::app::Options options;
         options.headless = true;
+        // The rendered frame's world makes pictures; the logic frame's is a headless run's.
+        options.render = keepRenderSystem;
         options.store = store;
         options.resources = resources;
         options.logLevel = "off";

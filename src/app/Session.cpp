@@ -125,6 +125,9 @@ Session::Session(const Options& options, const std::string& executablePath) : m_
                                                        : sdk::AdMode::Ready;
     sdk::AdService::Initialize(ads);
 
+    // A headless run draws only with --render (its screenshots); without, nothing is ever
+    // drawn and what exists only for the picture skips its work.
+    engine::App::SetPictures(!options.headless || options.render);
     if (options.headless) {
         auto manual = std::make_unique<engine::ManualClock>(options.clock ? *options.clock
                                                                            : engine::SystemClock().UtcNow());

@@ -117,6 +117,8 @@ void BattleWindow::RefreshIncome() {
     // What sales pay per second now: the plain figure, doubled while double revenue runs.
     const bool doubled = DoubleRVMgr::HasInstance() && DoubleRVMgr::Instance().inUse;
     const double rate = (group ? group->GetSecondIncome() : 0.0) * (doubled ? 2.0 : 1.0);
+    if (rate == m_shownIncome) return;
+    m_shownIncome = rate;
     const std::string text = "+" + AcNumMgr::ACNum(rate, false, CASH_UNIT_COUNT) + "/s";
     if (txtIncome->GetText() != text) txtIncome->SetText(text);
 }
@@ -126,7 +128,8 @@ void BattleWindow::RefreshDoubleRV() {
     DoubleRVMgr& mgr = DoubleRVMgr::Instance();
     const std::int64_t banked = mgr.inUse ? mgr.BankedSeconds() : 0;
     if (doubleRVTime->ActiveSelf() != (banked > 0)) doubleRVTime->SetActive(banked > 0);
-    if (banked > 0 && txtDoubleRVTime) {
+    if (banked > 0 && txtDoubleRVTime && banked != m_shownBanked) {
+        m_shownBanked = banked;
         const std::string text = TimeMgr::GetCountdownText(static_cast<double>(banked));
         if (txtDoubleRVTime->GetText() != text) txtDoubleRVTime->SetText(text);
     }

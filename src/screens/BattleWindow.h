@@ -2,7 +2,8 @@
 // coin flights to the cash icon, and the full-screen touch area behind the controls that
 // turns pointer input into the camera's CtrlDown / CtrlDrag / CtrlUp messages. Opened by
 // the Battle game state (outside the base tutorial). While double revenue runs, the
-// double-revenue button shows the time banked (mm:ss) under it, rewritten every frame.
+// double-revenue button shows the time banked (mm:ss) under it, rewritten as the second changes.
+// The income and the countdown are formatted only when the figure they show changed.
 //
 // Feedback: a rise of the balance ticks the counter up to it over CASH_TICK_TIME (a fall,
 // a purchase, shows at once, and so does the balance when the window opens); under the
@@ -10,6 +11,7 @@
 // at the train sends a "+$N" label rising and fading from the point of sale.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/Payload.h"
@@ -86,6 +88,8 @@ private:
     void ShowGold(double value);
     engine::TweenHandle m_tick;
     long long m_salesSeen = -1;
+    double m_shownIncome = -1;        // the figure the income text shows (-1: none yet)
+    std::int64_t m_shownBanked = -1;  // the seconds the countdown shows (-1: none yet)
 };
 
 }  // namespace winery

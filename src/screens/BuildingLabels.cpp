@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "core/Send.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/App.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRect.h"
 #include "engine/widgets/UIRoot.h"
@@ -68,16 +71,56 @@ void BuildingLabels::Build() {
     }
 }
 
+void BuildingLabels::Awake() {
+    m_listening = true;
+    for (SendType type :
+         {SendType::GoldChange, SendType::GrapeUpgrade, SendType::MachineUpgrade, SendType::TruckUpgrade})
+        Send::RegisterMsg(type, BroadcastCallBack(this, &BuildingLabels::OnChange));
+}
+
+void BuildingLabels::OnDestroy() {
+    if (!m_listening) return;
+    m_listening = false;
+    for (SendType type :
+         {SendType::GoldChange, SendType::GrapeUpgrade, SendType::MachineUpgrade, SendType::TruckUpgrade})
+        Send::UnregisterMsg(type, BroadcastCallBack(this, &BuildingLabels::OnChange));
+}
+
+void BuildingLabels::OnChange(Payload&) {
+    m_badgesDue = true;
+}
+
 void BuildingLabels::Update() {
     if (m_signs.empty()) Build();
+    m_sinceCheck += engine::Time::UnscaledDeltaTime();
+    if (m_sinceCheck >= BADGE_CHECK_SECONDS) m_badgesDue = true;
+    const bool drawing = engine::App::Drawing();
+    const bool tour = TutorialMgr::InBaseTutorial();
     for (Sign& sign : m_signs) {
+        // Kept between changes of the scene, so asking every frame costs next to nothing.
         engine::Collider* box = engine::Collider::FindTagged(sign.tag);
+        if (box != sign.box) {
+            sign.box = box;
+            sign.placed = false;
+            m_badgesDue = true;
+        }
+    }
+    if (m_badgesDue) {
+        m_badgesDue = false;
+        m_sinceCheck = 0;
+        for (Sign& sign : m_signs) sign.affordable = HasAffordableUpgrade(sign.tag);
+    }
+    for (Sign& sign : m_signs) {
+        const engine::Collider* box = sign.box;
         // The guided tour points at the buildings with its own finger and label.
-        const bool shown = box != nullptr && !TutorialMgr::InBaseTutorial();
+        const bool shown = box != nullptr && !tour;
         if (sign.plate->ActiveSelf() != shown) sign.plate->SetActive(shown);
-        const bool badge = shown && HasAffordableUpgrade(sign.tag);
+        const bool badge = shown && sign.affordable;
         if (sign.badge->ActiveSelf() != badge) sign.badge->SetActive(badge);
-        if (!shown) continue;
+        if (!shown || !drawing) {
+            sign.placed = false;
+            continue;
+        }
         const auto* boxShape = dynamic_cast<const engine::BoxCollider*>(box);
         const float top = boxShape ? boxShape->size.y * 0.5f : 0.5f;
         // The press house carries its own bar and tips above its roof, so its plate stands
@@ -86,11 +129,14 @@ void BuildingLabels::Update() {
         const engine::Vec3 local = below ? engine::Vec3{box->center.x, 0, box->center.z}
                                          : box->center + engine::Vec3{0, top + PLATE_HEIGHT, 0};
         const engine::Vec3 at = box->transform().TransformPoint(local);
+        if (sign.placed && at == sign.at) continue;
         const float drop = below ? BELOW_DROP : 0.0f;
         sign.plate->GetComponent<engine::WorldCanvas>()->screenOffset = {0, -drop};
         sign.badge->GetComponent<engine::WorldCanvas>()->screenOffset = {0, BADGE_LIFT - drop};
         sign.plate->transform().SetPosition(at);
         sign.badge->transform().SetPosition(at);
+        sign.at = at;
+        sign.placed = true;
     }
 }
 

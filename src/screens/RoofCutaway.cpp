@@ -1,5 +1,6 @@
 #include "screens/RoofCutaway.h"
 
+#include "engine/platform/App.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -11,6 +12,12 @@ namespace winery {
 ENGINE_REGISTER_COMPONENT(RoofCutaway);
 
 void RoofCutaway::Update() {
+    // Only the picture shows the roofs: nothing to do while nothing is drawn, and a fresh
+    // look-up on the first frame drawn again, before it is drawn.
+    if (!engine::App::Drawing()) {
+        m_sinceLookup = LOOKUP_FRAMES;
+        return;
+    }
     if (++m_sinceLookup >= LOOKUP_FRAMES) {
         m_sinceLookup = 0;
         m_roofs.clear();

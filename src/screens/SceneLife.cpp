@@ -7,6 +7,7 @@
 #include "core/SoundMgr.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/App.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -170,11 +171,21 @@ void SceneLife::TurnWheels() {
 }
 
 void SceneLife::Update() {
-    TurnWheels();
     // Levels start at 1, so a total of 0 means the owner is not built yet.
     if (m_grapeLv <= 0) m_grapeLv = TotalLevel("Grape");
     if (m_machineLv <= 0) m_machineLv = TotalLevel("Machine");
     if (m_officeLv <= 0) m_officeLv = TotalLevel("Office");
+    // The wheels and the shake are only seen: while nothing is drawn the press stands at
+    // rest and the wheels are forgotten, to be found again (where they stand) on the first
+    // frame drawn again.
+    if (!engine::App::Drawing()) {
+        m_vehicles.clear();
+        m_sinceLookup = LOOKUP_FRAMES;
+        if (engine::GameObject* shaken = m_shaken.Get(); shaken && shaken->transform().LocalPosition() != m_shakenRest)
+            shaken->transform().SetLocalPosition(m_shakenRest);
+        return;
+    }
+    TurnWheels();
     const auto t = static_cast<float>(engine::Time::GameTime());
 
     // The press shakes while a production cycle runs on grapes in stock.

@@ -36,7 +36,7 @@ class SceneLifeTest : public InProcessGameTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        Boot();
+        Boot(true, true);
         Do(R"({"cmd":"advance","seconds":5})");
         life = engine::Scene::Active().FindObjectOfType<SceneLife>();
         ASSERT_NE(life, nullptr);

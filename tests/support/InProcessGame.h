@@ -17,10 +17,14 @@ namespace winery::test {
 class InProcessGameTest : public WorldTest {
 protected:
     // Starts the game; with `tutorialDone` the save holds a finished tutorial, as a returning
-    // player's does, so the guide window does not take the pointer.
-    void Boot(bool tutorialDone = true) {
+    // player's does, so the guide window does not take the pointer. With `pictures` the run
+    // counts as one that draws (as --render does), so what exists only for the picture
+    // (particles, wheels, the roof cut-away, the name plates' placement) plays as it would in
+    // a window; without, it is skipped as in any headless run.
+    void Boot(bool tutorialDone = true, bool pictures = false) {
         app::Options o;
         o.headless = true;
+        o.render = pictures;
         o.store = ":memory:";
         o.logLevel = "off";
         session = std::make_unique<app::Session>(o, WINERY_EXE);

@@ -19,6 +19,8 @@ void ResetWorld() {
     engine::Scene::ResetActive();
     ResetAllStatics();
     engine::Time::Reset();
+    engine::App::SetPictures(true);
+    engine::App::SetVisible(true);
     engine::Clock::Install(std::make_unique<engine::ManualClock>(TEST_CLOCK_START));
     engine::Storage::Install(std::make_unique<engine::MemoryStore>());
     engine::Resources::SetRoot(WINERY_RESOURCES_DIR);

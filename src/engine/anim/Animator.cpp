@@ -74,6 +74,7 @@ void Animator::AddTriggerRule(std::string_view trigger, std::string_view clip) {
     m_triggerClips.resize(m_triggerNames.size());
     m_triggerNames.emplace_back(trigger);
     m_triggerClips.emplace_back(clip);
+    m_dirty = true;
 }
 
 void Animator::AddBoolRule(std::string_view boolName, std::string_view clip) {
@@ -81,6 +82,7 @@ void Animator::AddBoolRule(std::string_view boolName, std::string_view clip) {
     m_boolClips.resize(m_boolNames.size());
     m_boolNames.emplace_back(boolName);
     m_boolClips.emplace_back(clip);
+    m_dirty = true;
 }
 
 void Animator::SetDefaultClip(std::string_view clip) {
@@ -122,13 +124,33 @@ void Animator::Compile() const {
     m_default = m_clips.contains(m_defaultClip) ? m_defaultClip : std::string();
     if (!m_defaultClip.empty() && m_default.empty())
         Log::Error("Animator on " + OwnerName(*this) + ": no default clip " + m_defaultClip);
+    auto resolve = [&](const std::vector<std::string>& clips, std::size_t n, std::vector<const Clip*>& out) {
+        out.assign(n, nullptr);
+        for (std::size_t i = 0; i < n; ++i)
+            if (const auto it = m_clips.find(clips[i]); it != m_clips.end()) out[i] = &it->second;
+    };
+    resolve(m_boolClips, std::min(m_boolNames.size(), m_boolClips.size()), m_boolRuleClips);
+    resolve(m_triggerClips, std::min(m_triggerNames.size(), m_triggerClips.size()), m_triggerRuleClips);
+    const auto current = m_clips.find(m_current);
+    m_currentClip = current == m_clips.end() ? nullptr : &current->second;
+    m_boolsDirty = true;
+}
+
+void Animator::ResolveBools() const {
+    if (!m_boolsDirty) return;
+    m_boolsDirty = false;
+    m_boolRuleValues.assign(m_boolRuleClips.size(), nullptr);
+    for (std::size_t i = 0; i < m_boolRuleValues.size(); ++i)
+        if (const auto it = m_bools.find(m_boolNames[i]); it != m_bools.end()) m_boolRuleValues[i] = &it->second;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (auto it = m_bools.find(name); it != m_bools.end())
+    if (auto it = m_bools.find(name); it != m_bools.end()) {
         it->second = value;
-    else
+    } else {
         m_bools.emplace(std::string(name), value);
+        m_boolsDirty = true;
+    }
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -181,6 +203,7 @@ bool Animator::Play(std::string_view clip) {
 void Animator::Rebind() {
     Compile();
     m_bools.clear();
+    m_boolsDirty = true;
     m_triggers.clear();
     m_started = true;
     Enter(m_default, false);
@@ -191,26 +214,34 @@ void Animator::Awake() {
 }
 
 void Animator::Enter(const std::string& clip, bool triggered) {
-    m_current = m_clips.contains(clip) ? clip : std::string();
+    const auto it = m_clips.find(clip);
+    m_currentClip = it == m_clips.end() ? nullptr : &it->second;
+    if (m_currentClip)
+        m_current = clip;
+    else
+        m_current.clear();
     m_time = 0.0f;
     m_fresh = true;
     m_triggered = triggered && !m_current.empty();
     ++m_generation;
 }
 
-std::string Animator::BoolChoice() const {
-    const std::size_t n = std::min(m_boolNames.size(), m_boolClips.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (GetBool(m_boolNames[i]) && m_clips.contains(m_boolClips[i])) return m_boolClips[i];
+const std::string& Animator::BoolChoice() const {
+    ResolveBools();
+    for (std::size_t i = 0; i < m_boolRuleValues.size(); ++i)
+        if (m_boolRuleClips[i] && m_boolRuleValues[i] && *m_boolRuleValues[i]) return m_boolClips[i];
     return m_default;
 }
 
 bool Animator::FireEvents(float from, float to) {
-    const auto it = m_clips.find(m_current);
-    if (it == m_clips.end()) return true;
+    if (!m_currentClip) return true;
+    const std::vector<Event>& events = m_currentClip->events;
+    // Most steps pass no event.
+    if (std::none_of(events.begin(), events.end(), [&](const Event& e) { return e.time > from && e.time <= to; }))
+        return true;
     // Names are copied first: a handler may edit the clips or the handlers.
     std::vector<std::string> due;
-    for (const Event& e : it->second.events)
+    for (const Event& e : events)
         if (e.time > from && e.time <= to) due.push_back(e.name);
     const unsigned generation = m_generation;
     const auto life = LifeToken();
@@ -231,30 +262,29 @@ void Animator::Update() {
         Enter(BoolChoice(), false);
     }
     bool consumed = false;
-    const std::size_t rules = std::min(m_triggerNames.size(), m_triggerClips.size());
-    for (std::size_t i = 0; i < rules && !consumed; ++i) {
+    for (std::size_t i = 0; i < m_triggerRuleClips.size() && !consumed && !m_triggers.empty(); ++i) {
+        if (!m_triggerRuleClips[i]) continue;
         const auto set = m_triggers.find(m_triggerNames[i]);
-        if (set == m_triggers.end() || !m_clips.contains(m_triggerClips[i])) continue;
+        if (set == m_triggers.end()) continue;
         m_triggers.erase(set);
         Enter(m_triggerClips[i], true);
         consumed = true;
     }
     if (!consumed && !m_triggered) {
-        const std::string choice = BoolChoice();
+        const std::string& choice = BoolChoice();
         if (choice != m_current) Enter(choice, false);
     }
 
     if (m_current.empty()) return;
     const float dt = Time::DeltaTime() * speed;
     if (!(dt > 0.0f) && !m_fresh) return;
-    const auto found = m_clips.find(m_current);
-    if (found == m_clips.end()) {  // the clip was removed since it started
+    if (!m_currentClip) {  // the clip was removed since it started
         m_current.clear();
         return;
     }
     // Copied: a handler may rebuild the clip table.
-    const float length = found->second.length;
-    const bool loop = found->second.loop;
+    const float length = m_currentClip->length;
+    const bool loop = m_currentClip->loop;
     float from = m_fresh ? BEFORE_START : m_time;
     float to = m_time + std::max(0.0f, dt);
     m_fresh = false;

@@ -87,10 +87,13 @@ private:
         std::vector<Event> events;  // sorted by time
     };
 
-    // Builds the clip table from the template lists when they changed.
+    // Builds the clip table from the template lists when they changed, and resolves the
+    // rules' and the current clip's entries in it, so that a frame looks no name up.
     void Compile() const;
+    // Points each bool rule at its parameter's value (after a new bool or a Rebind).
+    void ResolveBools() const;
     void Enter(const std::string& clip, bool triggered);
-    std::string BoolChoice() const;
+    const std::string& BoolChoice() const;
     // Fires the events of the current clip in (from, to]; false when a handler changed the
     // clip or destroyed the animator, so the caller must stop.
     bool FireEvents(float from, float to);
@@ -111,6 +114,13 @@ private:
     mutable bool m_dirty = true;
     mutable std::map<std::string, Clip, std::less<>> m_clips;
     mutable std::string m_default;
+    // Resolved by Compile: each rule's clip (nullptr when missing) and the current clip's.
+    mutable std::vector<const Clip*> m_boolRuleClips;
+    mutable std::vector<const Clip*> m_triggerRuleClips;
+    mutable const Clip* m_currentClip = nullptr;
+    // Each bool rule's value in m_bools (nullptr: never set); map values keep their place.
+    mutable std::vector<const bool*> m_boolRuleValues;
+    mutable bool m_boolsDirty = true;
 
     std::map<std::string, bool, std::less<>> m_bools;
     std::set<std::string, std::less<>> m_triggers;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Random.h"
+#include "engine/platform/App.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflector.h"
@@ -177,7 +178,34 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
-    Simulate(Time::DeltaTime());
+    if (App::Drawing()) {
+        Simulate(Time::DeltaTime());
+        return;
+    }
+    // Nothing is drawn: no particle is made or moved (and no random number drawn for one);
+    // the effect keeps only its time, so a one-shot effect still ends after its cycle.
+    // Drawing again, a playing effect emits from where its cycle stands.
+    m_particles.clear();
+    m_burstDue = false;
+    if (!m_playing || !m_emitting) {
+        m_playing = false;
+        return;
+    }
+    const float dt = Time::DeltaTime();
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    if (duration > 0.0f) {
+        m_cycleTime += dt;
+        if (m_cycleTime < duration) return;
+        if (loop) {
+            m_cycleTime = std::fmod(m_cycleTime, duration);
+            return;
+        }
+        m_cycleTime = duration;
+    } else if (loop) {
+        return;  // a looping effect of no length plays on
+    }
+    m_emitting = false;
+    m_playing = false;
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
@@ -61,10 +63,38 @@ std::optional<std::vector<int>> HierarchyPlace(const Scene& scene, const Transfo
 
 }  // namespace
 
+namespace {
+// The last answer for each tag asked, kept while the scene's edit count stands (the views
+// that follow the buildings ask every frame; the buildings come and go with the pool).
+struct TaggedAnswer {
+    std::string tag;
+    const Scene* scene = nullptr;
+    std::uint64_t edits = 0;
+    Collider* found = nullptr;
+};
+std::vector<TaggedAnswer>& TaggedAnswers() {
+    static auto* answers = new std::vector<TaggedAnswer>();
+    return *answers;
+}
+}  // namespace
+
 Collider* Collider::FindTagged(std::string_view tag) {
-    // Colliders keep a list of themselves, so the search walks that list, not the scene (the
-    // views that follow the buildings ask every frame); of several matches the first in
-    // hierarchy order wins, as a depth-first walk of the scene would find.
+    const Scene* scene = &Scene::Active();
+    auto& answers = TaggedAnswers();
+    auto it = std::find_if(answers.begin(), answers.end(), [&](const TaggedAnswer& a) { return a.tag == tag; });
+    if (it == answers.end()) it = answers.insert(answers.end(), TaggedAnswer{std::string(tag)});
+    if (it->scene != scene || it->edits != GameObject::SceneEdits()) {
+        it->found = Search(tag);
+        it->scene = scene;
+        it->edits = GameObject::SceneEdits();
+    }
+    return it->found;
+}
+
+Collider* Collider::Search(std::string_view tag) {
+    // Colliders keep a list of themselves, so the search walks that list, not the scene; of
+    // several matches the first in hierarchy order wins, as a depth-first walk of the scene
+    // would find.
     const Scene& scene = Scene::Active();
     Collider* found = nullptr;
     std::vector<int> foundPlace;

@@ -32,8 +32,12 @@ public:
     // Every collider that exists, in creation order (Physics walks this list).
     static const std::vector<Collider*>& All();
     // The first active, enabled collider of an active object tagged `tag` in the active
-    // scene, depth-first in hierarchy order (where a tap on "the machine" lands).
+    // scene, depth-first in hierarchy order (where a tap on "the machine" lands). The answer
+    // is kept until the scene changes (GameObject::SceneEdits).
     static Collider* FindTagged(std::string_view tag);
+
+private:
+    static Collider* Search(std::string_view tag);
 };
 
 class BoxCollider : public Collider {

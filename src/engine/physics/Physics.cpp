@@ -11,11 +11,15 @@ namespace engine {
 
 namespace {
 
+// The layer and the trigger flag first: most colliders a cast passes are on other layers
+// (a truck's look-ahead sees only trucks), and they are the cheapest to tell.
 bool Accepts(const Collider& c, unsigned layerMask, QueryTriggers triggers) {
-    if (!c.gameObject() || !c.IsActiveAndEnabled() || c.gameObject()->DestroyQueued()) return false;
+    const GameObject* g = c.gameObject();
+    if (!g) return false;
+    const int layer = g->Layer();
+    if (layer < 0 || layer >= 32 || (layerMask & (1u << layer)) == 0) return false;
     if (c.isTrigger && triggers == QueryTriggers::Ignore) return false;
-    const int layer = c.Layer();
-    return layer >= 0 && layer < 32 && (layerMask & (1u << layer)) != 0;
+    return c.IsActiveAndEnabled() && !g->DestroyQueued();
 }
 
 // Calls `onHit` for every accepted collider the ray meets; false for an unusable ray.

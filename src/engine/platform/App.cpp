@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/routine/Routine.h"
@@ -17,10 +18,15 @@ struct NamedSystem {
     std::string name;
     App::System system;
 };
+// A phase's systems are an immutable list that registering replaces: a frame runs the list
+// as it was when the phase began (a system added meanwhile waits for the next frame, one
+// removed meanwhile still runs this once) without copying it.
+using SystemList = std::shared_ptr<const std::vector<NamedSystem>>;
 struct AppState {
-    std::array<std::vector<NamedSystem>, static_cast<std::size_t>(FramePhase::Count)> systems;
+    std::array<SystemList, static_cast<std::size_t>(FramePhase::Count)> systems;
     bool focus = true;
     bool visible = true;
+    bool pictures = true;
 };
 AppState& State() {
     static AppState s;
@@ -28,20 +34,29 @@ AppState& State() {
 }
 
 void RunSystems(FramePhase phase) {
-    const auto list = State().systems[static_cast<std::size_t>(phase)];
-    for (const auto& s : list) s.system();
+    const SystemList list = State().systems[static_cast<std::size_t>(phase)];
+    if (!list) return;
+    for (const auto& s : *list) s.system();
 }
 }  // namespace
 
 void App::RegisterSystem(FramePhase phase, const std::string& name, System system) {
     UnregisterSystem(name);
-    State().systems[static_cast<std::size_t>(phase)].push_back({name, std::move(system)});
+    SystemList& slot = State().systems[static_cast<std::size_t>(phase)];
+    auto list = slot ? std::make_shared<std::vector<NamedSystem>>(*slot) : std::make_shared<std::vector<NamedSystem>>();
+    list->push_back({name, std::move(system)});
+    slot = std::move(list);
 }
 
 void App::UnregisterSystem(const std::string& name) {
-    for (auto& list : State().systems)
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const NamedSystem& s) { return s.name == name; }),
-                   list.end());
+    for (SystemList& slot : State().systems) {
+        if (!slot || std::none_of(slot->begin(), slot->end(), [&](const NamedSystem& s) { return s.name == name; }))
+            continue;
+        auto list = std::make_shared<std::vector<NamedSystem>>();
+        for (const NamedSystem& s : *slot)
+            if (s.name != name) list->push_back(s);
+        slot = std::move(list);
+    }
 }
 
 void App::Tick(float unscaledDelta) {
@@ -84,6 +99,14 @@ void App::SetVisible(bool visible) {
 
 bool App::Visible() {
     return State().visible;
+}
+
+void App::SetPictures(bool pictures) {
+    State().pictures = pictures;
+}
+
+bool App::Drawing() {
+    return State().pictures && State().visible;
 }
 
 }  // namespace engine

@@ -40,6 +40,14 @@ public:
     // phase: the game's logic runs, nothing is drawn.
     static void SetVisible(bool visible);
     static bool Visible();
+    // Whether this run makes pictures at all: false for the simulator and a headless run
+    // without --render (set once at start-up; true by default).
+    static void SetPictures(bool pictures);
+    // Frames are drawn: the run makes pictures and they can be seen. While they are not,
+    // what exists only for the picture (particles, turning wheels, the roof cut-away, the
+    // name plates' placement) skips its work, and sets what the picture needs as soon as
+    // drawing starts again, before that frame is drawn.
+    static bool Drawing();
     // The application is quitting: quit hooks run and the store is made durable.
     static void Quit();
     static bool HasFocus();

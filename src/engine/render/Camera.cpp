@@ -17,15 +17,70 @@ std::vector<Camera*>& Registry() {
     static auto* all = new std::vector<Camera*>();
     return *all;
 }
+
+// The drawing order and the main camera as last worked out, and what they depend on.
+struct DrawOrder {
+    std::vector<Camera*> cameras;
+    Camera* main = nullptr;
+    bool valid = false;
+    std::uint64_t edits = 0;
+};
+DrawOrder& Cache() {
+    static auto* cache = new DrawOrder();
+    return *cache;
+}
+void Invalidate() {
+    Cache().valid = false;
+}
+
+// Still right: no camera came, went or turned on or off, no tag changed (the scene's edit
+// count stands), none of the cameras is going, and their depths are still in order.
+bool StillValid(const DrawOrder& d) {
+    if (!d.valid || d.edits != GameObject::SceneEdits()) return false;
+    for (std::size_t i = 0; i < d.cameras.size(); ++i) {
+        if (d.cameras[i]->DestroyQueued()) return false;
+        if (i > 0 && d.cameras[i]->depth < d.cameras[i - 1]->depth) return false;
+    }
+    return true;
+}
+
+const DrawOrder& Resolve() {
+    DrawOrder& d = Cache();
+    if (StillValid(d)) return d;
+    d.cameras.clear();
+    for (Camera* c : Registry())
+        if (c->gameObject() && !c->DestroyQueued() && c->IsActiveAndEnabled()) d.cameras.push_back(c);
+    std::stable_sort(d.cameras.begin(), d.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    d.main = d.cameras.empty() ? nullptr : d.cameras.front();
+    for (Camera* c : d.cameras)
+        if (c->gameObject()->CompareTag("MainCamera")) {
+            d.main = c;
+            break;
+        }
+    d.edits = GameObject::SceneEdits();
+    d.valid = true;
+    return d;
+}
 }  // namespace
 
 Camera::Camera() {
     Registry().push_back(this);
+    Invalidate();
 }
 
 Camera::~Camera() {
     auto& all = Registry();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    Invalidate();
+}
+
+void Camera::OnEnable() {
+    Invalidate();
+}
+
+void Camera::OnDisable() {
+    Invalidate();
 }
 
 void Camera::Reflect(Reflector& r) {
@@ -38,19 +93,12 @@ void Camera::Reflect(Reflector& r) {
     r.Field("cullingMask", cullingMask);
 }
 
-std::vector<Camera*> Camera::AllInDrawOrder() {
-    std::vector<Camera*> cams;
-    for (Camera* c : Registry())
-        if (c->gameObject() && !c->DestroyQueued() && c->IsActiveAndEnabled()) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return cams;
+const std::vector<Camera*>& Camera::AllInDrawOrder() {
+    return Resolve().cameras;
 }
 
 Camera* Camera::Main() {
-    const auto cams = AllInDrawOrder();
-    for (Camera* c : cams)
-        if (c->gameObject()->CompareTag("MainCamera")) return c;
-    return cams.empty() ? nullptr : cams.front();
+    return Resolve().main;
 }
 
 float Camera::Aspect() const {

@@ -38,10 +38,11 @@ public:
 
     // The camera tagged "MainCamera", else the enabled camera of lowest depth; nullptr if none.
     static Camera* Main();
-    // Enabled cameras of the active scene in drawing order (depth, then creation). The
-    // cameras keep a list of themselves, so this costs nothing like a scene search: taps,
-    // bars facing the camera and every drawn frame ask it.
-    static std::vector<Camera*> AllInDrawOrder();
+    // Enabled cameras in drawing order (depth, then creation). The cameras keep a list of
+    // themselves and the order is worked out again only after a camera came, went, turned on
+    // or off, or an object's tag or a camera's depth changed: taps, bars facing the camera
+    // and every drawn frame ask it.
+    static const std::vector<Camera*>& AllInDrawOrder();
 
     // Width over height of the screen (engine/platform/Screen) it draws to.
     float Aspect() const;
@@ -57,6 +58,10 @@ public:
     Ray ScreenPointToRay(Vec3 screen) const;
     // Whether an object on `layer` is drawn by this camera.
     bool SeesLayer(int layer) const { return layer < 0 || layer > 31 || (cullingMask & (1 << layer)) != 0; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ Transform& Component::transform() const { return m_gameObject->transform(); }
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    GameObject::NoteSceneEdit();
     if (!m_gameObject || !m_gameObject->ActiveInHierarchy()) return;
     if (enabled)
         m_gameObject->GetScene()->ActivateComponent(this);

@@ -4,6 +4,7 @@
 // it goes, and the application focus and quit hooks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/Object.h"
@@ -42,7 +43,7 @@ protected:
     virtual void OnEnable() {}
     virtual void Start() {}
     // The base has no per-frame step; the first call marks the component so that the scene
-    // stops visiting it (a large share of a frame is otherwise spent on components without one).
+    // takes it out of its update list for good (most components have no step of their own).
     virtual void Update() { m_noUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -60,6 +61,8 @@ private:
     bool m_enableCalled = false;  // OnEnable ran and OnDisable has not since
     bool m_destroyQueued = false;
     bool m_noUpdate = false;  // its type does not override Update
+    bool m_inUpdateList = false;  // listed in its scene's update list
+    std::uint64_t m_order = 0;    // attach order in its scene (the update order)
 };
 
 }  // namespace engine

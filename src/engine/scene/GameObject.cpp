@@ -17,16 +17,27 @@ void GameObject::Destroy(GameObject* object) {
     if (object && object->IsAlive()) object->m_scene->QueueDestroy(object);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &m_transform; t; t = t->Parent())
-        if (!t->gameObject()->m_activeSelf) return false;
-    return true;
+void GameObject::SetTag(std::string tag) {
+    if (m_tag == tag) return;
+    m_tag = std::move(tag);
+    NoteSceneEdit();
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = m_transform.Parent();
+    const bool now = m_activeSelf && (!parent || parent->gameObject()->m_activeInHierarchy);
+    // Unchanged here: the subtree already agrees with it.
+    if (now == m_activeInHierarchy) return;
+    m_activeInHierarchy = now;
+    NoteSceneEdit();
+    for (Transform* child : m_transform.Children()) child->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     const bool was = ActiveInHierarchy();
     m_activeSelf = active;
+    RefreshActiveInHierarchy();
     OnHierarchyActiveMaybeChanged(was);
 }
 

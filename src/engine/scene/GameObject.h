@@ -3,6 +3,7 @@
 // GameObject::Create and remove them with GameObject::Destroy (deferred to frame end).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,13 +31,22 @@ public:
     const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
     const std::string& Tag() const { return m_tag; }
-    void SetTag(std::string tag) { m_tag = std::move(tag); }
+    void SetTag(std::string tag);
+    // Counts the changes of any scene that a search of it can see: an object made, moved in
+    // the hierarchy, turned on or off in it, or retagged, a component attached, enabled,
+    // disabled or gone. A look-up (the main camera, the collider tagged "Machine") keeps
+    // its answer until the count moves.
+    static std::uint64_t SceneEdits() { return s_sceneEdits; }
+    static void NoteSceneEdit() { ++s_sceneEdits; }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int Layer() const { return m_layer; }
     void SetLayer(int layer) { m_layer = layer; }
 
     bool ActiveSelf() const { return m_activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Active itself and every parent up the chain. Kept up to date by SetActive and
+    // Transform::SetParent, so asking costs nothing (it is asked for every component that
+    // updates, every frame).
+    bool ActiveInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
 
     Transform& transform() { return m_transform; }
@@ -112,13 +122,18 @@ private:
     // Runs enable/disable hooks in the subtree after a change that may have flipped
     // whether this object is active in the hierarchy.
     void OnHierarchyActiveMaybeChanged(bool wasActiveInHierarchy);
+    // Sets the kept activity of this object and its subtree from the parent's, after a
+    // change of its own flag or of its parent (before any hook runs).
+    void RefreshActiveInHierarchy();
     void PropagateActivation(bool nowActive);
 
+    static inline std::uint64_t s_sceneEdits = 0;
     Scene* m_scene;
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
     bool m_keepOnLoad = false;
     bool m_destroyQueued = false;
     Transform m_transform{this};

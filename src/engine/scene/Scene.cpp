@@ -17,8 +17,10 @@ Scene& Scene::Active() { return *ActiveSlot(); }
 void Scene::ResetActive() { ActiveSlot() = std::make_unique<Scene>(); }
 
 Scene::~Scene() {
+    GameObject::NoteSceneEdit();
     // Teardown without hooks: the rest of the world may already be gone.
     m_components.clear();
+    m_updaters.clear();
     m_roots.clear();
     m_objects.clear();
 }
@@ -30,6 +32,8 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     Transform& t = raw->transform();
     t.m_parent = parent;
     (parent ? parent->m_children : m_roots).push_back(&t);
+    raw->m_activeInHierarchy = !parent || parent->gameObject()->m_activeInHierarchy;
+    GameObject::NoteSceneEdit();
     return raw;
 }
 
@@ -68,7 +72,9 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 }
 
 void Scene::OnComponentAttached(Component* c) {
+    c->m_order = m_nextOrder++;
     m_components.push_back(c);
+    GameObject::NoteSceneEdit();
     if (m_batchDepth > 0) {
         m_batchPending.emplace_back(c);
         return;
@@ -97,6 +103,7 @@ void Scene::ActivateComponent(Component* c) {
     }
     if (c->m_enabled && !c->m_enableCalled && c->m_gameObject->ActiveInHierarchy()) {
         c->m_enableCalled = true;
+        AddUpdater(c);
         c->OnEnable();
     }
     if (c->m_enabled && !c->m_started) m_startQueue.emplace_back(c);
@@ -105,6 +112,7 @@ void Scene::ActivateComponent(Component* c) {
 void Scene::DeactivateComponent(Component* c) {
     if (c->m_enableCalled) {
         c->m_enableCalled = false;
+        RemoveUpdater(c);
         c->OnDisable();
     }
 }
@@ -121,13 +129,54 @@ void Scene::RunStarts() {
     }
 }
 
+void Scene::AddUpdater(Component* c) {
+    auto UpdatesBefore = [](const Component* a, std::uint64_t order) { return a->m_order < order; };
+    if (c->m_inUpdateList || c->m_noUpdate) return;
+    c->m_inUpdateList = true;
+    // Mostly appended: components turn on in about the order they were attached.
+    if (m_updaters.empty() || m_updaters.back()->m_order < c->m_order)
+        m_updaters.push_back(c);
+    else
+        m_updaters.insert(std::lower_bound(m_updaters.begin(), m_updaters.end(), c->m_order, UpdatesBefore), c);
+    ++m_updaterEdits;
+}
+
+void Scene::RemoveUpdater(Component* c) {
+    if (!c->m_inUpdateList) return;
+    c->m_inUpdateList = false;
+    auto UpdatesBefore = [](const Component* a, std::uint64_t order) { return a->m_order < order; };
+    const auto it = std::lower_bound(m_updaters.begin(), m_updaters.end(), c->m_order, UpdatesBefore);
+    if (it != m_updaters.end() && *it == c) m_updaters.erase(it);
+    ++m_updaterEdits;
+}
+
 void Scene::RunUpdates() {
-    const std::size_t n = m_components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (!c || c->m_noUpdate || !c->m_started || c->m_destroyQueued || c->m_gameObject->m_destroyQueued) continue;
-        if (!c->IsActiveAndEnabled()) continue;
+    // Components attached from here on wait for the next frame.
+    const std::uint64_t limit = m_nextOrder;
+    std::size_t i = 0;
+    while (i < m_updaters.size()) {
+        Component* c = m_updaters[i];
+        if (c->m_order >= limit) break;
+        if (!c->m_started || c->m_destroyQueued || c->m_gameObject->m_destroyQueued || !c->IsActiveAndEnabled()) {
+            ++i;
+            continue;
+        }
+        const std::uint64_t order = c->m_order;
+        const std::uint64_t edits = m_updaterEdits;
         c->Update();
+        if (m_updaterEdits == edits) {
+            // The list is as it was, so `c` is still in it (a component that goes leaves it).
+            if (c->m_noUpdate)
+                RemoveUpdater(c);
+            else
+                ++i;
+            continue;
+        }
+        // The step turned components on or off: carry on after `c` by its order.
+        i = static_cast<std::size_t>(
+            std::upper_bound(m_updaters.begin(), m_updaters.end(), order,
+                             [](std::uint64_t o, const Component* x) { return o < x->m_order; }) -
+            m_updaters.begin());
     }
 }
 
@@ -163,6 +212,7 @@ void Scene::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
 }
 
 void Scene::DestroyNow(GameObject* object) {
+    GameObject::NoteSceneEdit();
     std::vector<GameObject*> subtree;
     CollectSubtree(object, subtree);
     std::vector<WeakRef<Component>> comps;
@@ -181,6 +231,8 @@ void Scene::DestroyNow(GameObject* object) {
     m_components.erase(std::remove_if(m_components.begin(), m_components.end(),
                                       [&](Component* c) { return !c || doomed.count(c); }),
                        m_components.end());
+    for (const Component* c : doomed)
+        if (c->m_inUpdateList) RemoveUpdater(const_cast<Component*>(c));
     object->transform().DetachFromParent();
     for (GameObject* o : subtree) {
         m_destroyObjects.erase(std::remove(m_destroyObjects.begin(), m_destroyObjects.end(), o),
@@ -190,10 +242,12 @@ void Scene::DestroyNow(GameObject* object) {
 }
 
 void Scene::DestroyComponentNow(Component* c) {
+    GameObject::NoteSceneEdit();
     WeakRef<Component> ref(c);
     DeactivateComponent(c);
     if (ref && c->m_awoken) c->OnDestroy();
     if (!ref) return;
+    RemoveUpdater(c);
     m_components.erase(std::remove(m_components.begin(), m_components.end(), c), m_components.end());
     auto& list = c->m_gameObject->m_components;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());

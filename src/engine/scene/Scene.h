@@ -2,8 +2,18 @@
 // hooks in the phases the app loop calls (starts, updates, deferred destroys), plus the
 // focus and quit broadcasts. There is one active scene; loading another keeps only the
 // objects marked to survive.
+//
+// Updates walk only the update list: the components that are on (OnEnable has run and
+// OnDisable not since) and whose type may have a step, kept in attach order. A component
+// joins it when it turns on and leaves when it turns off or goes; its first call of the
+// base Update (a type without a step) takes it out for good. The order of a frame is the
+// one of walking every component in attach order: a component attached during the updates
+// waits for the next frame, one turned on during them still updates in this frame when it
+// comes later in the order than the one updating now (and has started), one turned off is
+// not updated.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +81,8 @@ public:
 
     std::size_t ObjectCount() const { return m_objects.size(); }
     std::size_t ComponentCount() const { return m_components.size(); }
+    // Components in the update list now (for tests and measurements).
+    std::size_t UpdateListSize() const { return m_updaters.size(); }
 
     // Called by GameObject and Component; not for game code.
     void OnComponentAttached(Component* c);
@@ -83,10 +95,15 @@ private:
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
+    void AddUpdater(Component* c);
+    void RemoveUpdater(Component* c);
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> m_objects;
     std::vector<Transform*> m_roots;
     std::vector<Component*> m_components;  // creation order; nulls removed at flush
+    std::vector<Component*> m_updaters;    // the update list, by m_order
+    std::uint64_t m_nextOrder = 1;
+    std::uint64_t m_updaterEdits = 0;  // changes of m_updaters (the walk finds its place again)
     std::vector<WeakRef<Component>> m_startQueue;
     std::vector<WeakRef<Component>> m_batchPending;
     int m_batchDepth = 0;

@@ -97,6 +97,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
         SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
+    GameObject::NoteSceneEdit();
+    m_owner->RefreshActiveInHierarchy();
     m_owner->OnHierarchyActiveMaybeChanged(wasActive);
 }
 
@@ -135,6 +137,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    GameObject::NoteSceneEdit();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -61,6 +61,33 @@ TEST_F(PhysicsTest, NearestHitOnTheMaskedLayersWithPointDistanceAndTag) {
     EXPECT_EQ(Physics::LayerMask({"Ray", "Truck", "NoSuchLayer"}), ray | truck);
 }
 
+// The tagged look-up keeps its answer between changes of the scene; every change it depends
+// on must show in the next answer.
+TEST_F(PhysicsTest, TheTaggedColliderFollowsEveryChangeOfTheScene) {
+    BoxCollider* late = Box("late", {0, 0, 0}, "Default", "Machine");
+    EXPECT_EQ(Collider::FindTagged("Machine"), late);
+    BoxCollider* early = Box("early", {0, 0, 0}, "Default", "Machine");
+    early->transform().SetAsFirstSibling();  // earlier in hierarchy order
+    EXPECT_EQ(Collider::FindTagged("Machine"), early);
+    early->SetEnabled(false);
+    EXPECT_EQ(Collider::FindTagged("Machine"), late);
+    early->SetEnabled(true);
+    early->gameObject()->SetTag("Office");
+    EXPECT_EQ(Collider::FindTagged("Machine"), late);
+    EXPECT_EQ(Collider::FindTagged("Office"), early);
+    GameObject* parent = GameObject::Create("parent");
+    late->transform().SetParent(&parent->transform());
+    parent->SetActive(false);
+    EXPECT_EQ(Collider::FindTagged("Machine"), nullptr);
+    parent->SetActive(true);
+    EXPECT_EQ(Collider::FindTagged("Machine"), late);
+    GameObject::Destroy(parent);
+    Step();
+    EXPECT_EQ(Collider::FindTagged("Machine"), nullptr);
+    BoxCollider* added = Box("added", {0, 0, 0}, "Default", "Machine");
+    EXPECT_EQ(Collider::FindTagged("Machine"), added);
+}
+
 TEST_F(PhysicsTest, LengthLimitAndARayFromInsideItsOwnBody) {
     // A truck looking ahead from inside its own collider sees the truck in front, not itself.
     Box("self", {0, 0, 0}, "Truck", "Truck", {0.4f, 0.4f, 0.8f});

@@ -100,6 +100,35 @@ TEST_F(CameraTest, MainPrefersTheTaggedCameraOverDepth) {
     EXPECT_EQ(Camera::Main(), effect);
 }
 
+// The main camera and the drawing order are kept between changes; each change they depend
+// on must show in the next answer.
+TEST_F(CameraTest, MainAndDrawOrderFollowEveryChangeTheyDependOn) {
+    Camera* a = GameObject::Create("a")->AddComponent<Camera>();
+    Camera* b = GameObject::Create("b")->AddComponent<Camera>();
+    a->depth = 1;
+    b->depth = 2;
+    EXPECT_EQ(Camera::Main(), a);
+    b->depth = 0;  // a plain field, no hook
+    EXPECT_EQ(Camera::Main(), b);
+    EXPECT_EQ(Camera::AllInDrawOrder(), (std::vector<Camera*>{b, a}));
+    a->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), a);
+    GameObject* holder = GameObject::Create("holder");
+    a->transform().SetParent(&holder->transform());
+    holder->SetActive(false);  // a's own flag stays on
+    EXPECT_EQ(Camera::Main(), b);
+    holder->SetActive(true);
+    EXPECT_EQ(Camera::Main(), a);
+    Component::Destroy(a);  // going at the end of the frame: no longer drawn
+    EXPECT_EQ(Camera::Main(), b);
+    Step();
+    EXPECT_EQ(Camera::AllInDrawOrder(), std::vector<Camera*>{b});
+    b->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    Camera* c = GameObject::Create("c")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), c);
+}
+
 TEST_F(CameraTest, FrameListsCamerasByDepthAndCullsLayers) {
     Camera* game = GameCamera();
     GameObject* child = GameObject::Create("Camera", &game->transform());
