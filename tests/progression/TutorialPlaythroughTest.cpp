@@ -160,7 +160,7 @@ TEST_F(TutorialPlaythroughTest, TheHintsLeadAFirstPlayerToTheEnd) {
     EXPECT_EQ(s["tutorial"]["id"], 2);
     EXPECT_EQ(s["tutorial"]["step"], "None");
     EXPECT_EQ(s["cash"], sold);
-    EXPECT_EQ(s["camera"]["size"], 10.5) << "the whole chain";
+    EXPECT_EQ(s["camera"]["size"], s["camera"]["startSize"]) << "the whole estate";
     EXPECT_EQ(game->Do({{"cmd", "store"}, {"key", "TutorialID"}})["value"], 2);
 
     std::vector<std::string> steps;
