@@ -7,14 +7,15 @@
 #include "core/Send.h"
 #include "core/TimeMgr.h"
 #include "core/Util.h"
-#include "model/CurrencyMgr.h"
-#include "model/CurrencyType.h"
+#include "engine/platform/Screen.h"
 #include "engine/resources/ObjectTemplate.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/OpacityGroup.h"
 #include "engine/widgets/UIRect.h"
 #include "engine/widgets/UIRoot.h"
+#include "model/CurrencyMgr.h"
+#include "model/CurrencyType.h"
 #include "rewards/ADUpPanel.h"
 #include "rewards/DoubleRVMgr.h"
 #include "rewards/GainCoinCtrl.h"
@@ -39,12 +40,22 @@ void BattleWindow::InitCtrl() {
     doubleRVTime = Util::GetChildControl<engine::GameObject>(this, "Root/btnDoubleRV/Time");
     txtDoubleRVTime = Util::GetChildControl<engine::Text>(this, "Root/btnDoubleRV/Time/Text");
     if (adUpPanelRoot) {
+        m_offersPortraitY = adUpPanelRoot->transform().LocalPosition().y;
         adUpPanel = Util::AddMissingComponent<ADUpPanel>(adUpPanelRoot);
         adUpPanel->InitCtrl();
     }
 }
 
+void BattleWindow::LayOut() {
+    if (!adUpPanelRoot) return;
+    const bool landscape = engine::Screen::Width() > engine::Screen::Height();
+    const engine::Vec3 p = adUpPanelRoot->transform().LocalPosition();
+    const float y = landscape ? LANDSCAPE_OFFERS_Y : m_offersPortraitY;
+    if (p.y != y) adUpPanelRoot->transform().SetLocalPosition({p.x, y, p.z});
+}
+
 void BattleWindow::OnPreOpen() {
+    LayOut();
     Refresh();
     RefreshDoubleRV();
     RefreshIncome();
@@ -52,6 +63,7 @@ void BattleWindow::OnPreOpen() {
 
 void BattleWindow::Update() {
     if (!hasOpen) return;
+    LayOut();
     RefreshDoubleRV();
     RefreshIncome();
     if (!MachineMgr::HasInstance()) return;

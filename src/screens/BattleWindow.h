@@ -4,6 +4,10 @@
 // the Battle game state (outside the base tutorial). While double revenue runs, the
 // double-revenue button shows the time banked (mm:ss) under it, rewritten every frame.
 //
+// Layout: a landscape screen keeps every widget at its portrait size (the canvas lies on its
+// side); the offers' column on the left moves down to LANDSCAPE_OFFERS_Y so it stays within
+// the shorter screen, clear of the cash at the top.
+//
 // Feedback: a rise of the balance ticks the counter up to it over CASH_TICK_TIME (a fall,
 // a purchase, shows at once, and so does the balance when the window opens); under the
 // cash, the cash per second sales paid over the last minute; and every sale of barrels at
@@ -33,6 +37,8 @@ public:
     static constexpr float SALE_POPUP_TIME = 1.4f;
     static constexpr float SALE_POPUP_RISE = 160.0f;
     static constexpr float SALE_POPUP_GAP = 8.0f;  // canvas units kept clear under the income plate
+    // Height of the offers' column centre above the screen's middle in landscape, canvas units.
+    static constexpr float LANDSCAPE_OFFERS_Y = 60.0f;
 
     engine::EventTrigger* etCtrl = nullptr;
     engine::GameObject* rootTr = nullptr;
@@ -84,6 +90,9 @@ protected:
 
 private:
     void ShowGold(double value);
+    // Places the offers' column for the screen's shape.
+    void LayOut();
+    float m_offersPortraitY = 0.0f;
     engine::TweenHandle m_tick;
     long long m_salesSeen = -1;
 };

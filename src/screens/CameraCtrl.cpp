@@ -7,6 +7,7 @@
 #include "economy/GrapeUpgradeWindow.h"
 #include "economy/MachineUpgradeWindow.h"
 #include "economy/OfficeUpgradeWindow.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -363,16 +364,43 @@ void CameraCtrl::TapAt(engine::Vec2 screenPoint) {
     } else if (tag == "Machine") {
         WindowMgr::Instance().OpenWindow<MachineUpgradeWindow>();
     } else if (tag == "Truck") {
-        if (auto* truck = go->GetComponent<TruckView>()) truck->ClickSpeedUp();
+        if (auto* truck = go->GetComponent<TruckView>()) {
+            truck->ClickSpeedUp();
+            ShowTapAnswer(go);
+        }
     } else if (tag == "Helicopter") {
         if (auto* window = FlyRewardWindow::Instance()) window->OpenWindow(FlyRewardType::Coin, 0);
     } else if (tag == "Forklift") {
-        if (auto* forklift = go->GetComponent<ForkliftView>()) forklift->ClickSpeedUp();
+        if (auto* forklift = go->GetComponent<ForkliftView>()) {
+            forklift->ClickSpeedUp();
+            ShowTapAnswer(go);
+        }
     } else if (tag == "Btn") {
         if (auto* button = go->GetComponent<engine::Button>()) button->Click();
     } else if (tag == "Worker") {
-        if (auto* worker = go->GetComponent<WorkerView>()) worker->ClickSpeedUp();
+        if (auto* worker = go->GetComponent<WorkerView>()) {
+            worker->ClickSpeedUp();
+            ShowTapAnswer(go);
+        }
     }
+}
+
+void CameraCtrl::ShowTapAnswer(engine::GameObject* actor) {
+    if (!actor) return;
+    std::erase_if(m_pops, [](const Pop& p) { return !p.go.Get() || !p.tween.IsActive(); });
+    auto it = std::find_if(m_pops.begin(), m_pops.end(), [actor](const Pop& p) { return p.go.Get() == actor; });
+    // A tap during a pop starts it again from the actor's own size.
+    const engine::Vec3 base = it != m_pops.end() ? it->base : actor->transform().LocalScale();
+    if (it != m_pops.end()) {
+        it->tween.Kill();
+        m_pops.erase(it);
+    }
+    actor->transform().SetLocalScale(base * TAP_POP_SCALE);
+    engine::TweenHandle tween = engine::Tweens::Scale(actor->transform(), base, TAP_POP_TIME);
+    m_pops.push_back({actor, base, tween});
+    if (engine::Transform* trails = actor->transform().Find("Trails"))
+        if (trails->gameObject()->ActiveInHierarchy())
+            if (auto* fx = trails->gameObject()->GetComponent<engine::ParticleSystem>()) fx->Emit(TAP_BURST);
 }
 
 engine::Vec3 CameraCtrl::GroundAt(engine::Vec2 screenPoint) const {

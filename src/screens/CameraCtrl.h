@@ -118,6 +118,13 @@ public:
     static constexpr float MIN_TAP_POINTS = 44.0f;
     // That smallest side in screen pixels now.
     static float MinTapPixels();
+    // The answer to a tap on a truck, worker or forklift, from the frame of the tap on: it
+    // pops to TAP_POP_SCALE of its size and settles back over TAP_POP_TIME, and its speed
+    // trail bursts.
+    static constexpr float TAP_POP_SCALE = 1.3f;
+    static constexpr float TAP_POP_TIME = 0.3f;
+    static constexpr int TAP_BURST = 12;
+    void ShowTapAnswer(engine::GameObject* actor);
     // One zoom step: out (`add`) or in by CAMERA_ORTHSIZE_SPEED, clamped, over CAMERA_CHANGE_TIME.
     void ChangeOrthSize(bool add);
     // Follows `_target` (none stops following) and tweens the size to `cameraSize`.
@@ -150,6 +157,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct Pop {
+        engine::WeakRef<engine::GameObject> go;
+        engine::Vec3 base;
+        engine::TweenHandle tween;
+    };
+    std::vector<Pop> m_pops;
     struct PanSample {
         double time;
         engine::Vec3 pos;

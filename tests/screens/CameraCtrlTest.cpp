@@ -387,5 +387,34 @@ TEST_F(CameraCtrlTest, FollowKeepsTheCameraOnItsTargetAndTweensTheSize) {
     EXPECT_NEAR(camera->orthographicSize, 4.5f, EPS);
 }
 
+TEST_F(CameraCtrlTest, SmallActorsTakeTouchesOver44DisplayPointsAtEveryPixelRatio) {
+    // A truck far smaller than a finger on screen, seen at the screen's centre.
+    engine::GameObject* truck = TapTarget("Truck");
+    truck->GetComponent<engine::BoxCollider>()->size = {0.1f, 0.1f, 0.1f};
+    struct Case {
+        float ratio;
+        float offPoints;  // display points off the truck's centre
+        bool takes;
+    };
+    for (const Case c :
+         {Case{1, 20, true}, Case{1, 30, false}, Case{3, 21, true}, Case{3, 23, false}, Case{2, 21, true}}) {
+        engine::Screen::SetPixelRatio(c.ratio);
+        const engine::Vec2 at = Centre() + engine::Vec2{c.offPoints * c.ratio, 0};
+        EXPECT_EQ(ctrl->PickTapTarget(at) == truck, c.takes) << c.ratio << " " << c.offPoints;
+    }
+}
+
+TEST_F(CameraCtrlTest, ATappedActorAnswersInTheSameFrameAndSettlesBack) {
+    engine::GameObject* actor = TapTarget("Worker");
+    actor->transform().SetLocalScale({2, 2, 2});
+    ctrl->ShowTapAnswer(actor);
+    EXPECT_NEAR(actor->transform().LocalScale().x, 2 * CameraCtrl::TAP_POP_SCALE, EPS) << "before the next frame";
+    Step(3);
+    ctrl->ShowTapAnswer(actor);  // tapped again mid-pop: from its own size, not the popped one
+    EXPECT_NEAR(actor->transform().LocalScale().x, 2 * CameraCtrl::TAP_POP_SCALE, EPS);
+    Step(60);
+    ExpectNear(actor->transform().LocalScale(), {2, 2, 2});
+}
+
 }  // namespace
 }  // namespace winery::test
