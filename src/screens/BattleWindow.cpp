@@ -20,6 +20,7 @@
 #include "rewards/DoubleRVMgr.h"
 #include "rewards/GainCoinCtrl.h"
 #include "screens/CameraCtrl.h"
+#include "screens/PressPointer.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineMgr.h"
 
@@ -39,6 +40,7 @@ void BattleWindow::InitCtrl() {
     btnDoubleRV = Util::GetChildControl<engine::Button>(this, "Root/btnDoubleRV");
     doubleRVTime = Util::GetChildControl<engine::GameObject>(this, "Root/btnDoubleRV/Time");
     txtDoubleRVTime = Util::GetChildControl<engine::Text>(this, "Root/btnDoubleRV/Time/Text");
+    if (rootTr && !pressPointer) pressPointer = PressPointer::Create(rootTr);
     if (adUpPanelRoot) {
         m_offersPortraitY = adUpPanelRoot->transform().LocalPosition().y;
         adUpPanel = Util::AddMissingComponent<ADUpPanel>(adUpPanelRoot);

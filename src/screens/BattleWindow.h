@@ -26,6 +26,7 @@
 namespace winery {
 
 class ADUpPanel;
+class PressPointer;
 
 class BattleWindow : public BaseWindowWrapper<BattleWindow> {
 public:
@@ -57,6 +58,8 @@ public:
     // The hidden template of a sale's rising label ("Root/SalePopup") and its copies.
     engine::GameObject* salePopup = nullptr;
     std::vector<engine::GameObject*> salePopups;
+    // The pointer to the press while it overflows or is broken off screen.
+    PressPointer* pressPointer = nullptr;
     // The balance the counter shows now (mid-tick it trails the real one).
     double shownGold = 0;
 

@@ -13,8 +13,10 @@
 // - The estate (vineyard, road, office, helicopter pad, press house, forklift yard, train)
 //   is a fixed list of boxes. The start view fits it whole to the screen's shape, below the
 //   HUD's top rows: portrait looks along the chain (yaw 35 degrees), landscape turns the
-//   view a quarter (yaw 125 degrees) so the chain runs across the wide screen. The widest
-//   zoom is that fitted size; the view is re-framed whenever the screen changes shape.
+//   view a quarter (yaw -55 degrees) so the chain runs across the wide screen, from the
+//   vineyard on the left to the train on the right, still seen from the buildings' fronts.
+//   The widest zoom is that fitted size; the view is re-framed whenever the screen changes
+//   shape.
 // - Pans are limited so that the part of the screen below the HUD stays over the estate
 //   (plus a small margin); where the view is wider than the estate along an axis it stays
 //   centred on it. Zoomed out all the way, the start view cannot be pushed off the estate.
@@ -43,7 +45,7 @@ public:
     static constexpr float CAMERA_CHANGE_TIME = 0.25f;
     // The view's yaw in portrait and in landscape, degrees.
     static constexpr float PORTRAIT_YAW = 35.0f;
-    static constexpr float LANDSCAPE_YAW = 125.0f;
+    static constexpr float LANDSCAPE_YAW = -55.0f;
     // Kept clear of the estate by the start view: the HUD's top rows (cash and income) and
     // a strip at the bottom, in canvas units.
     static constexpr float HUD_TOP_CLEAR = 290.0f;

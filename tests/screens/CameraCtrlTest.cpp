@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/Send.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -227,7 +229,8 @@ TEST_F(CameraCtrlTest, TheStartViewFitsTheWholeEstateToEveryScreenShape) {
         engine::Screen::SetSize(s.w, s.h);
         Step();  // the controller sees the new shape and frames it
         const engine::Vec2 rows = ctrl->FreeRows();
-        EXPECT_NEAR(ctrl->transform().EulerAngles().y, s.yaw, 0.01f) << s.w << "x" << s.h;
+        EXPECT_NEAR(std::fmod(ctrl->transform().EulerAngles().y - s.yaw + 720.0f, 360.0f), 0.0f, 0.01f)
+            << s.w << "x" << s.h;
         EXPECT_FLOAT_EQ(camera->orthographicSize, ctrl->MaxOrthSize());
         float lo = 1e9f, hi = -1e9f, left = 1e9f, right = -1e9f;
         for (const CameraCtrl::EstateBox& b : CameraCtrl::EstateBoxes())
