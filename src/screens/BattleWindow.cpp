@@ -40,12 +40,36 @@ void BattleWindow::InitCtrl() {
     btnDoubleRV = Util::GetChildControl<engine::Button>(this, "Root/btnDoubleRV");
     doubleRVTime = Util::GetChildControl<engine::GameObject>(this, "Root/btnDoubleRV/Time");
     txtDoubleRVTime = Util::GetChildControl<engine::Text>(this, "Root/btnDoubleRV/Time/Text");
+    if (rootTr && !btnSettings) MakeSettingsButton();
     if (rootTr && !pressPointer) pressPointer = PressPointer::Create(rootTr);
     if (adUpPanelRoot) {
         m_offersPortraitY = adUpPanelRoot->transform().LocalPosition().y;
         adUpPanel = Util::AddMissingComponent<ADUpPanel>(adUpPanelRoot);
         adUpPanel->InitCtrl();
     }
+}
+
+void BattleWindow::MakeSettingsButton() {
+    engine::GameObject* go = engine::GameObject::Create("btnSettings", &rootTr->transform());
+    auto* rect = go->AddComponent<engine::UIRect>();
+    rect->anchorMin = rect->anchorMax = {0, 1};
+    rect->pivot = {0, 1};
+    rect->sizeDelta = {140, 140};
+    rect->SetAnchoredPosition({40, -60});
+    auto* image = go->AddComponent<engine::Image>();
+    Util::SetSprite(image, "Btn_grey", "UI");
+    btnSettings = go->AddComponent<engine::Button>();
+    engine::GameObject* label = engine::GameObject::Create("Text", &go->transform());
+    label->AddComponent<engine::UIRect>()->SetStretch();
+    auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = 96;
+    text->color = engine::Color{0.16f, 0.16f, 0.2f, 1.0f};
+    text->raycastTarget = false;
+    text->SetText("\u2699");
+}
+
+void BattleWindow::OnSettingsClick() {
+    WindowMgr::Instance().OpenWindow("SettingWindow");
 }
 
 void BattleWindow::LayOut() {
@@ -152,6 +176,7 @@ void BattleWindow::InitMsg() {
     Util::AddListener(etCtrl, engine::PointerEventKind::PointerDown,
                       engine::PointerCallback(this, &BattleWindow::OnPointDown));
     if (btnDoubleRV) btnDoubleRV->AddListener(engine::ClickCallback(this, &BattleWindow::OnDoubleRVClick));
+    if (btnSettings) btnSettings->AddListener(engine::ClickCallback(this, &BattleWindow::OnSettingsClick));
     Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, &BattleWindow::GoldChange));
     Send::RegisterMsg(SendType::ShowFlyCoin, BroadcastCallBack(this, &BattleWindow::ShowFlyCoin));
 }
@@ -164,6 +189,7 @@ void BattleWindow::ClearMsg() {
     Util::RemoveListener(etCtrl, engine::PointerEventKind::PointerDown,
                          engine::PointerCallback(this, &BattleWindow::OnPointDown));
     if (btnDoubleRV) btnDoubleRV->RemoveListener(engine::ClickCallback(this, &BattleWindow::OnDoubleRVClick));
+    if (btnSettings) btnSettings->RemoveListener(engine::ClickCallback(this, &BattleWindow::OnSettingsClick));
     Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack(this, &BattleWindow::GoldChange));
     Send::UnregisterMsg(SendType::ShowFlyCoin, BroadcastCallBack(this, &BattleWindow::ShowFlyCoin));
 }

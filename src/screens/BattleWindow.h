@@ -4,6 +4,8 @@
 // the Battle game state (outside the base tutorial). While double revenue runs, the
 // double-revenue button shows the time banked (mm:ss) under it, rewritten every frame.
 //
+// The gear at the top left ("Root/btnSettings", made here) opens the settings window.
+//
 // Layout: a landscape screen keeps every widget at its portrait size (the canvas lies on its
 // side); the offers' column on the left moves down to LANDSCAPE_OFFERS_Y so it stays within
 // the shorter screen, clear of the cash at the top.
@@ -58,6 +60,8 @@ public:
     // The hidden template of a sale's rising label ("Root/SalePopup") and its copies.
     engine::GameObject* salePopup = nullptr;
     std::vector<engine::GameObject*> salePopups;
+    // The gear that opens the settings window.
+    engine::Button* btnSettings = nullptr;
     // The pointer to the press while it overflows or is broken off screen.
     PressPointer* pressPointer = nullptr;
     // The balance the counter shows now (mid-tick it trails the real one).
@@ -78,6 +82,8 @@ public:
     engine::Vec3 FlyCoinTarget(const Payload& payload) const;
     // Opens the double-revenue offer.
     void OnDoubleRVClick();
+    // Opens the settings window.
+    void OnSettingsClick();
     void OnPointDown(const engine::PointerEventData& eventData);
     void OnDrag(const engine::PointerEventData& eventData);
     void OnPointUp(const engine::PointerEventData& eventData);
@@ -95,6 +101,8 @@ private:
     void ShowGold(double value);
     // Places the offers' column for the screen's shape.
     void LayOut();
+    // Makes the gear button under the root.
+    void MakeSettingsButton();
     float m_offersPortraitY = 0.0f;
     engine::TweenHandle m_tick;
     long long m_salesSeen = -1;

@@ -60,8 +60,15 @@ protected:
         Advance(1);
         ASSERT_EQ(State()["upgradeWindow"], window);
         const double cash = State()["cash"];
-        Do({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Box/list/" + stat + "/Btn_upgrade"}});
+        const std::string button = "Win_" + window + "/Root/bg/Box/list/" + stat + "/Btn_upgrade";
+        EXPECT_EQ(Do({{"cmd", "inspect"}, {"path", button + "/gold"}})["plainText"], "Free")
+            << "the button says the level is given, not a price";
+        EXPECT_EQ(Do({{"cmd", "inspect"}, {"path", button + "/coin"}})["active"], false);
+        Do({{"cmd", "click"}, {"path", button}});
         EXPECT_EQ(State()["cash"], cash) << "the tutorial's upgrade is free";
+        EXPECT_GT(Do({{"cmd", "inspect"}, {"path", "Win_" + window + "/Root/bg/Box/list/" + stat}})["localScale"][0],
+                  1.0)
+            << "the bought row swells at once";
         Do({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Btn_closed"}});
         Advance(1);
     }
