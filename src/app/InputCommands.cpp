@@ -20,6 +20,8 @@
 //   {"cmd":"key","key":"g"}
 //        one printable key (a single character) goes down for one frame, then up
 //   {"cmd":"locate","tag":"Machine"}  that screen point, without a tap (for real touches)
+//   {"cmd":"view"}  what the game camera frames: the screen rect of every tap box (Ray layer),
+//                   the truck road's points on screen, and the rows below the HUD
 // A path is looked up from the scene root first; otherwise it may start at any object of
 // that name (the first found, depth-first in hierarchy order).
 #include <cmath>
@@ -29,6 +31,7 @@
 #include "app/Runner.h"
 #include "core/StaticReset.h"
 #include "engine/input/Input.h"
+#include "engine/path/SplinePath.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -41,6 +44,8 @@
 #include "engine/widgets/UIRect.h"
 #include "engine/widgets/UIRoot.h"
 #include "screens/CameraCtrl.h"
+#include "vineyard/TruckCtrl.h"
+#include "vineyard/TruckSpline.h"
 
 namespace winery::app {
 
@@ -213,6 +218,48 @@ json Locate(Runner&, const json& cmd) {
     return {{"ok", true}, {"object", PathOf(collider->gameObject())}, {"screen", json::array({p.x, p.y})}};
 }
 
+json View(Runner&, const json&) {
+    const CameraCtrl* ctrl = CameraCtrl::Existing();
+    if (!ctrl || !ctrl->m_camera) throw CommandError("no game camera");
+    const engine::Camera& camera = *ctrl->m_camera;
+    json boxes = json::array();
+    for (engine::Collider* c : engine::Collider::All()) {
+        engine::GameObject* go = c->gameObject();
+        if (!go || !c->IsActiveAndEnabled() || !go->ActiveInHierarchy() || !(ctrl->rayMask & (1u << c->Layer())))
+            continue;
+        const auto* box = dynamic_cast<const engine::BoxCollider*>(c);
+        const engine::Vec3 half = box ? box->size * 0.5f : engine::Vec3{0.25f, 0.25f, 0.25f};
+        engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vec3 local{c->center.x + ((corner & 1) ? half.x : -half.x),
+                                     c->center.y + ((corner & 2) ? half.y : -half.y),
+                                     c->center.z + ((corner & 4) ? half.z : -half.z)};
+            const engine::Vec3 seen = camera.WorldToScreenPoint(go->transform().TransformPoint(local));
+            lo = {std::min(lo.x, seen.x), std::min(lo.y, seen.y)};
+            hi = {std::max(hi.x, seen.x), std::max(hi.y, seen.y)};
+        }
+        boxes.push_back({{"tag", go->Tag()}, {"object", PathOf(go)}, {"rect", json::array({lo.x, lo.y, hi.x, hi.y})}});
+    }
+    json road = json::array();
+    if (const TruckCtrl* trucks = TruckCtrl::Existing())
+        for (const auto& [type, spline] : trucks->splineDic) {
+            if (!spline || !spline->spline) continue;
+            const engine::Transform& t = spline->spline->transform();
+            for (const engine::Vec3& p : spline->spline->Points()) {
+                const engine::Vec3 seen = camera.WorldToScreenPoint(t.TransformPoint(p));
+                road.push_back(json::array({seen.x, seen.y}));
+            }
+        }
+    const engine::Vec2 rows = ctrl->FreeRows();
+    return {{"ok", true},
+            {"screen", json::array({engine::Screen::Width(), engine::Screen::Height()})},
+            {"pixelRatio", engine::Screen::PixelRatio()},
+            {"freeRows", json::array({rows.x, rows.y})},
+            {"minTapPixels", CameraCtrl::MinTapPixels()},
+            {"tapBoxes", boxes},
+            {"road", road}};
+}
+
 json TapObject(Runner& r, const json& cmd) {
     const auto [p, collider] = SeenTagged(Runner::TextArg(cmd, "tag"));
     engine::Input::InjectTouchDown(TAP_FINGER, p);
@@ -289,6 +336,7 @@ const bool g_registered = [] {
     Runner::AddCommand("tapObject", TapObject);
     Runner::AddCommand("key", Key);
     Runner::AddCommand("locate", Locate);
+    Runner::AddCommand("view", View);
     return true;
 }();
 

@@ -17,7 +17,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             return args[++i];
         };
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--dev") {
             o.dev = true;
@@ -101,6 +103,32 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         }
     }
     return o;
+}
+
+const char* HelpText() {
+    return R"(Winery, an idle winery game.
+
+Usage:
+  winery [options]              play in a window (touch or mouse)
+  winery --headless [options]   the automation protocol: one JSON command a line on stdin
+  winery sim [sim options]      the economy simulator (see the README)
+
+Options:
+  --store PATH          the save file (default $XDG_DATA_HOME/winery/save.db, else
+                        ~/.local/share/winery/save.db); :memory: keeps nothing
+  --resources DIR       the game's resource folder (found beside the program by default)
+  --seed N              seed of the game's random numbers (default 1)
+  --ads MODE            rewarded videos: ready, unready, fail or instant (default ready)
+  --log-level LEVEL     standard error shows info, warning, error or off (default warning)
+  --dev                 developer tools: F1 opens the developer menu
+  --window WxH          window size in points (default 540x960)
+  --screenshot PATH     write a PNG of the last frame when the run ends (with --quit-after)
+  --quit-after S        end after S seconds of frame time
+  --fps N               headless fixed step, frames a second (default 60)
+  --clock UNIX          headless: where the game's clock starts, Unix seconds
+  --render              headless: draw offscreen, so the screenshot command has pixels
+  -h, --help            this text
+)";
 }
 
 }  // namespace winery::app

@@ -30,7 +30,12 @@ struct Options {
     // Folder of the log file and the analytics journal; empty: beside the save. The browser
     // keeps them out of the save's folder, which is copied to the page's storage on every write.
     std::string journalDir;
+    // --help (or -h): print HelpText() and start nothing.
+    bool help = false;
 };
+
+// What `winery --help` prints: the ways to run the game and every option.
+const char* HelpText();
 
 // Parses `args` (without the program name); nothing with `error` set on a bad option.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);

@@ -39,17 +39,11 @@ engine::LogLevel StderrLevel(const std::string& name) {
 }
 }  // namespace
 
-// The game camera looks down at 45 degrees with a yaw of 35 degrees (the pan turns with it);
-// its child "Camera" draws the effects over the world once the controller switches it on.
-//
-// Start view: zoomed all the way out, the portrait view holds the whole chain without a
-// pan: the vineyard and its queue at the bottom, the office, the helicopter pad and the
-// road in the middle, the press house, the forklifts' yard and the train at the top, below
-// the cash panel. The yaw lines the chain up with the screen's long side. The camera stands
-// at START_LOOK + the look offset the controller derives (8 units across the ground, 8 up),
-// inside the pan limits, so the first drag does not snap it. An orthographic view this
-// wide reaches below the camera's own height near the bottom edge, so the near plane lies
-// behind the camera: nothing tall is cut off there.
+// The game camera looks down at 45 degrees from 8 units up; its child "Camera" draws the
+// effects over the world once the controller switches it on. The controller turns it for the
+// screen's shape and frames the whole estate (the start view) when it is set up. An
+// orthographic view this wide reaches below the camera's own height near the bottom edge,
+// so the near plane lies behind the camera: nothing tall is cut off there.
 void BuildGameCamera() {
     constexpr engine::Vec3 START_LOOK{0.9f, 0.0f, -3.8f};
     constexpr float PITCH = 45.0f, YAW = 35.0f, HEIGHT = 8.0f;
@@ -75,7 +69,7 @@ void BuildGameCamera() {
 void BuildGround() {
     engine::GameObject* go = engine::GameObject::Create("Ground");
     go->transform().SetPosition({0.0f, -0.02f, -6.0f});
-    go->transform().SetLocalScale({4.0f, 1.0f, 4.0f});  // the plane is 10 x 10 units
+    go->transform().SetLocalScale({8.0f, 1.0f, 8.0f});  // the plane is 10 x 10 units: 80 x 80, past every view
     auto* mesh = go->AddComponent<engine::MeshRenderer>();
     mesh->shape = engine::PrimitiveShape::Plane;
     mesh->color = engine::Color{0.56f, 0.74f, 0.38f};

@@ -257,6 +257,8 @@ nlohmann::json CameraReport() {
     return {{"position", {p.x, p.y, p.z}},
             {"target", {t.x, t.y, t.z}},
             {"size", ctrl->m_camera->orthographicSize},
+            {"startSize", ctrl->MaxOrthSize()},
+            {"yaw", ctrl->transform().EulerAngles().y},
             {"gliding", ctrl->tweener.IsActive()}};
 }
 

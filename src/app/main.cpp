@@ -187,7 +187,12 @@ int main(int argc, char** argv) {
     const auto options = winery::app::ParseOptions(args, error);
     if (!options) {
         std::cerr << "winery: " << error << "\n";
+        std::cerr << "winery --help lists the options\n";
         return 2;
+    }
+    if (options->help) {
+        std::cout << winery::app::HelpText();
+        return 0;
     }
     RegisterRenderCommands();
     return options->headless ? RunHeadless(*options, argv[0]) : RunWindow(*options, argv[0]);

@@ -199,6 +199,7 @@ public:
         if (!(isFree || data->CanUpgrade()) || data->IsMax()) return;
         if (auto* window = Window::Instance()) window->Upgrade();
         data->LvUp(isFree);
+        Pulse();
     }
     // Shows the stat's level, label, colour, price, bar and stars.
     void Refresh() override {
@@ -206,7 +207,8 @@ public:
         const bool canBuy = data->CanUpgrade() || data->IsTutorial();
         const int max = data->ref ? data->ref->MaxLv : 0;
         const std::string desc = data->ref ? data->ref->Desc : std::string();
-        ShowStat(data->Lv(), max, canBuy, data->IsMax(), desc, data->DescArg(), data->GetValue(), data->GetCost());
+        ShowStat(data->Lv(), max, canBuy, data->IsMax(), desc, data->DescArg(), data->GetValue(), data->GetCost(),
+                 data->IsTutorial() && !data->IsMax());
     }
     // Binds the row to `stat`, shows it and sets its icon.
     void SetData(Stat* stat) {

@@ -4,6 +4,7 @@
 #include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRect.h"
@@ -74,8 +75,16 @@ void UpgradeView::ShowStar(int lv, int max) {
     }
 }
 
+void UpgradeView::Pulse() {
+    if (!go) return;
+    engine::Transform& t = go->transform();
+    engine::Tweens::KillAll(go);
+    t.SetLocalScale({PULSE_SCALE, PULSE_SCALE, 1});
+    engine::Tweens::Scale(t, engine::Vec3{1, 1, 1}, PULSE_TIME).SetUnscaled();
+}
+
 void UpgradeView::ShowStat(int lv, int max, bool canBuy, bool atMax, const std::string& desc, UpgradeDescArg arg,
-                           double value, double cost) {
+                           double value, double cost, bool isFree) {
     Util::SetText(txtLv, "Level: {0}/{1}", lv, max);
     switch (arg) {
         case UpgradeDescArg::Whole:
@@ -90,17 +99,19 @@ void UpgradeView::ShowStat(int lv, int max, bool canBuy, bool atMax, const std::
     }
     this->atMax = atMax;
     const bool buyable = canBuy && !atMax;
-    // At the maximum the button says only "Max": no coin, and the word centred.
-    if (coin && coin->ActiveSelf() == atMax) {
-        coin->SetActive(!atMax);
+    // At the maximum the button says only "Max", and a level given away only "Free": no
+    // coin, and the word centred.
+    const bool word = atMax || isFree;
+    if (coin && coin->ActiveSelf() == word) {
+        coin->SetActive(!word);
         if (txtCost) {
             const engine::Vec3 p = txtCost->transform().LocalPosition();
-            txtCost->transform().SetLocalPosition({atMax ? 0.0f : COST_OFFSET_X, p.y, p.z});
+            txtCost->transform().SetLocalPosition({word ? 0.0f : COST_OFFSET_X, p.y, p.z});
         }
     }
     if (imgUpgradeBtn) imgUpgradeBtn->color = ToolMgr::HexToColor(buyable ? CAN_BUY_COLOR : CANNOT_BUY_COLOR);
     if (txtCost) {
-        txtCost->SetText(atMax ? "Max" : AcNumMgr::ACNum(cost, false, 3));
+        txtCost->SetText(atMax ? "Max" : isFree ? "Free" : AcNumMgr::ACNum(cost, false, 3));
         txtCost->color = ToolMgr::HexToColor(buyable ? CAN_BUY_TEXT_COLOR : CANNOT_BUY_TEXT_COLOR);
     }
     if (imgFill) imgFill->fillAmount = max > 0 ? static_cast<float>(lv) / static_cast<float>(max) : 0.0f;

@@ -40,6 +40,10 @@ public:
     virtual void Refresh() {}
     // Shows min(stars, max) stars and fills one per max/shown levels reached.
     virtual void ShowStar(int lv, int max);
+    // The moment of a purchase: the row swells to PULSE_SCALE and settles over PULSE_TIME.
+    void Pulse();
+    static constexpr float PULSE_SCALE = 1.06f;
+    static constexpr float PULSE_TIME = 0.3f;
 
     engine::GameObject* go = nullptr;
     engine::Image* imgIcon = nullptr;
@@ -56,9 +60,10 @@ public:
     bool atMax = false;
 
 protected:
-    // Writes one stat's level, description, button colour, price, bar and stars.
+    // Writes one stat's level, description, button colour, price, bar and stars; a level the
+    // guided tour gives away (`isFree`) says "Free" on its button instead of a price.
     void ShowStat(int lv, int max, bool canBuy, bool atMax, const std::string& desc, UpgradeDescArg arg, double value,
-                  double cost);
+                  double cost, bool isFree = false);
 };
 
 }  // namespace winery

@@ -7,18 +7,20 @@
 #include "core/Send.h"
 #include "core/TimeMgr.h"
 #include "core/Util.h"
-#include "model/CurrencyMgr.h"
-#include "model/CurrencyType.h"
+#include "engine/platform/Screen.h"
 #include "engine/resources/ObjectTemplate.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/OpacityGroup.h"
 #include "engine/widgets/UIRect.h"
 #include "engine/widgets/UIRoot.h"
+#include "model/CurrencyMgr.h"
+#include "model/CurrencyType.h"
 #include "rewards/ADUpPanel.h"
 #include "rewards/DoubleRVMgr.h"
 #include "rewards/GainCoinCtrl.h"
 #include "screens/CameraCtrl.h"
+#include "screens/PressPointer.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineMgr.h"
 
@@ -38,13 +40,48 @@ void BattleWindow::InitCtrl() {
     btnDoubleRV = Util::GetChildControl<engine::Button>(this, "Root/btnDoubleRV");
     doubleRVTime = Util::GetChildControl<engine::GameObject>(this, "Root/btnDoubleRV/Time");
     txtDoubleRVTime = Util::GetChildControl<engine::Text>(this, "Root/btnDoubleRV/Time/Text");
+    if (rootTr && !btnSettings) MakeSettingsButton();
+    if (rootTr && !pressPointer) pressPointer = PressPointer::Create(rootTr);
     if (adUpPanelRoot) {
+        m_offersPortraitY = adUpPanelRoot->transform().LocalPosition().y;
         adUpPanel = Util::AddMissingComponent<ADUpPanel>(adUpPanelRoot);
         adUpPanel->InitCtrl();
     }
 }
 
+void BattleWindow::MakeSettingsButton() {
+    engine::GameObject* go = engine::GameObject::Create("btnSettings", &rootTr->transform());
+    auto* rect = go->AddComponent<engine::UIRect>();
+    rect->anchorMin = rect->anchorMax = {0, 1};
+    rect->pivot = {0, 1};
+    rect->sizeDelta = {140, 140};
+    rect->SetAnchoredPosition({40, -60});
+    auto* image = go->AddComponent<engine::Image>();
+    Util::SetSprite(image, "Btn_grey", "UI");
+    btnSettings = go->AddComponent<engine::Button>();
+    engine::GameObject* label = engine::GameObject::Create("Text", &go->transform());
+    label->AddComponent<engine::UIRect>()->SetStretch();
+    auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = 96;
+    text->color = engine::Color{0.16f, 0.16f, 0.2f, 1.0f};
+    text->raycastTarget = false;
+    text->SetText("\u2699");
+}
+
+void BattleWindow::OnSettingsClick() {
+    WindowMgr::Instance().OpenWindow("SettingWindow");
+}
+
+void BattleWindow::LayOut() {
+    if (!adUpPanelRoot) return;
+    const bool landscape = engine::Screen::Width() > engine::Screen::Height();
+    const engine::Vec3 p = adUpPanelRoot->transform().LocalPosition();
+    const float y = landscape ? LANDSCAPE_OFFERS_Y : m_offersPortraitY;
+    if (p.y != y) adUpPanelRoot->transform().SetLocalPosition({p.x, y, p.z});
+}
+
 void BattleWindow::OnPreOpen() {
+    LayOut();
     Refresh();
     RefreshDoubleRV();
     RefreshIncome();
@@ -52,6 +89,7 @@ void BattleWindow::OnPreOpen() {
 
 void BattleWindow::Update() {
     if (!hasOpen) return;
+    LayOut();
     RefreshDoubleRV();
     RefreshIncome();
     if (!MachineMgr::HasInstance()) return;
@@ -143,6 +181,7 @@ void BattleWindow::InitMsg() {
     Util::AddListener(etCtrl, engine::PointerEventKind::PointerDown,
                       engine::PointerCallback(this, &BattleWindow::OnPointDown));
     if (btnDoubleRV) btnDoubleRV->AddListener(engine::ClickCallback(this, &BattleWindow::OnDoubleRVClick));
+    if (btnSettings) btnSettings->AddListener(engine::ClickCallback(this, &BattleWindow::OnSettingsClick));
     Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, &BattleWindow::GoldChange));
     Send::RegisterMsg(SendType::ShowFlyCoin, BroadcastCallBack(this, &BattleWindow::ShowFlyCoin));
 }
@@ -155,6 +194,7 @@ void BattleWindow::ClearMsg() {
     Util::RemoveListener(etCtrl, engine::PointerEventKind::PointerDown,
                          engine::PointerCallback(this, &BattleWindow::OnPointDown));
     if (btnDoubleRV) btnDoubleRV->RemoveListener(engine::ClickCallback(this, &BattleWindow::OnDoubleRVClick));
+    if (btnSettings) btnSettings->RemoveListener(engine::ClickCallback(this, &BattleWindow::OnSettingsClick));
     Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack(this, &BattleWindow::GoldChange));
     Send::UnregisterMsg(SendType::ShowFlyCoin, BroadcastCallBack(this, &BattleWindow::ShowFlyCoin));
 }

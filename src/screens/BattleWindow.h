@@ -5,6 +5,12 @@
 // double-revenue button shows the time banked (mm:ss) under it, rewritten as the second changes.
 // The income and the countdown are formatted only when the figure they show changed.
 //
+// The gear at the top left ("Root/btnSettings", made here) opens the settings window.
+//
+// Layout: a landscape screen keeps every widget at its portrait size (the canvas lies on its
+// side); the offers' column on the left moves down to LANDSCAPE_OFFERS_Y so it stays within
+// the shorter screen, clear of the cash at the top.
+//
 // Feedback: a rise of the balance ticks the counter up to it over CASH_TICK_TIME (a fall,
 // a purchase, shows at once, and so does the balance when the window opens); under the
 // cash, the income per second sales paid over the last minutes (the figure rewards pay from); and every sale of barrels
@@ -24,6 +30,7 @@
 namespace winery {
 
 class ADUpPanel;
+class PressPointer;
 
 class BattleWindow : public BaseWindowWrapper<BattleWindow> {
 public:
@@ -35,6 +42,8 @@ public:
     static constexpr float SALE_POPUP_TIME = 1.4f;
     static constexpr float SALE_POPUP_RISE = 160.0f;
     static constexpr float SALE_POPUP_GAP = 8.0f;  // canvas units kept clear under the income plate
+    // Height of the offers' column centre above the screen's middle in landscape, canvas units.
+    static constexpr float LANDSCAPE_OFFERS_Y = 60.0f;
 
     engine::EventTrigger* etCtrl = nullptr;
     engine::GameObject* rootTr = nullptr;
@@ -53,6 +62,10 @@ public:
     // The hidden template of a sale's rising label ("Root/SalePopup") and its copies.
     engine::GameObject* salePopup = nullptr;
     std::vector<engine::GameObject*> salePopups;
+    // The gear that opens the settings window.
+    engine::Button* btnSettings = nullptr;
+    // The pointer to the press while it overflows or is broken off screen.
+    PressPointer* pressPointer = nullptr;
     // The balance the counter shows now (mid-tick it trails the real one).
     double shownGold = 0;
 
@@ -71,6 +84,8 @@ public:
     engine::Vec3 FlyCoinTarget(const Payload& payload) const;
     // Opens the double-revenue offer.
     void OnDoubleRVClick();
+    // Opens the settings window.
+    void OnSettingsClick();
     void OnPointDown(const engine::PointerEventData& eventData);
     void OnDrag(const engine::PointerEventData& eventData);
     void OnPointUp(const engine::PointerEventData& eventData);
@@ -86,6 +101,11 @@ protected:
 
 private:
     void ShowGold(double value);
+    // Places the offers' column for the screen's shape.
+    void LayOut();
+    // Makes the gear button under the root.
+    void MakeSettingsButton();
+    float m_offersPortraitY = 0.0f;
     engine::TweenHandle m_tick;
     long long m_salesSeen = -1;
     double m_shownIncome = -1;        // the figure the income text shows (-1: none yet)

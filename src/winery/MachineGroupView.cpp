@@ -297,13 +297,8 @@ void MachineGroupView::AddWine(int station) {
 
 void MachineGroupView::DestoryMachine() {
     const engine::WeakRef<MachineGroupView> self(this);
-    // The camera glides for 1 s to the machine and the broken look appears when it arrives.
-    // The look runs on its own timer: a later glide (a tap, the tutorial) cancels the
-    // camera's completion, and the tips must not stay stuck on the overflow countdown.
-    if (CameraFocus* cam = CameraFocus::Current(); cam && curMachine && curMachine->baseModel) {
-        const engine::Vec3 at = curMachine->baseModel->transform().Position();
-        cam->SetCameraLookPos({at.x, 0, at.z});
-    }
+    // The overflow tip stays a second more, then the broken look appears. The camera stays
+    // where the player looks: the HUD points to the press when it is off screen.
     ToolMgr::DelayCallBack(
         [self] {
             MachineGroupView* v = self.Get();

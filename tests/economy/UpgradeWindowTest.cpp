@@ -203,7 +203,8 @@ TEST_F(MachineUpgradeWindowTest, TutorialStepGivesAFreeUpgradeAndHandsOver) {
     MachineUpgradeWindow* w = Open();
     MachineUpgradeView* row = Row(w, MachineDataType::StationCapacity);
     EXPECT_TRUE(IsBlue(row));
-    EXPECT_EQ(row->txtCost->GetText(), "100") << "the price still shows";
+    EXPECT_EQ(row->txtCost->GetText(), "Free") << "a level given away shows no price to a player with no cash";
+    EXPECT_FALSE(row->coin->ActiveSelf());
     ASSERT_TRUE(w->tutorialFinger->ActiveSelf());
     EXPECT_EQ(w->tutorialFinger->transform().Parent(), &row->btnUpgrade->transform());
     EXPECT_TRUE(IsGrey(Row(w, MachineDataType::ProductSpeed))) << "only the tutorial stat is free";

@@ -60,8 +60,15 @@ protected:
         Advance(1);
         ASSERT_EQ(State()["upgradeWindow"], window);
         const double cash = State()["cash"];
-        Do({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Box/list/" + stat + "/Btn_upgrade"}});
+        const std::string button = "Win_" + window + "/Root/bg/Box/list/" + stat + "/Btn_upgrade";
+        EXPECT_EQ(Do({{"cmd", "inspect"}, {"path", button + "/gold"}})["plainText"], "Free")
+            << "the button says the level is given, not a price";
+        EXPECT_EQ(Do({{"cmd", "inspect"}, {"path", button + "/coin"}})["active"], false);
+        Do({{"cmd", "click"}, {"path", button}});
         EXPECT_EQ(State()["cash"], cash) << "the tutorial's upgrade is free";
+        EXPECT_GT(Do({{"cmd", "inspect"}, {"path", "Win_" + window + "/Root/bg/Box/list/" + stat}})["localScale"][0],
+                  1.0)
+            << "the bought row swells at once";
         Do({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Btn_closed"}});
         Advance(1);
     }
@@ -160,7 +167,7 @@ TEST_F(TutorialPlaythroughTest, TheHintsLeadAFirstPlayerToTheEnd) {
     EXPECT_EQ(s["tutorial"]["id"], 2);
     EXPECT_EQ(s["tutorial"]["step"], "None");
     EXPECT_EQ(s["cash"], sold);
-    EXPECT_EQ(s["camera"]["size"], 10.5) << "the whole chain";
+    EXPECT_EQ(s["camera"]["size"], s["camera"]["startSize"]) << "the whole estate";
     EXPECT_EQ(game->Do({{"cmd", "store"}, {"key", "TutorialID"}})["value"], 2);
 
     std::vector<std::string> steps;

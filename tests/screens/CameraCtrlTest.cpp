@@ -1,9 +1,11 @@
-// The game camera: the pan gain, rotation and limits, drags that are never taps, a pinch
-// that follows the fingers, the glide that suspends pans but not taps, and taps through the ray cast acting
-// on the tags of what is seen.
+// The game camera: drags that keep the ground under the finger, flicks, the pan limits, the
+// start view on every screen shape, drags that are never taps, a pinch that follows the fingers, the glide that
+// suspends pans but not taps, and taps through the ray cast acting on the tags of what is seen.
 #include "screens/CameraCtrl.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "core/Send.h"
 #include "engine/input/Input.h"
@@ -82,39 +84,173 @@ TEST_F(CameraCtrlTest, SetUpLooksFromTheGroundPointAndSwitchesOnTheEffectCamera)
     EXPECT_NEAR(seen.y, Centre().y, 0.5f);
 }
 
-TEST_F(CameraCtrlTest, DragPansByTheScaledTurnedOffset) {
+// Where the camera sees a world point now, in screen pixels.
+engine::Vec2 SeenAt(const engine::Camera* camera, engine::Vec3 world) {
+    const engine::Vec3 p = camera->WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+
+TEST_F(CameraCtrlTest, ADragKeepsTheGroundUnderTheFingerAtEveryZoomAndInBothAxes) {
     struct Case {
         float size;
-        engine::Vec3 offset;
+        engine::Vec2 move;
     };
-    // 50 px to the right on 1000 px: (-0.375, 0, 0) before the turn at full size, a third at 1.5.
-    for (const Case& c : {Case{4.5f, {-0.307f, 0, 0.215f}}, Case{1.5f, {-0.307f / 3, 0, 0.215f / 3}}}) {
+    const Case cases[] = {{2.0f, {30, 0}},  {2.0f, {0, 30}},    {4.2f, {30, 0}},
+                          {4.2f, {0, -30}}, {8.0f, {-120, 80}}, {8.0f, {0, 200}}};
+    for (const Case& c : cases) {
         camera->orthographicSize = c.size;
-        const engine::Vec3 start = ctrl->targetPos;
-        Down({500, 900});
-        Drag({520, 900});
-        Drag({550, 900});
-        const engine::Vec3 moved = ctrl->targetPos - start;
-        EXPECT_NEAR(moved.x, c.offset.x, 1e-3f) << c.size;
-        EXPECT_NEAR(moved.y, 0.0f, 1e-6f);
-        EXPECT_NEAR(moved.z, c.offset.z, 1e-3f) << c.size;
-        Up({550, 900});
+        ctrl->FrameEstate();  // back to the estate's centre, away from every limit
+        camera->orthographicSize = c.size;
+        const engine::Vec2 down = Centre() + engine::Vec2{-60, 40};
+        const engine::Vec3 grabbed = ctrl->GroundAt(down);
+        Down(down);
+        for (int i = 1; i <= 4; ++i) {
+            Drag(down + c.move * (static_cast<float>(i) / 4.0f));
+            // The picture moves with the finger in the same frame, without easing after it.
+            const engine::Vec2 seen = SeenAt(camera, grabbed);
+            const engine::Vec2 finger = down + c.move * (static_cast<float>(i) / 4.0f);
+            EXPECT_NEAR(seen.x, finger.x, 0.5f) << "size " << c.size << " step " << i;
+            EXPECT_NEAR(seen.y, finger.y, 0.5f) << "size " << c.size << " step " << i;
+        }
+        Up(down + c.move);
+        Step(30);
+        const engine::Vec2 after = SeenAt(camera, grabbed);
+        EXPECT_NEAR(after.x, down.x + c.move.x, 0.5f) << "a slow drag leaves the view where the finger let go";
+        EXPECT_NEAR(after.y, down.y + c.move.y, 0.5f);
     }
 }
 
-TEST_F(CameraCtrlTest, PanStopsAtTheLimitsAndTheCameraEasesThere) {
-    // A finger pulled far down pushes the view toward larger x and z; far up, toward smaller.
-    Down({500, 900});
-    Drag({500, -100000});
-    EXPECT_FLOAT_EQ(ctrl->targetPos.x, CameraCtrl::LIMIT_POS_RIGHT);
-    EXPECT_FLOAT_EQ(ctrl->targetPos.z, CameraCtrl::LIMIT_POS_DOWN);
-    EXPECT_FLOAT_EQ(ctrl->targetPos.y, 8.0f);
-    Drag({500, 100000});
-    EXPECT_FLOAT_EQ(ctrl->targetPos.x, CameraCtrl::LIMIT_POS_LEFT);
-    EXPECT_FLOAT_EQ(ctrl->targetPos.z, CameraCtrl::LIMIT_POS_UP);
+TEST_F(CameraCtrlTest, TheStartViewCannotBeDraggedOffTheEstate) {
+    // Zoomed all the way out, the estate fills the width: a long drag across moves nothing,
+    // and along the screen no more than the grass around the estate allows.
+    const engine::Vec3 home = ctrl->transform().Position();
+    for (const engine::Vec2 move :
+         {engine::Vec2{400, 0}, engine::Vec2{-400, 0}, engine::Vec2{0, 600}, engine::Vec2{0, -600}}) {
+        Down(Centre());
+        Drag(Centre() + move);
+        Up(Centre() + move);
+        Step(60);
+        for (const CameraCtrl::EstateBox& b : CameraCtrl::EstateBoxes())
+            for (const engine::Vec3 corner : {b.min, b.max}) {
+                const engine::Vec2 seen = SeenAt(camera, corner);
+                EXPECT_GE(seen.x, -1.0f);
+                EXPECT_LE(seen.x, static_cast<float>(engine::Screen::Width()) + 1.0f);
+                EXPECT_GE(seen.y, -1.0f);
+                EXPECT_LE(seen.y, static_cast<float>(engine::Screen::Height()) + 1.0f);
+            }
+        EXPECT_NEAR(engine::Dot(ctrl->transform().Position() - home, camera->transform().Right()), 0.0f, 1e-3f)
+            << "no sideways pan at the widest zoom";
+    }
+}
+
+TEST_F(CameraCtrlTest, ZoomedInAPanStopsWhereTheEstateEnds) {
+    camera->orthographicSize = 3.0f;
+    // A finger pulled far to the right and down brings the estate's left and top edges in,
+    // and stops there: the estate's west-most corner is on screen, near its left edge.
+    Down(Centre());
+    Drag(Centre() + engine::Vec2{100000, -100000});
+    const engine::Vec3 stopped = ctrl->targetPos;
+    Drag(Centre() + engine::Vec2{200000, -200000});
+    ExpectNear(ctrl->targetPos, stopped);
+    EXPECT_FLOAT_EQ(ctrl->targetPos.y, ctrl->homePos.y);
     Up({0, 0});
-    Step(180);
-    ExpectNear(ctrl->transform().Position(), ctrl->targetPos);
+    Step(60);
+    ExpectNear(ctrl->transform().Position(), stopped);
+    float leftMost = 1e9f;
+    for (const CameraCtrl::EstateBox& b : CameraCtrl::EstateBoxes())
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vec3 p{(corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                                 (corner & 4) ? b.max.z : b.min.z};
+            leftMost = std::min(leftMost, SeenAt(camera, p).x);
+        }
+    // The grass margin around the estate, in pixels at this size.
+    const float margin = CameraCtrl::FRAME_MARGIN * static_cast<float>(engine::Screen::Height()) / (2.0f * 3.0f);
+    EXPECT_NEAR(leftMost, margin, 2.0f);
+}
+
+TEST_F(CameraCtrlTest, AFlickGlidesOnAndSettlesButASlowDragDoesNot) {
+    camera->orthographicSize = 3.0f;
+    const engine::Vec2 start = Centre();
+    // A slow drag: the finger rests before it lifts.
+    Down(start);
+    for (int i = 1; i <= 5; ++i) {
+        Step();
+        Drag(start + engine::Vec2{0, 20.0f * static_cast<float>(i)});
+    }
+    Step(20);
+    Up(start + engine::Vec2{0, 100});
+    const engine::Vec3 rested = ctrl->transform().Position();
+    Step(30);
+    ExpectNear(ctrl->transform().Position(), rested);
+
+    // A flick: 40 px a frame up to the lift.
+    const engine::Vec3 before = ctrl->transform().Position();
+    Down(start);
+    for (int i = 1; i <= 5; ++i) {
+        Step();
+        Drag(start + engine::Vec2{0, -40.0f * static_cast<float>(i)});
+    }
+    const engine::Vec3 atLift = ctrl->transform().Position();
+    Up(start + engine::Vec2{0, -200});
+    Step(5);
+    const float glided = (ctrl->transform().Position() - atLift).Length();
+    EXPECT_GT(glided, 0.05f) << "the view glides on after the finger";
+    EXPECT_GT(engine::Dot(ctrl->transform().Position() - atLift, atLift - before), 0.0f) << "in the flick's direction";
+    Step(240);
+    const engine::Vec3 settled = ctrl->transform().Position();
+    Step(30);
+    ExpectNear(ctrl->transform().Position(), settled);
+    // A touch catches a glide at once.
+    Down(start);
+    for (int i = 1; i <= 5; ++i) {
+        Step();
+        Drag(start + engine::Vec2{-40.0f * static_cast<float>(i), 0});
+    }
+    Up(start + engine::Vec2{-200, 0});
+    Step(2);
+    Down(start);
+    const engine::Vec3 caught = ctrl->transform().Position();
+    Step(10);
+    ExpectNear(ctrl->transform().Position(), caught);
+    Up(start);
+}
+
+// The start view on every screen shape: every corner of the estate lies on screen below the
+// HUD's top rows, the estate reaches the free area's edges along one axis (nothing is framed
+// smaller than it needs), and a landscape screen turns the view a quarter.
+TEST_F(CameraCtrlTest, TheStartViewFitsTheWholeEstateToEveryScreenShape) {
+    struct Shape {
+        int w, h;
+        float yaw;
+    };
+    for (const Shape s : {Shape{1170, 2532, CameraCtrl::PORTRAIT_YAW}, Shape{720, 1280, CameraCtrl::PORTRAIT_YAW},
+                          Shape{1536, 2048, CameraCtrl::PORTRAIT_YAW}, Shape{2532, 1170, CameraCtrl::LANDSCAPE_YAW},
+                          Shape{540, 960, CameraCtrl::PORTRAIT_YAW}}) {
+        engine::Screen::SetSize(s.w, s.h);
+        Step();  // the controller sees the new shape and frames it
+        const engine::Vec2 rows = ctrl->FreeRows();
+        EXPECT_NEAR(std::fmod(ctrl->transform().EulerAngles().y - s.yaw + 720.0f, 360.0f), 0.0f, 0.01f)
+            << s.w << "x" << s.h;
+        EXPECT_FLOAT_EQ(camera->orthographicSize, ctrl->MaxOrthSize());
+        float lo = 1e9f, hi = -1e9f, left = 1e9f, right = -1e9f;
+        for (const CameraCtrl::EstateBox& b : CameraCtrl::EstateBoxes())
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vec3 p{(corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                                     (corner & 4) ? b.max.z : b.min.z};
+                const engine::Vec2 seen = SeenAt(camera, p);
+                lo = std::min(lo, seen.y);
+                hi = std::max(hi, seen.y);
+                left = std::min(left, seen.x);
+                right = std::max(right, seen.x);
+            }
+        EXPECT_GT(left, 0.0f) << s.w << "x" << s.h;
+        EXPECT_LT(right, static_cast<float>(s.w)) << s.w << "x" << s.h;
+        EXPECT_GT(lo, rows.x) << s.w << "x" << s.h;
+        EXPECT_LT(hi, rows.y) << s.w << "x" << s.h;
+        const float fillX = (right - left) / static_cast<float>(s.w), fillY = (hi - lo) / (rows.y - rows.x);
+        EXPECT_GT(std::max(fillX, fillY), 0.85f)
+            << s.w << "x" << s.h << ": the estate is framed no smaller than it needs";
+    }
 }
 
 TEST_F(CameraCtrlTest, OnlyAGestureThatNeverDraggedIsATap) {
@@ -187,11 +323,11 @@ TEST_F(CameraCtrlTest, PinchFollowsTheFingersDistanceAboutTheirMidpoint) {
         engine::Input::InjectTouchMove(2, mid + engine::Vec2{200.0f - 19.0f * static_cast<float>(i), 0});
         Step();
     }
-    EXPECT_FLOAT_EQ(camera->orthographicSize, CameraCtrl::CAMERA_MAX_ORTHSIZE);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, ctrl->MaxOrthSize());
     engine::Input::InjectTouchUp(1, mid);
     engine::Input::InjectTouchUp(2, mid);
     Step(30);
-    EXPECT_FLOAT_EQ(camera->orthographicSize, CameraCtrl::CAMERA_MAX_ORTHSIZE) << "lifting the fingers keeps the zoom";
+    EXPECT_FLOAT_EQ(camera->orthographicSize, ctrl->MaxOrthSize()) << "lifting the fingers keeps the zoom";
 }
 
 TEST_F(CameraCtrlTest, PinchDoesNothingDuringTheBaseTutorial) {
@@ -199,10 +335,11 @@ TEST_F(CameraCtrlTest, PinchDoesNothingDuringTheBaseTutorial) {
     engine::Input::InjectTouchDown(1, {400, 900});
     engine::Input::InjectTouchDown(2, {600, 900});
     Step(30);
-    EXPECT_FLOAT_EQ(camera->orthographicSize, CameraCtrl::CAMERA_MAX_ORTHSIZE);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, ctrl->MaxOrthSize());
 }
 
 TEST_F(CameraCtrlTest, GlideSuspendsPansButNotTaps) {
+    camera->orthographicSize = 3.0f;
     TapTarget("Grape");
     bool arrived = false;
     const engine::Vec3 look{-2, 0, -3};
@@ -251,6 +388,35 @@ TEST_F(CameraCtrlTest, FollowKeepsTheCameraOnItsTargetAndTweensTheSize) {
     ctrl->LookAtTarget(nullptr, 4.5f);
     Step(60);
     EXPECT_NEAR(camera->orthographicSize, 4.5f, EPS);
+}
+
+TEST_F(CameraCtrlTest, SmallActorsTakeTouchesOver44DisplayPointsAtEveryPixelRatio) {
+    // A truck far smaller than a finger on screen, seen at the screen's centre.
+    engine::GameObject* truck = TapTarget("Truck");
+    truck->GetComponent<engine::BoxCollider>()->size = {0.1f, 0.1f, 0.1f};
+    struct Case {
+        float ratio;
+        float offPoints;  // display points off the truck's centre
+        bool takes;
+    };
+    for (const Case c :
+         {Case{1, 20, true}, Case{1, 30, false}, Case{3, 21, true}, Case{3, 23, false}, Case{2, 21, true}}) {
+        engine::Screen::SetPixelRatio(c.ratio);
+        const engine::Vec2 at = Centre() + engine::Vec2{c.offPoints * c.ratio, 0};
+        EXPECT_EQ(ctrl->PickTapTarget(at) == truck, c.takes) << c.ratio << " " << c.offPoints;
+    }
+}
+
+TEST_F(CameraCtrlTest, ATappedActorAnswersInTheSameFrameAndSettlesBack) {
+    engine::GameObject* actor = TapTarget("Worker");
+    actor->transform().SetLocalScale({2, 2, 2});
+    ctrl->ShowTapAnswer(actor);
+    EXPECT_NEAR(actor->transform().LocalScale().x, 2 * CameraCtrl::TAP_POP_SCALE, EPS) << "before the next frame";
+    Step(3);
+    ctrl->ShowTapAnswer(actor);  // tapped again mid-pop: from its own size, not the popped one
+    EXPECT_NEAR(actor->transform().LocalScale().x, 2 * CameraCtrl::TAP_POP_SCALE, EPS);
+    Step(60);
+    ExpectNear(actor->transform().LocalScale(), {2, 2, 2});
 }
 
 }  // namespace

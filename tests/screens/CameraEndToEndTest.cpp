@@ -74,6 +74,14 @@ TEST_F(CameraEndToEndTest, TapObjectRefusesWhatIsMissingOrOffScreen) {
 }
 
 TEST_F(CameraEndToEndTest, DragAndPinchShowInTheSnapshot) {
+    const float startSize = Do(R"({"cmd":"state"})")["camera"]["size"].get<float>();
+    ASSERT_TRUE(Do(R"({"cmd":"pinch","center":[270,480],"from":100,"to":300,"steps":10})")["ok"]);
+    Do(R"({"cmd":"advance","seconds":1})");
+    const float size = Do(R"({"cmd":"state"})")["camera"]["size"].get<float>();
+    EXPECT_LT(size, startSize / 2) << "spreading zooms in";
+    EXPECT_GE(size, 1.5f);
+    EXPECT_EQ(Do(R"({"cmd":"state"})")["upgradeWindow"], nullptr) << "a pinch is no tap";
+    // Zoomed in, a drag to the right pans the view to the west (the camera looks north-east).
     const json before = Do(R"({"cmd":"state"})")["camera"];
     ASSERT_TRUE(before.is_object());
     ASSERT_TRUE(Do(R"({"cmd":"drag","from":[270,480],"to":[370,480],"steps":5})")["ok"]);
@@ -82,12 +90,6 @@ TEST_F(CameraEndToEndTest, DragAndPinchShowInTheSnapshot) {
     EXPECT_LT(after["position"][0].get<double>(), before["position"][0].get<double>()) << "dragging right pans left";
     EXPECT_GT(after["position"][2].get<double>(), before["position"][2].get<double>());
     EXPECT_EQ(Do(R"({"cmd":"state"})")["upgradeWindow"], nullptr) << "a drag is no tap";
-    ASSERT_TRUE(Do(R"({"cmd":"pinch","center":[270,480],"from":100,"to":300,"steps":10})")["ok"]);
-    Do(R"({"cmd":"advance","seconds":1})");
-    const float size = Do(R"({"cmd":"state"})")["camera"]["size"].get<float>();
-    EXPECT_LT(size, 4.5f) << "spreading zooms in";
-    EXPECT_GE(size, 1.5f);
-    EXPECT_EQ(Do(R"({"cmd":"state"})")["upgradeWindow"], nullptr) << "a pinch is no tap";
 }
 
 TEST(CameraExeTest, TapObjectOfficeOpensTheOfficeWindowInTheHeadlessGame) {

@@ -187,7 +187,7 @@ void TapRoutingTest::ExpectEverySpotComesClearOfTheHud() {
     ASSERT_GE(spots.size(), 6u);
     const float w = static_cast<float>(engine::Screen::Width());
     const float h = static_cast<float>(engine::Screen::Height());
-    const float pad = CameraCtrl::MIN_TAP_PIXELS * 0.5f;
+    const float pad = CameraCtrl::MinTapPixels() * 0.5f;
     auto clear = [&](engine::Vec2 p) {
         if (p.x < pad || p.x > w - pad || p.y < pad || p.y > h - pad) return false;
         for (const engine::ScreenRect& r : covered)
@@ -197,20 +197,14 @@ void TapRoutingTest::ExpectEverySpotComesClearOfTheHud() {
     };
     const engine::Vec3 home = cam->transform().Position();
     const float startSize = cam->m_camera->orthographicSize;
-    for (const float size : {2.0f, 4.5f, 10.5f}) {
+    for (const float size : {2.0f, 4.5f, cam->MaxOrthSize()}) {
         cam->m_camera->orthographicSize = size;
-        // Ask the drag for camera places over a wide grid; it clamps each to what the pan allows.
-        const engine::Vec2 down{w / 2, h / 2};
-        Send::SendMsg(SendType::CtrlDown, {down});
-        const float m = cam->moveMul * (size / CameraCtrl::PAN_REFERENCE_ORTHSIZE);
+        // Ask for camera places over a wide grid; the pan limits clamp each to what a drag allows.
         std::vector<bool> found(spots.size(), false);
         std::vector<engine::Vec2> where(spots.size());
         for (float gx = -45; gx <= 35; gx += 0.5f)
             for (float gz = -50; gz <= 30; gz += 0.5f) {
-                const engine::Vec3 want{gx - home.x, 0, gz - home.z};
-                const engine::Vec3 d = ToolMgr::GetRotPos(want, {0, 0, 0}, -CameraCtrl::PAN_ROTATION, true);
-                Send::SendMsg(SendType::CtrlDrag, {engine::Vec2{down.x - d.x * w / m, down.y - d.z * h / m}});
-                cam->transform().SetPosition(cam->targetPos);
+                cam->transform().SetPosition(cam->ClampPan({gx, home.y, gz}));
                 for (size_t i = 0; i < spots.size(); ++i) {
                     if (found[i]) continue;
                     const engine::Vec3 s = cam->m_camera->WorldToScreenPoint(spots[i].world);
@@ -219,7 +213,6 @@ void TapRoutingTest::ExpectEverySpotComesClearOfTheHud() {
                     where[i] = {s.x, s.y};
                 }
             }
-        Send::SendMsg(SendType::CtrlUp, {down});
         for (size_t i = 0; i < spots.size(); ++i) {
             EXPECT_TRUE(found[i]) << "at size " << size << " no pan brings " << spots[i].what
                                   << " out from under the HUD";

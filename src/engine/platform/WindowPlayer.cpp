@@ -37,6 +37,7 @@ WindowPlayer::~WindowPlayer() {
 void WindowPlayer::UpdateScreenSize() {
     m_window.DrawableSize(m_drawableWidth, m_drawableHeight);
     m_pixelScale = m_window.PixelScale();
+    Screen::SetPixelRatio(m_pixelScale);
     Renderer::SetTargetSize(m_drawableWidth, m_drawableHeight);
 }
 

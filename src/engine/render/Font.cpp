@@ -98,8 +98,8 @@ bool Font::Load(std::string_view ttf, float bakeSize) {
     struct Range {
         int first, count;
     };
-    const Range ranges[] = {{32, 95},    {160, 96},   {0x2010, 0x30}, {0x20AC, 1},
-                            {0x2190, 4}, {0x2605, 2}, {0x221E, 1},    {REPLACEMENT, 1}};
+    const Range ranges[] = {{32, 95},    {160, 96},   {0x2010, 0x30}, {0x20AC, 1},     {0x2190, 4},
+                            {0x2605, 2}, {0x2699, 1}, {0x221E, 1},    {REPLACEMENT, 1}};
     std::vector<stbtt_packedchar> packed;
     for (const Range& r : ranges) {
         std::vector<stbtt_packedchar> chars(static_cast<std::size_t>(r.count));

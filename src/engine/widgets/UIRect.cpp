@@ -11,8 +11,11 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(UIRect);
 
 float CanvasScale() {
-    return std::min(static_cast<float>(Screen::Width()) / REFERENCE_WIDTH,
-                    static_cast<float>(Screen::Height()) / REFERENCE_HEIGHT);
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    // A landscape screen lays the reference canvas on its side, so a widget keeps the size it
+    // has on the same device held upright.
+    if (w > h) return std::min(w / REFERENCE_HEIGHT, h / REFERENCE_WIDTH);
+    return std::min(w / REFERENCE_WIDTH, h / REFERENCE_HEIGHT);
 }
 
 Vec2 UIRect::AnchoredPosition() const {

@@ -12,7 +12,9 @@
 // - An object under a canvas without a UIRect fills its parent's rect (offset by its local
 //   position, scaled by its local scale).
 // - The canvas scale is min(screen width / 1080, screen height / 1920), so the reference
-//   canvas always fits; the root rect is the whole screen.
+//   canvas always fits; on a landscape screen the canvas lies on its side (1920 × 1080), so
+//   a widget is as large as on the same screen held upright. The root rect is the whole
+//   screen.
 // - Screen rects are in pixels from the bottom-left corner, y up.
 #pragma once
 

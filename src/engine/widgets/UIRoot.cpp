@@ -1,6 +1,7 @@
 #include "engine/widgets/UIRoot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "engine/platform/Screen.h"
@@ -15,6 +16,7 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(UIRoot);
 ENGINE_REGISTER_COMPONENT(UILayer);
 ENGINE_REGISTER_COMPONENT(WorldCanvas);
+ENGINE_REGISTER_COMPONENT(FitInScreen);
 
 namespace {
 
@@ -68,7 +70,21 @@ Frame CanvasFrame(const WorldCanvas& c) {
     return {{p.x - c.pivot.x * size.x, p.y - c.pivot.y * size.y, size.x, size.y}, {s, s}};
 }
 
+// A frame shrunk about its centre to `share` of the screen where it is larger.
+Frame FitFrame(const Frame& f, float share) {
+    const float w = static_cast<float>(Screen::Width()) * share, h = static_cast<float>(Screen::Height()) * share;
+    const float fw = std::abs(f.rect.width), fh = std::abs(f.rect.height);
+    if ((fw <= w && fh <= h) || fw <= 0 || fh <= 0) return f;
+    const float s = std::min(w / fw, h / fh);
+    const Vec2 c = f.rect.Center();
+    Frame out;
+    out.rect = {c.x - f.rect.width * s * 0.5f, c.y - f.rect.height * s * 0.5f, f.rect.width * s, f.rect.height * s};
+    out.unit = f.unit * s;
+    return out;
+}
+
 struct Parts {
+    const FitInScreen* fit = nullptr;
     const UIRect* rect = nullptr;
     const Graphic* graphic = nullptr;
     float alpha = 1.0f;
@@ -76,7 +92,7 @@ struct Parts {
     bool root = false;
 };
 
-enum class Kind { Other, Rect, Graphic, Group, Root };
+enum class Kind { Other, Rect, Graphic, Group, Root, Fit };
 
 // What a component's dynamic type is to the walk. The answer per type is cached, because
 // casting every component of every widget twice a frame is the walk's main cost.
@@ -98,6 +114,8 @@ Kind KindOf(const Component* c) {
         k = Kind::Graphic;
     else if (dynamic_cast<const OpacityGroup*>(c))
         k = Kind::Group;
+    else if (dynamic_cast<const FitInScreen*>(c))
+        k = Kind::Fit;
     cache.push_back({&t, k});
     return k;
 }
@@ -123,11 +141,19 @@ Parts PartsOf(const GameObject& go) {
                     p.blocks = p.blocks && g->blocksRaycasts;
                 }
                 break;
+            case Kind::Fit:
+                if (comp->Enabled()) p.fit = static_cast<const FitInScreen*>(comp);
+                break;
             case Kind::Other:
                 break;
         }
     }
     return p;
+}
+
+Frame PlacedFrame(const Frame& parent, const GameObject& go, const Parts& parts) {
+    const Frame f = ChildFrame(parent, go, parts.rect);
+    return parts.fit ? FitFrame(f, parts.fit->share) : f;
 }
 
 struct Walker {
@@ -142,7 +168,7 @@ struct Walker {
             if (!c.ActiveSelf()) continue;
             const Parts cp = PartsOf(c);
             if (cp.root) continue;
-            Visit(c, cp, ChildFrame(frame, c, cp.rect), alpha * cp.alpha, blocks && cp.blocks);
+            Visit(c, cp, PlacedFrame(frame, c, cp), alpha * cp.alpha, blocks && cp.blocks);
         }
     }
 };
@@ -178,6 +204,10 @@ void UIRoot::Awake() {
 
 void UILayer::Reflect(Reflector& r) {
     r.Field("order", order);
+}
+
+void FitInScreen::Reflect(Reflector& r) {
+    r.Field("share", share);
 }
 
 void WorldCanvas::Reflect(Reflector& r) {
@@ -226,7 +256,7 @@ void UISystem::CollectDrawList(std::vector<DrawItem>& out) {
                          [](const GameObject* a, const GameObject* b) { return LayerOrder(*a) < LayerOrder(*b); });
         for (const GameObject* layer : layers) {
             const Parts lp = PartsOf(*layer);
-            w.Visit(*layer, lp, ChildFrame(screen, *layer, lp.rect), rp.alpha * lp.alpha, rp.blocks && lp.blocks);
+            w.Visit(*layer, lp, PlacedFrame(screen, *layer, lp), rp.alpha * lp.alpha, rp.blocks && lp.blocks);
             ++w.layer;
         }
     }
@@ -270,7 +300,7 @@ ScreenRect UISystem::ScreenRectOf(const GameObject* object) {
     Frame f = ScreenFrame();
     if (root)
         if (const WorldCanvas* c = root->GetComponent<WorldCanvas>()) f = CanvasFrame(*c);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) f = ChildFrame(f, **it, (*it)->GetComponent<UIRect>());
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) f = PlacedFrame(f, **it, PartsOf(**it));
     return f.rect;
 }
 

@@ -16,6 +16,9 @@
 // - A WorldCanvas is centred (at its `pivot`) on the projected point of its object's world
 //   position; its size is in canvas units at the screen's canvas scale times `scale`, so
 //   bars keep their size on screen while the camera zooms.
+// - A widget with a FitInScreen keeps inside the screen: where its rect would be taller or
+//   wider than the screen (a portrait sheet on a landscape screen), it and everything below
+//   it shrink about its centre until it fits, with a small margin.
 // - The default projection is an orthographic top-down view: world x to the right and
 //   world z up the screen, centred on the world origin, `HEADLESS_PIXELS_PER_UNIT` pixels
 //   per world unit. The renderer installs its camera's projection with WorldToScreen::Set.
@@ -44,6 +47,13 @@ protected:
 class UILayer : public Component {
 public:
     int order = 0;
+    void Reflect(Reflector& r) override;
+};
+
+class FitInScreen : public Component {
+public:
+    // Share of the screen's height and width the widget may take at most.
+    float share = 0.97f;
     void Reflect(Reflector& r) override;
 };
 
