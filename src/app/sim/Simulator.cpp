@@ -286,9 +286,12 @@ void Simulator::TakeSample() {
     s.income = interval > 0 ? (s.cash - m_lastSampleCash + m_spentSinceSample) / interval : 0.0;
     m_lastSampleCash = s.cash;
     m_spentSinceSample = 0;
-    const double sales = SalesTotal();
-    s.sales = interval > 0 ? (sales - m_lastSampleSales) / interval : 0.0;
-    m_lastSampleSales = sales;
+    // Counted here, apart from the game's own books: the barrels seen sold at the price now.
+    const OfficeMgr* office = OfficeMgr::Existing();
+    const OfficeGroup* prices = office ? office->GetOfficeGroup(0) : nullptr;
+    const double price = prices ? prices->WinePrice() : 0.0;
+    s.sales = interval > 0 ? static_cast<double>(m_barrels - m_lastSampleBarrels) * price / interval : 0.0;
+    m_lastSampleBarrels = m_barrels;
     s.brokenSeconds = m_brokenSinceSample;
     m_brokenSinceSample = 0;
     if (const MachineGroup* g = PressGroup()) s.secondIncome = g->GetSecondIncome();
