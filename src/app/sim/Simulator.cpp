@@ -384,7 +384,10 @@ void Simulator::RepairPress() {
     const engine::Vec2 at = engine::UISystem::ScreenRectOf(tip->btnFix->gameObject()).Center();
     m_runner->Handle({{"cmd", "tap"}, {"x", at.x}, {"y", at.y}});
     Frames(1);  // the reward arrives on the next frame
-    if (!g->isDestory) ++m_adsWatched;
+    if (!g->isDestory) {
+        ++m_adsWatched;
+        ++m_repairs;
+    }
 }
 
 void Simulator::Shop() {

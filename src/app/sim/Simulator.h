@@ -114,6 +114,8 @@ public:
     const std::vector<Census>& Censuses() const { return m_census; }
     int AwayCount() const { return m_awayCount; }
     int AdsWatched() const { return m_adsWatched; }
+    // Breakdowns ended by the repair video (--ads all).
+    int Repairs() const { return m_repairs; }
     // The thirteen stat levels now, and their highest levels in the tables.
     Levels CurrentLevels() const;
     Levels MaxLevels() const;
@@ -181,6 +183,7 @@ private:
     std::string m_error;
     int m_awayCount = 0;
     int m_adsWatched = 0;
+    int m_repairs = 0;
     bool m_pressing = false;  // the tutorial's speed-up button is held down
     std::function<double()> m_cashReader;
 };
