@@ -79,8 +79,9 @@ std::string EconomyText(const Simulator& sim) {
                        p.paidPurchases, Clock(p.firstPaidPurchase), Clock(p.lastPurchase),
                        p.allBought ? "every stat at its highest level" : "levels still to buy", Clock(p.longestWait),
                        Clock(p.longestWaitEnd));
-    out += fmt::format("press broken {:.1f}% of the run, {:.1f}% in the worst hour (from {})\n", 100 * p.brokenShare,
-                       100 * p.brokenWorstHour, Clock(p.brokenWorstHourStart));
+    out += fmt::format(
+        "press broken {:.1f}% of the run, {:.1f}% in the worst hour (from {}); repaired by video {} times\n",
+        100 * p.brokenShare, 100 * p.brokenWorstHour, Clock(p.brokenWorstHourStart), sim.Repairs());
     out += "income figure against measured sales (5-min means, plain price), and all cash earned:\n";
     for (const IncomeCheck& c : p.incomeChecks)
         out += fmt::format("  at {:>8}: figure {:10.2f}/s, sales {:10.2f}/s ({:+.1f}%), cash earned {:10.2f}/s\n",
@@ -300,8 +301,8 @@ bool WriteReport(const SimOptions& o, const Simulator& sim, const RunFacts& fact
     Series cash{"cash", "#1f77b4", {}};
     // Rewards arrive in lumps (a helicopter pays five minutes at once): five-minute means
     // show the trend, beside the game's own figure.
-    Series income{"cash earned/s, 5-min mean", "#2ca02c", {}}, sales{"sales/s, 5-min mean", "#1f77b4", {}},
-        model{"game's income figure", "#ff7f0e", {}};
+    Series income{"earned (5 min)", "#2ca02c", {}}, sales{"sales (5 min)", "#1f77b4", {}},
+        model{"game's figure", "#ff7f0e", {}};
     std::vector<Series> levels;
     for (int i = 0; i < STAT_COUNT; ++i) levels.push_back({std::string(StatName(static_cast<Stat>(i))), COLORS[i], {}});
     const Levels max = sim.MaxLevels();

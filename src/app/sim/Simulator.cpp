@@ -1,7 +1,9 @@
 #include "app/sim/Simulator.h"
 
+#ifndef __EMSCRIPTEN__
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -286,9 +288,12 @@ void Simulator::TakeSample() {
     s.income = interval > 0 ? (s.cash - m_lastSampleCash + m_spentSinceSample) / interval : 0.0;
     m_lastSampleCash = s.cash;
     m_spentSinceSample = 0;
-    const double sales = SalesTotal();
-    s.sales = interval > 0 ? (sales - m_lastSampleSales) / interval : 0.0;
-    m_lastSampleSales = sales;
+    // Counted here, apart from the game's own books: the barrels seen sold at the price now.
+    const OfficeMgr* office = OfficeMgr::Existing();
+    const OfficeGroup* prices = office ? office->GetOfficeGroup(0) : nullptr;
+    const double price = prices ? prices->WinePrice() : 0.0;
+    s.sales = interval > 0 ? static_cast<double>(m_barrels - m_lastSampleBarrels) * price / interval : 0.0;
+    m_lastSampleBarrels = m_barrels;
     s.brokenSeconds = m_brokenSinceSample;
     m_brokenSinceSample = 0;
     if (const MachineGroup* g = PressGroup()) s.secondIncome = g->GetSecondIncome();
@@ -381,7 +386,10 @@ void Simulator::RepairPress() {
     const engine::Vec2 at = engine::UISystem::ScreenRectOf(tip->btnFix->gameObject()).Center();
     m_runner->Handle({{"cmd", "tap"}, {"x", at.x}, {"y", at.y}});
     Frames(1);  // the reward arrives on the next frame
-    if (!g->isDestory) ++m_adsWatched;
+    if (!g->isDestory) {
+        ++m_adsWatched;
+        ++m_repairs;
+    }
 }
 
 void Simulator::Shop() {
@@ -577,6 +585,10 @@ double Simulator::PlayCopy(std::optional<Stat> stat) {
 }
 
 bool Simulator::MeasureMarginal() {
+#ifdef __EMSCRIPTEN__
+    // The browser has no processes to copy the game into.
+    return false;
+#else
     if (m_options.store != ":memory:") return false;
     MarginalRow row;
     row.time = PlayTime();
@@ -635,6 +647,7 @@ bool Simulator::MeasureMarginal() {
     }
     if (ok) m_marginals.push_back(row);
     return ok;
+#endif
 }
 
 void Simulator::StepAway() {
