@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -78,11 +80,13 @@ SqlStatus LoadAll(sqlite3* db, MemoryStore& out) {
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         if (!k) continue;
         const int kind = sqlite3_column_int(st, 1);
-        if (kind == KIND_INT)
-            out.SetInt(k, static_cast<int>(sqlite3_column_int64(st, 2)));
-        else if (kind == KIND_FLOAT)
+        if (kind == KIND_INT) {
+            // A value beyond an int (an edited file) reads as the nearer end, not its low bits.
+            const sqlite3_int64 v = sqlite3_column_int64(st, 2);
+            out.SetInt(k, static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX)));
+        } else if (kind == KIND_FLOAT) {
             out.SetFloat(k, static_cast<float>(sqlite3_column_double(st, 2)));
-        else if (kind == KIND_TEXT) {
+        } else if (kind == KIND_TEXT) {
             const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
             out.SetString(k, v ? v : "");
         }

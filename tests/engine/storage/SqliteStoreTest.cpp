@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -65,6 +68,26 @@ TEST_F(SqliteStoreTest, ValuesSurviveReopenWithTheirKinds) {
     store->DeleteAll();
     EXPECT_FALSE(store->HasKey("level"));
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// An edited file may hold integers no int can: they read as the nearer end of the int range
+// (which the owners then bound), never as their low 32 bits (2^40 + 3 would read as 3).
+TEST_F(SqliteStoreTest, IntegersBeyondAnIntReadAsTheNearerEnd) {
+    { Storage::Open(path)->SetInt("seed", 1); }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO kv VALUES('0_TruckData_WinePrice', 0, 1099511627779), "
+                               "('low', 0, -1099511627776), ('edge', 0, 2147483647)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto store = Storage::Open(path);
+    EXPECT_EQ(store->GetInt("0_TruckData_WinePrice", 0), INT_MAX);
+    EXPECT_EQ(store->GetInt("low", 0), INT_MIN);
+    EXPECT_EQ(store->GetInt("edge", 0), INT_MAX);
 }
 
 TEST_F(SqliteStoreTest, ADamagedSaveIsKeptAsideAndAFreshOneStarts) {
