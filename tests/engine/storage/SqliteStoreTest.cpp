@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,6 +154,16 @@ TEST_F(SqliteStoreTest, AFileThatCannotBeOpenedFallsBackToMemory) {
     store->SetInt("x", 1);
     EXPECT_EQ(store->GetInt("x", 0), 1);
     EXPECT_FALSE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(SqliteStoreTest, APathThatIsNotAFileRunsInMemoryAndSaysWhy) {
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto store = Storage::Open(fifo);  // opening a FIFO would wait for a writer for ever
+    EXPECT_EQ(store->Location(), ":memory:");
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("is a FIFO, not a save file"), std::string::npos) << errors[0];
 }
 
 TEST_F(SqliteStoreTest, AWriteIsOnDiskWhenTheProcessIsKilledRightAfterIt) {
