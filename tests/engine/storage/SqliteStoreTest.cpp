@@ -124,26 +124,53 @@ TEST_F(SqliteStoreTest, ADamagedSaveIsKeptAsideAndAFreshOneStarts) {
     }
 }
 
+// A save in a folder the game may not write: it plays in memory on the values saved, also
+// those still in the write-ahead log of a game killed before folding it into the main file.
 TEST_F(SqliteStoreTest, AnUnwritableFolderFallsBackToMemoryWithTheSavedValues) {
-    {
-        auto s = Storage::Open(path);
-        s->SetString("Gold", "42");
-        s->Sync();
+    struct Case {
+        const char* name;
+        std::vector<const char*> files;  // what the folder holds besides the main file
+        const char* gold;
+    };
+    const Case cases[] = {
+        {"the main file alone", {}, "42"},
+        {"with the log of a killed game", {"-wal"}, "43"},
+        {"with the log and the shared memory of a killed game", {"-wal", "-shm"}, "43"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const fs::path ro = dir / "ro";
+        fs::create_directories(ro);
+        {
+            auto s = Storage::Open(path);
+            s->SetString("Gold", "42");
+            s->SetString("Diamond", "5");
+            s->Sync();
+            s->SetString("Gold", "43");
+            // The files as the game leaves them when it is killed now.
+            fs::copy_file(path, ro / "save.db");
+            for (const char* suffix : c.files) fs::copy_file(path + suffix, ro / ("save.db" + std::string(suffix)));
+        }
+        const std::string saved = (ro / "save.db").string();
+        for (const auto& e : fs::directory_iterator(ro))
+            fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(dir, fs::perms::all);
+        fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+        // Permissions do not bind root, so the store is opened by an unprivileged child.
+        const std::string report = winery::test::RunUnprivileged([&] {
+            LogCapture childLog;
+            auto store = Storage::Open(saved);
+            store->SetInt("more", 1);
+            return store->Location() + "|" + store->GetString("Gold", "") + "|" + store->GetString("Diamond", "") +
+                   "|" + std::to_string(childLog.Texts(LogLevel::Error).size()) + "|" +
+                   std::to_string(store->GetInt("more", 0));
+        });
+        EXPECT_EQ(report, std::string(":memory:|") + c.gold + "|5|1|1");
+        fs::permissions(ro, fs::perms::owner_all);
     }
-    fs::remove(path + "-wal");
-    fs::remove(path + "-shm");
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                             fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    // Permissions do not bind root, so the store is opened by an unprivileged child.
-    const std::string report = winery::test::RunUnprivileged([&] {
-        LogCapture childLog;
-        auto store = Storage::Open(path);
-        store->SetInt("more", 1);
-        return store->Location() + "|" + store->GetString("Gold", "") + "|" +
-               std::to_string(childLog.Texts(LogLevel::Error).size()) + "|" + std::to_string(store->GetInt("more", 0));
-    });
-    EXPECT_EQ(report, ":memory:|42|1|1");
 }
 
 TEST_F(SqliteStoreTest, AFileThatCannotBeOpenedFallsBackToMemory) {
