@@ -178,8 +178,38 @@ std::string Storage::DefaultPath() {
     return (base / "winery" / "save.db").string();
 }
 
+std::optional<std::string> Storage::NotASaveFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty() || path == ":memory:") return std::nullopt;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);  // through links, to what is there
+    switch (st.type()) {
+        case fs::file_type::regular:
+        case fs::file_type::not_found:
+        case fs::file_type::none:
+            return std::nullopt;
+        case fs::file_type::directory:
+            return "a directory";
+        case fs::file_type::fifo:
+            return "a FIFO";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::character:
+            return "a character device";
+        case fs::file_type::block:
+            return "a block device";
+        default:
+            return ec ? "not readable (" + ec.message() + ")" : "not a regular file";
+    }
+}
+
 std::unique_ptr<KeyValueStore> Storage::Open(const std::string& path) {
     if (path.empty() || path == ":memory:") return std::make_unique<MemoryStore>();
+    if (const auto why = NotASaveFile(path)) {
+        Log::Error("Save file " + path + " is " + *why +
+                   ", not a save file; progress of this run is kept in memory only");
+        return std::make_unique<MemoryStore>();
+    }
     auto result = SqliteStore::TryOpen(path);
     if (result.store) return std::move(result.store);
 

@@ -77,6 +77,10 @@ public:
     // Opens the save at `path` (":memory:" for none), never failing: a corrupt file is moved
     // aside and replaced, a store that cannot be written falls back to memory; each logs an error.
     static std::unique_ptr<KeyValueStore> Open(const std::string& path);
+    // Why `path` cannot hold a save ("a directory", "a FIFO", ...): something other than a
+    // regular file is there, which SQLite would wait on or refuse. Nothing for a regular
+    // file, a missing one and ":memory:".
+    static std::optional<std::string> NotASaveFile(const std::string& path);
     // $XDG_DATA_HOME/winery/save.db, else ~/.local/share/winery/save.db.
     static std::string DefaultPath();
     // A hook run after every write to each store installed from then on (a set, a

@@ -11,9 +11,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -78,11 +81,13 @@ SqlStatus LoadAll(sqlite3* db, MemoryStore& out) {
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         if (!k) continue;
         const int kind = sqlite3_column_int(st, 1);
-        if (kind == KIND_INT)
-            out.SetInt(k, static_cast<int>(sqlite3_column_int64(st, 2)));
-        else if (kind == KIND_FLOAT)
+        if (kind == KIND_INT) {
+            // A value beyond an int (an edited file) reads as the nearer end, not its low bits.
+            const sqlite3_int64 v = sqlite3_column_int64(st, 2);
+            out.SetInt(k, static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX)));
+        } else if (kind == KIND_FLOAT) {
             out.SetFloat(k, static_cast<float>(sqlite3_column_double(st, 2)));
-        else if (kind == KIND_TEXT) {
+        } else if (kind == KIND_TEXT) {
             const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
             out.SetString(k, v ? v : "");
         }
@@ -338,9 +343,34 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
     return result;
 }
 
+namespace {
+// Reads a save and its write-ahead log from copies in a fresh private folder of the system's
+// temporary space, where SQLite may fold the log in as it opens; the copies go afterwards.
+std::optional<MemoryStore> ReadThroughCopy(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(path + "-wal", ec)) return std::nullopt;
+    std::string pattern = (fs::temp_directory_path(ec) / "winery-rescue-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) return std::nullopt;
+    const fs::path folder = pattern;
+    std::optional<MemoryStore> out;
+    const fs::path copy = folder / "save.db";
+    if (fs::copy_file(path, copy, ec) && fs::copy_file(path + "-wal", folder / "save.db-wal", ec)) {
+        SqliteDb db;
+        if (Open(copy.string().c_str(), SQLITE_OPEN_READWRITE, db).ok) {
+            MemoryStore values;
+            if (LoadAll(db.get(), values).ok) out = std::move(values);
+        }
+    }
+    fs::remove_all(folder, ec);
+    return out;
+}
+}  // namespace
+
 std::optional<MemoryStore> SqliteStore::ReadOnlyCopy(const std::string& path) {
     // A save in WAL mode cannot be read plainly from a read-only folder (the reader needs
-    // its shared-memory file); the immutable form reads the main file without it.
+    // its shared-memory file). A copy of the main file and its log elsewhere reads both;
+    // failing that, the immutable form reads the main file alone.
     std::string immutable = "file:";
     for (const char ch : path) {
         if (ch == '%' || ch == '?' || ch == '#') {
@@ -352,16 +382,18 @@ std::optional<MemoryStore> SqliteStore::ReadOnlyCopy(const std::string& path) {
         }
     }
     immutable += "?immutable=1";
-    const std::pair<const char*, int> attempts[] = {
-        {path.c_str(), SQLITE_OPEN_READONLY},
-        {immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
-    };
-    for (const auto& [name, flags] : attempts) {
+    {
         SqliteDb db;
-        if (!Open(name, flags, db).ok) continue;
-        MemoryStore out;
-        if (LoadAll(db.get(), out).ok) return out;
+        if (Open(path.c_str(), SQLITE_OPEN_READONLY, db).ok) {
+            MemoryStore out;
+            if (LoadAll(db.get(), out).ok) return out;
+        }
     }
+    if (auto copy = ReadThroughCopy(path)) return copy;
+    SqliteDb db;
+    if (!Open(immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db).ok) return std::nullopt;
+    MemoryStore out;
+    if (LoadAll(db.get(), out).ok) return out;
     return std::nullopt;
 }
 
