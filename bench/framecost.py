@@ -72,14 +72,36 @@ def make_world(exe, world, work):
     return store, resources
 
 
+def malloc_calls(profile):
+    """Calls of malloc in a callgrind profile (operator new allocates through it)."""
+    names, calls, target = {}, 0, None
+    with open(profile) as fh:
+        for line in fh:
+            # Function names are given once, on their first fn= or cfn= line, then by number.
+            m = re.match(r"(c?)fn=\((\d+)\)(?: (.*))?", line)
+            if m:
+                if m.group(3):
+                    names[m.group(2)] = m.group(3).strip()
+                if m.group(1):
+                    target = names.get(m.group(2))
+                continue
+            if line.startswith("calls="):
+                if target == "malloc":
+                    calls += int(line[6:].split()[0])
+                target = None
+    return calls
+
+
 def count_run(exe, world, frames, work):
-    """Instructions callgrind counts for the whole run with `frames` measured frames."""
+    """Instructions callgrind counts for the whole run with `frames` measured frames, and its
+    heap allocations."""
     run = os.path.join(work, f"{world}-{frames}")
     os.makedirs(run, exist_ok=True)
     store, resources = make_world(exe, world, run)
     commands = "".join(json.dumps(c) + "\n" for c in (
         {"cmd": "frames", "n": WARM_UP_FRAMES}, {"cmd": "frames", "n": frames}, {"cmd": "quit"}))
-    cmd = ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", exe, "--headless", "--store", store,
+    profile = os.path.join(run, "callgrind.out")
+    cmd = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={profile}", exe, "--headless", "--store", store,
            "--resources", resources, "--clock", str(CLOCK), "--seed", "1", "--log-level", "off"]
     env = dict(os.environ, XDG_DATA_HOME=run)
     proc = subprocess.run(cmd, input=commands, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
@@ -87,11 +109,12 @@ def count_run(exe, world, frames, work):
     m = re.search(r"Collected : (\d+)", proc.stderr)
     if proc.returncode != 0 or not m:
         raise RuntimeError(f"callgrind run failed ({proc.returncode}): {proc.stderr[-400:]}")
-    return int(m.group(1))
+    return int(m.group(1)), malloc_calls(profile)
 
 
 def frame_instructions(exe, world, short=300, long=1500):
-    """Instructions of one logic frame of `world` (the difference of two runs over their frames)."""
+    """(instructions, heap allocations) of one logic frame of `world`: the difference of two
+    runs over the difference of their frames; None without valgrind."""
     if not shutil.which("valgrind"):
         return None
     work = tempfile.mkdtemp(prefix="winery-framecost-")
@@ -99,7 +122,7 @@ def frame_instructions(exe, world, short=300, long=1500):
         from concurrent.futures import ThreadPoolExecutor
         with ThreadPoolExecutor(max_workers=2) as pool:
             a, b = pool.map(lambda n: count_run(exe, world, n, work), (short, long))
-        return (b - a) / (long - short)
+        return (b[0] - a[0]) / (long - short), (b[1] - a[1]) / (long - short)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -113,7 +136,8 @@ def main():
     worlds = args.world or ["default", "stress"]
     for exe in [args.exe] + args.baseline:
         for world in worlds:
-            print(f"{exe}\t{world}\t{frame_instructions(exe, world):,.0f} instructions a frame", flush=True)
+            ir, allocs = frame_instructions(exe, world)
+            print(f"{exe}\t{world}\t{ir:,.0f} instructions\t{allocs:.1f} heap allocations a frame", flush=True)
 
 
 if __name__ == "__main__":

@@ -7,12 +7,15 @@
 // Decisions written down here:
 // - Play time is the frames run so far divided by the frame rate, from the session's
 //   start (the 3-second loading screen included); steps away add clock time, not play time.
-// - The step is 20 frames per second by default. The game's timers add the frame delta and
+// - The step is 10 frames per second by default. The game's timers add the frame delta and
 //   the movers advance by speed x delta, and every stage of the chain takes seconds, so a
-//   50 ms step keeps the behaviour. Measured over one hour of payback play with ads (seed 1):
-//   60 fps sold 4128 barrels and bought its last upgrade at 2215 s, 20 fps 4126 barrels and
-//   2232 s (MachineLv 2 at 599 s against 591 s, final cash within 0.3%), 10 fps 3867 barrels
-//   and 2236 s. 60 fps runs at about 40% of the speed of 20 fps and misses 2,000x.
+//   100 ms step keeps the economy: measured by bench/simstep.py over one hour against 60 fps
+//   (payback with ads on seeds 1 and 2, payback and greedy without ads on seed 1), the 50th,
+//   100th and 200th upgrades (the last one, for a run that buys fewer) came within 0.7% of
+//   their times and the cash earned within 0.3%, at four times the speed of 60 fps. Coarser
+//   steps would cut the shortest timers (taps, pops, tips) to a step or two. The agreement
+//   is not a bound: one decision taken a frame apart can move the payback bot's later
+//   purchases by several percent at any step (a 30 fps run on seed 1 did).
 // - The tutorial is skipped by storing it as finished (TutorialID 2) unless the store holds
 //   a tutorial id already; --tutorial play lets the bot do what the guide asks instead.
 // - The clock starts at a fixed moment (2026-01-01 00:00 UTC) so that two runs with one seed

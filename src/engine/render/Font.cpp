@@ -113,15 +113,24 @@ bool Font::Load(std::string_view ttf, float bakeSize) {
             g.x1 = pc.xoff2;
             g.y1 = pc.yoff2;
             g.u0 = pc.x0 / static_cast<float>(ATLAS_SIZE);
-            g.v0 = pc.y0 / static_cast<float>(ATLAS_SIZE);
+            g.v0 = pc.y0;  // rows for now: divided by the kept height below
             g.u1 = pc.x1 / static_cast<float>(ATLAS_SIZE);
-            g.v1 = pc.y1 / static_cast<float>(ATLAS_SIZE);
+            g.v1 = pc.y1;
             g.advance = pc.xadvance;
             if (g.advance > 0 || g.code == ' ') m_glyphs.push_back(g);
         }
     }
     stbtt_PackEnd(&pack);
     std::sort(m_glyphs.begin(), m_glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.code < b.code; });
+    // The atlas keeps only the rows the glyphs fill (a quarter of it at the bake size), so the
+    // UI atlas page that holds it is no larger than it must be.
+    int rows = 1;
+    for (const Glyph& g : m_glyphs) rows = std::max(rows, static_cast<int>(g.v1) + 1);
+    rows = std::min(rows, ATLAS_SIZE);
+    for (Glyph& g : m_glyphs) {
+        g.v0 /= static_cast<float>(rows);
+        g.v1 /= static_cast<float>(rows);
+    }
 
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
@@ -132,9 +141,10 @@ bool Font::Load(std::string_view ttf, float bakeSize) {
     m_bakeSize = bakeSize;
 
     m_atlas.width = ATLAS_SIZE;
-    m_atlas.height = ATLAS_SIZE;
-    m_atlas.rgba.assign(alpha.size() * 4, 255);
-    for (std::size_t p = 0; p < alpha.size(); ++p) m_atlas.rgba[p * 4 + 3] = alpha[p];
+    m_atlas.height = rows;
+    const std::size_t kept = static_cast<std::size_t>(ATLAS_SIZE) * rows;
+    m_atlas.rgba.assign(kept * 4, 255);
+    for (std::size_t p = 0; p < kept; ++p) m_atlas.rgba[p * 4 + 3] = alpha[p];
     return !m_glyphs.empty();
 }
 

@@ -382,17 +382,37 @@ struct GlesRenderer::Gl {
     VertexAttribDivisorFn vertexAttribDivisor = nullptr;
 
     // The UI atlas: pages of packed images (sprites, the font, plain white), each image with
-    // a border of its own edge pixels so filtering never reaches a neighbour.
+    // a border of its own edge pixels so filtering never reaches a neighbour. A page is as
+    // wide as ATLAS_PAGE_SIZE (or the largest texture) and only as tall as what it holds,
+    // in steps of ATLAS_HEIGHT_STEP: images are packed bottom-left on a skyline as they are
+    // first drawn, and uploaded once the frame's new images are all placed; a page that must
+    // grow is made anew at its new height with its images uploaded again (once or twice
+    // while the first screens load). No page is ever filled from a buffer of zeros: the
+    // texels outside the images are never sampled.
     static constexpr int ATLAS_PAGE_SIZE = 2048;
+    static constexpr int ATLAS_HEIGHT_STEP = 128;
     static constexpr int ATLAS_PADDING = 2;
+    struct Placed {
+        TextureHandle handle = 0;
+        int x = 0, y = 0;  // of the padded image
+    };
     struct AtlasPage {
         GLuint texture = 0;
-        int size = 0;
-        int shelfX = 0, shelfY = 0, shelfHeight = 0;
+        int width = 0, height = 0;
+        // The top edge of what is packed, as runs of columns: (x, width, y) from left to right.
+        struct Span {
+            int x, width, y;
+        };
+        std::vector<Span> skyline;
+        int top = 0;  // the height its images need
+        std::vector<Placed> placed;
+        // Placed since the last upload, with their padded pixels.
+        std::vector<std::pair<Placed, Bitmap>> pending;
     };
+    // Where an image lies on its page, in pixels (without its border).
     struct AtlasEntry {
         int page = 0;
-        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        int x = 0, y = 0, width = 1, height = 1;
     };
     std::vector<AtlasPage> pages;
     std::map<TextureHandle, AtlasEntry> atlas;
@@ -541,7 +561,10 @@ struct GlesRenderer::Gl {
 
     // The atlas place of a texture, packing its image on first use.
     const AtlasEntry& EntryFor(TextureHandle handle);
-    AtlasEntry Pack(const Bitmap& image);
+    AtlasEntry Pack(TextureHandle handle, const Bitmap& image);
+    // Uploads what was packed since the last call, making a page anew where it grew.
+    void UploadAtlas();
+    void Upload(const AtlasPage& page, const Placed& at, const Bitmap& padded);
 };
 
 namespace {
@@ -572,69 +595,132 @@ Bitmap Padded(const Bitmap& image, int pad) {
     out.width = image.width + 2 * pad;
     out.height = image.height + 2 * pad;
     out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            const int sx = std::clamp(x - pad, 0, image.width - 1), sy = std::clamp(y - pad, 0, image.height - 1);
-            std::memcpy(&out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4],
-                        &image.rgba[(static_cast<std::size_t>(sy) * image.width + sx) * 4], 4);
+    const std::size_t inRow = static_cast<std::size_t>(image.width) * 4,
+                      outRow = static_cast<std::size_t>(out.width) * 4;
+    for (int y = 0; y < out.height; ++y) {
+        const int sy = std::clamp(y - pad, 0, image.height - 1);
+        const std::uint8_t* from = &image.rgba[static_cast<std::size_t>(sy) * inRow];
+        std::uint8_t* to = &out.rgba[static_cast<std::size_t>(y) * outRow];
+        for (int x = 0; x < pad; ++x) {
+            std::memcpy(to + static_cast<std::size_t>(x) * 4, from, 4);
+            std::memcpy(to + (static_cast<std::size_t>(pad + image.width + x)) * 4, from + inRow - 4, 4);
         }
+        std::memcpy(to + static_cast<std::size_t>(pad) * 4, from, inRow);
+    }
     return out;
 }
 }  // namespace
 
-GlesRenderer::Gl::AtlasEntry GlesRenderer::Gl::Pack(const Bitmap& image) {
-    const Bitmap padded = Padded(image, ATLAS_PADDING);
-    const int w = padded.width, h = padded.height;
-    // Shelves: images go left to right along the current shelf, a new shelf opens below.
-    auto fits = [&](AtlasPage& p) {
-        if (p.shelfX + w > p.size) {
-            p.shelfY += p.shelfHeight;
-            p.shelfX = 0;
-            p.shelfHeight = 0;
-        }
-        return p.shelfX + w <= p.size && p.shelfY + h <= p.size;
-    };
-    int index = -1;
-    for (std::size_t i = 0; i < pages.size() && index < 0; ++i) {
-        AtlasPage probe = pages[i];
-        if (fits(probe)) {
-            pages[i] = probe;
-            index = static_cast<int>(i);
-        }
+namespace {
+// The lowest place on the skyline where a `w` x `h` image fits within `width` and
+// `maxHeight`, leftmost of equals: (x, y), or nothing.
+std::optional<std::pair<int, int>> SkylinePlace(const std::vector<GlesRenderer::Gl::AtlasPage::Span>& skyline,
+                                                int width, int maxHeight, int w, int h) {
+    std::optional<std::pair<int, int>> best;
+    for (std::size_t i = 0; i < skyline.size(); ++i) {
+        const int x = skyline[i].x;
+        if (x + w > width) break;
+        int y = 0;
+        for (std::size_t j = i; j < skyline.size() && skyline[j].x < x + w; ++j) y = std::max(y, skyline[j].y);
+        if (y + h <= maxHeight && (!best || y < best->second)) best = std::pair{x, y};
     }
-    if (index < 0) {
-        AtlasPage page;
-        page.size = std::min<int>(maxTextureSize, std::max({ATLAS_PAGE_SIZE, w, h}));
+    return best;
+}
+
+// Raises the skyline to `top` over the columns [x, x + w).
+void RaiseSkyline(std::vector<GlesRenderer::Gl::AtlasPage::Span>& skyline, int x, int w, int top) {
+    std::vector<GlesRenderer::Gl::AtlasPage::Span> out;
+    for (const auto& s : skyline) {
+        const int end = s.x + s.width;
+        if (end <= x || s.x >= x + w) {
+            out.push_back(s);
+            continue;
+        }
+        if (s.x < x) out.push_back({s.x, x - s.x, s.y});
+        if (out.empty() || out.back().x + out.back().width <= x) out.push_back({x, w, top});
+        if (end > x + w) out.push_back({x + w, end - (x + w), s.y});
+    }
+    // Neighbours at one height merge.
+    skyline.clear();
+    for (const auto& s : out) {
+        if (!skyline.empty() && skyline.back().y == s.y)
+            skyline.back().width += s.width;
+        else
+            skyline.push_back(s);
+    }
+}
+}  // namespace
+
+void GlesRenderer::Gl::Upload(const AtlasPage& page, const Placed& at, const Bitmap& padded) {
+    BindTexture(page.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, padded.width, padded.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    padded.rgba.data());
+    ++stats->bufferUploads;
+    stats->uploadBytes += static_cast<long long>(padded.rgba.size());
+}
+
+void GlesRenderer::Gl::UploadAtlas() {
+    for (AtlasPage& page : pages) {
+        if (page.pending.empty()) continue;
+        if (page.texture && page.top <= page.height) {
+            for (const auto& [at, padded] : page.pending) Upload(page, at, padded);
+            page.pending.clear();
+            continue;
+        }
+        if (page.texture) glDeleteTextures(1, &page.texture);
+        const int step = ATLAS_HEIGHT_STEP;
+        page.height = std::min<int>(maxTextureSize, (page.top + step - 1) / step * step);
         glGenTextures(1, &page.texture);
+        state.texture = ~0u;  // the name may be the one just deleted
         BindTexture(page.texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        const std::vector<std::uint8_t> clear(static_cast<std::size_t>(page.size) * page.size * 4, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.size, page.size, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
-        ++stats->bufferUploads;
-        stats->uploadBytes += static_cast<long long>(clear.size());
-        pages.push_back(page);
-        index = static_cast<int>(pages.size() - 1);
-        if (!fits(pages.back())) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // The images uploaded before are loaded again (the loader keeps them).
+        const std::size_t before = page.placed.size() - page.pending.size();
+        for (std::size_t i = 0; i < before; ++i)
+            if (const std::optional<Bitmap> image = LoadImage(page.placed[i].handle))
+                Upload(page, page.placed[i], Padded(*image, ATLAS_PADDING));
+        for (const auto& [at, padded] : page.pending) Upload(page, at, padded);
+        page.pending.clear();
+    }
+}
+
+GlesRenderer::Gl::AtlasEntry GlesRenderer::Gl::Pack(TextureHandle handle, const Bitmap& image) {
+    Bitmap padded = Padded(image, ATLAS_PADDING);
+    const int w = padded.width, h = padded.height;
+    const int widest = std::min<int>(maxTextureSize, ATLAS_PAGE_SIZE);
+    int index = -1;
+    std::pair<int, int> at{0, 0};
+    for (std::size_t i = 0; i < pages.size() && index < 0; ++i)
+        if (const auto place = SkylinePlace(pages[i].skyline, pages[i].width, maxTextureSize, w, h)) {
+            index = static_cast<int>(i);
+            at = *place;
+        }
+    if (index < 0) {
+        AtlasPage page;
+        page.width = std::min<int>(maxTextureSize, std::max(widest, w));
+        page.skyline = {{0, page.width, 0}};
+        const auto place = SkylinePlace(page.skyline, page.width, maxTextureSize, w, h);
+        if (!place) {
             Log::Error("An image of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                        " does not fit the largest texture; it draws as plain colour");
             return atlas.at(WHITE_TEXTURE);
         }
+        pages.push_back(std::move(page));
+        index = static_cast<int>(pages.size() - 1);
+        at = *place;
     }
     AtlasPage& page = pages[static_cast<std::size_t>(index)];
-    const int x = page.shelfX, y = page.shelfY;
-    BindTexture(page.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, padded.rgba.data());
-    ++stats->bufferUploads;
-    stats->uploadBytes += static_cast<long long>(padded.rgba.size());
-    page.shelfX += w;
-    page.shelfHeight = std::max(page.shelfHeight, h);
-    const float s = static_cast<float>(page.size);
-    return {index, (x + ATLAS_PADDING) / s, (y + ATLAS_PADDING) / s, (x + ATLAS_PADDING + image.width) / s,
-            (y + ATLAS_PADDING + image.height) / s};
+    RaiseSkyline(page.skyline, at.first, w, at.second + h);
+    page.top = std::max(page.top, at.second + h);
+    const Placed placed{handle, at.first, at.second};
+    page.placed.push_back(placed);
+    page.pending.emplace_back(placed, std::move(padded));
+    return {index, at.first + ATLAS_PADDING, at.second + ATLAS_PADDING, image.width, image.height};
 }
 
 const GlesRenderer::Gl::AtlasEntry& GlesRenderer::Gl::EntryFor(TextureHandle handle) {
@@ -643,7 +729,7 @@ const GlesRenderer::Gl::AtlasEntry& GlesRenderer::Gl::EntryFor(TextureHandle han
     if (handle != WHITE_TEXTURE) EntryFor(WHITE_TEXTURE);
     const std::optional<Bitmap> image = LoadImage(handle);
     // Missing images draw as plain colour rather than not at all.
-    const AtlasEntry entry = image ? Pack(*image) : atlas.at(WHITE_TEXTURE);
+    const AtlasEntry entry = image ? Pack(handle, *image) : atlas.at(WHITE_TEXTURE);
     return atlas[handle] = entry;
 }
 
@@ -1013,10 +1099,17 @@ void DrawUi(GlesRenderer::Gl& g, const FrameDesc& frame) {
     std::vector<Run> runs;
     auto& v = g.uiScratch;
     v.clear();
+    // Images new to the atlas are packed first: a page that grows changes every place's
+    // texture coordinates on it.
+    for (const UiQuad& q : frame.ui) g.EntryFor(q.texture);
+    g.UploadAtlas();
     for (const UiQuad& q : frame.ui) {
         const Gl::AtlasEntry& e = g.EntryFor(q.texture);
-        const float du = e.u1 - e.u0, dv = e.v1 - e.v0;
-        const float u0 = e.u0 + q.u0 * du, u1 = e.u0 + q.u1 * du, v0 = e.v0 + q.v0 * dv, v1 = e.v0 + q.v1 * dv;
+        const Gl::AtlasPage& page = g.pages[static_cast<std::size_t>(e.page)];
+        const float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
+        const float eu0 = static_cast<float>(e.x) / pw, ev0 = static_cast<float>(e.y) / ph;
+        const float du = static_cast<float>(e.width) / pw, dv = static_cast<float>(e.height) / ph;
+        const float u0 = eu0 + q.u0 * du, u1 = eu0 + q.u1 * du, v0 = ev0 + q.v0 * dv, v1 = ev0 + q.v1 * dv;
         const std::uint8_t c[4] = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
         for (const UiVertex& corner : {UiVertex{q.x0, q.y0, u0, v0, {}}, UiVertex{q.x1, q.y0, u1, v0, {}},
                                        UiVertex{q.x1, q.y1, u1, v1, {}}, UiVertex{q.x0, q.y1, u0, v1, {}}}) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Font.h"
+
+#include <algorithm>
+#include <string>
 #include "support/WorldTest.h"
 
 namespace engine {
@@ -20,6 +23,29 @@ TEST_F(FontTest, BundledFontLoads) {
     ASSERT_TRUE(font.Loaded());
     EXPECT_GT(DistinctColours(font.Atlas()), 0u);
     EXPECT_GT(font.LineWidth(Chars("Winery"), 32), 60.0f);
+}
+
+TEST_F(FontTest, TheAtlasKeepsOnlyTheRowsItsGlyphsFill) {
+    ASSERT_TRUE(font.Loaded());
+    const Bitmap& atlas = font.Atlas();
+    EXPECT_LT(atlas.height, atlas.width) << "the bake fills a part of the square it is packed in";
+    int lastInk = -1;
+    for (int y = 0; y < atlas.height; ++y)
+        for (int x = 0; x < atlas.width; ++x)
+            if (atlas.Pixel(x, y)[3] > 0) lastInk = y;
+    EXPECT_GE(lastInk, atlas.height - 3) << "no empty rows kept below the last glyph";
+    TextLayoutOptions o;
+    o.fontSize = 40;
+    const auto quads = font.Layout(Chars("Wgjy| \xE2\x82\xAC \xFF"), 0, 0, 600, 200, o);
+    ASSERT_GE(quads.size(), 7u);
+    float lowest = 0;
+    for (const auto& q : quads) {
+        EXPECT_GE(std::min(q.v0, q.v1), 0.0f);
+        EXPECT_LE(std::max(q.v0, q.v1), 1.0f) << "every glyph lies inside the kept rows";
+        lowest = std::max(lowest, std::max(q.v0, q.v1));
+    }
+    // The replacement glyph (for the bad byte) is packed last, in the bottom rows.
+    EXPECT_GT(lowest, 0.8f) << "texture rows are counted in the kept height";
 }
 
 TEST_F(FontTest, AlignsEachLineInItsRect) {
