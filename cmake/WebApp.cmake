@@ -23,6 +23,9 @@ target_link_options(winery PRIVATE
   --pre-js "${WEB_PRE_JS}"
   --preload-file "${WINERY_RESOURCES_DIR}@/resources"
   --exclude-file "${WINERY_RESOURCES_DIR}/README.md")
+# The music loop is played by nothing: it stays out of the download (SHELL: keeps the
+# repeated option from being merged with the one above).
+target_link_options(winery PRIVATE "SHELL:--exclude-file ${WINERY_RESOURCES_DIR}/Sound/bgm.wav")
 # The bundled UI font is not in the source tree: it is packaged from fonts-dejavu-core at
 # the resources-relative place the game looks for it.
 if(EXISTS "${WINERY_FONT_SOURCE}")

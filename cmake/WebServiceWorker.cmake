@@ -1,14 +1,28 @@
-# Writes SITE/sw.js from SOURCE with the build's cache name: a digest of every file the
-# worker caches, so any change to the game or the page makes a fresh cache.
+# Writes SITE/sw.js from SOURCE with the build's cache name (a digest of every file the
+# worker caches, so any change to the game or the page makes a fresh cache) and each
+# file's own digest (the worker checks what it copies). Then writes a gzip twin (NAME.gz)
+# of each large file, which scripts/web sends to browsers that accept gzip.
 set(files index.html app.js manifest.webmanifest winery.js winery.wasm winery.data
     icons/icon-192.png icons/icon-512.png icons/icon-maskable-512.png)
 set(all "")
+set(digests "")
 foreach(f ${files})
   file(SHA256 "${SITE}/${f}" digest)
   string(APPEND all "${f}=${digest};")
+  if(digests)
+    string(APPEND digests ",")
+  endif()
+  string(APPEND digests "\"${f}\": \"${digest}\"")
 endforeach()
 string(SHA256 version "${all}")
 string(SUBSTRING "${version}" 0 16 version)
 file(READ "${SOURCE}" text)
 string(REPLACE "@WINERY_BUILD@" "${version}" text "${text}")
+string(REPLACE "@WINERY_DIGESTS@" "{${digests}}" text "${text}")
 file(WRITE "${SITE}/sw.js" "${text}")
+foreach(f winery.js winery.wasm winery.data)
+  execute_process(COMMAND gzip -9 -n -k -f "${SITE}/${f}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip ${f} failed")
+  endif()
+endforeach()

@@ -1,5 +1,8 @@
 #include "rewards/ADUpWindow.h"
 
+#include "core/TimeMgr.h"
+#include "ui/HintLabel.h"
+
 #include "core/Util.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "rewards/AdManager.h"
@@ -56,6 +59,13 @@ void ADUpWindow::Refresh() {
     if (!icon) return;
     Util::SetSprite(imgIcon, icon, "UI");
     Util::SetText(txtDesc, "Get the working {0}speed X2{1}", "<color=#06D900>", "</color>");
+    // How long the boost lasts, beside the offer's words.
+    if (txtDesc)
+        if (engine::GameObject* bg =
+                txtDesc->transform().Parent() ? txtDesc->transform().Parent()->gameObject() : nullptr)
+            if (engine::Text* hint = HintLabel(bg, "txtDuration", -150))
+                hint->SetText("for " + TimeMgr::GetCountdownText(static_cast<double>(adUpInfo->useTime)) +
+                              " after a short video");
 }
 
 void ADUpWindow::OnCloseClick() {

@@ -1,5 +1,7 @@
 #include "rewards/FlyRewardWindow.h"
 
+#include "ui/HintLabel.h"
+
 #include "core/AcNumMgr.h"
 #include "core/Send.h"
 #include "core/Util.h"
@@ -24,6 +26,7 @@ void FlyRewardWindow::OpenWindow(FlyRewardType _type, double _reward) {
         if (txtTitle) txtTitle->SetText("Free Cash");
         if (txtReward) txtReward->SetText(AcNumMgr::ACNum(reward, false, 3));
         adType = ADType::FlyCoin;
+        if (engine::Text* hint = HintLabel(bg, "txtHowPaid", -170)) hint->SetText("A short video pays it");
     }
     WindowMgr::Instance().OpenWindow<FlyRewardWindow>();
 }

@@ -1,5 +1,7 @@
 #include "rewards/OfflineWindow.h"
 
+#include "ui/HintLabel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -100,6 +102,11 @@ void OfflineWindow::InitCtrl() {
 }
 
 void OfflineWindow::OnPreOpen() {
+    // What each way out pays.
+    engine::GameObject* bg = Util::GetChildControl<engine::GameObject>(this, "Root/bg");
+    if (engine::Text* hint = HintLabel(bg, "txtChoice", -176, 820, 34))
+        hint->SetText("Close: take " + AcNumMgr::ACNum(reward, false, 3) + "   Video: take " +
+                      AcNumMgr::ACNum(reward * 2, false, 3));
     sdk::Analytics::DesignEvent(Format("ad_{0}_BtnDisplay", EnumName(ADType::Offline)));
 }
 

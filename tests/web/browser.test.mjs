@@ -181,14 +181,14 @@ test('the first visit draws the game on the whole phone screen, in portrait', as
   await shot('first-minute');
 });
 
-test('the canvas follows a rotation of the phone and back', async () => {
+test('the canvas follows a rotation of the phone and back, filling the screen both ways', async () => {
   await page.setViewportSize({ width: 844, height: 390 });
   const turned = await until('the landscape size', async () => {
     const d = (await cmd({ cmd: 'platform' })).drawable;
     return d[1] === 390 * DPR ? d : null;
   });
-  // A portrait column in the middle of a landscape page.
-  assert.ok(turned[0] < turned[1], `portrait column ${turned}`);
+  // The game lays itself out for landscape over the whole screen.
+  assert.deepEqual(turned, [844 * DPR, 390 * DPR]);
   await page.setViewportSize(PHONE.viewport);
   await until('the portrait size again', async () => {
     const d = (await cmd({ cmd: 'platform' })).drawable;

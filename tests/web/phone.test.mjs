@@ -9,7 +9,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serveSite } from './server.mjs';
@@ -54,8 +56,25 @@ async function until(what, check, timeout = 30_000) {
   }
 }
 
-// A phone of `shape` on the estate, past the guided tour.
-async function phone(shape) {
+// A save file (base64) holding `rows` of [key, kind (0 int, 1 float, 2 text), value].
+function saveFile(rows) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'winery-phone-'));
+  const file = path.join(dir, 'save.db');
+  execFileSync('python3', ['-c', `
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID")
+db.executemany("INSERT INTO kv VALUES(?, ?, ?)", json.loads(sys.argv[2]))
+db.commit()
+`, file, JSON.stringify(rows)]);
+  const bytes = fs.readFileSync(file).toString('base64');
+  fs.rmSync(dir, { recursive: true, force: true });
+  return bytes;
+}
+
+// A phone of `shape` on the estate, past the guided tour; with `save` rows, the game starts
+// from that save instead (a returning player's).
+async function phone(shape, save = null) {
   const context = await browser.newContext({
     viewport: { width: shape.width, height: shape.height }, deviceScaleFactor: shape.dpr, isMobile: true, hasTouch: true,
   });
@@ -64,11 +83,22 @@ async function phone(shape) {
   const p = { context, page, shape };
   p.cmd = (c) => page.evaluate((c) => window.winery.command(c), c);
   p.state = () => p.cmd({ cmd: 'state' });
-  await page.goto(server.url);
-  await page.evaluate(() => window.winery.loaded);
-  await page.evaluate(() => window.winery.saved());
-  await page.reload();
-  await page.evaluate(() => window.winery.loaded);
+  if (save) {
+    await page.addInitScript((bytes) => {
+      window.wineryPrepareFiles = (FS) => {
+        FS.mkdirTree('/seed');
+        FS.writeFile('/seed/save.db', Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0)));
+      };
+    }, saveFile([['TutorialID', 0, 2], ...save]));
+    await page.goto(`${server.url}?store=/seed/save.db`);
+    await page.evaluate(() => window.winery.loaded);
+  } else {
+    await page.goto(server.url);
+    await page.evaluate(() => window.winery.loaded);
+    await page.evaluate(() => window.winery.saved());
+    await page.reload();
+    await page.evaluate(() => window.winery.loaded);
+  }
   await until('the HUD', async () => (await p.state()).openWindows.includes('BattleWindow'));
   // The loading screen fades and the camera settles.
   await wait(800);
@@ -77,6 +107,15 @@ async function phone(shape) {
   p.pagePoint = ([x, y]) => ({ x: x / shape.dpr, y: shape.height - y / shape.dpr });
   p.close = () => context.close();
   return p;
+}
+
+// A touch on the centre of a shown widget.
+async function touchWidget(p, widget) {
+  const w = await p.cmd({ cmd: 'inspect', path: widget });
+  assert.ok(w.ok && w.active, `${widget} is shown: ${JSON.stringify(w)}`);
+  const [x, y, width, height] = w.rect;
+  const at = p.pagePoint([x + width / 2, y + height / 2]);
+  await p.page.touchscreen.tap(at.x, at.y);
 }
 
 async function shot(p, name) {
@@ -97,8 +136,8 @@ async function drag(p, from, to, steps = 10) {
   await wait(100);
 }
 
-async function pinch(p, from, to, steps = 10) {
-  const cx = p.shape.width / 2, cy = p.shape.height / 2;
+async function pinch(p, from, to, steps = 10, centre = null) {
+  const cx = centre ? centre.x : p.shape.width / 2, cy = centre ? centre.y : p.shape.height / 2;
   const fingers = (d) => [{ x: cx - d / 2, y: cy, id: 1 }, { x: cx + d / 2, y: cy, id: 2 }];
   await p.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(from) });
   for (let i = 1; i <= steps; i++) {
@@ -229,5 +268,108 @@ test('a tapped truck answers in the next frame, even touched 22 CSS px off its c
     await shot(p, 'tapped-truck');
   } finally {
     await p.close();
+  }
+});
+
+test('the gear on the HUD opens the settings, upright and sideways', async () => {
+  for (const shape of [SHAPES.tall, SHAPES.landscape]) {
+    const p = await phone(shape, []);
+    try {
+      await touchWidget(p, 'Win_BattleWindow/Root/btnSettings');
+      await until('the settings', async () => (await p.state()).openWindows.includes('SettingWindow'));
+      await wait(500);
+      await shot(p, `settings-${shape.width}x${shape.height}`);
+    } finally {
+      await p.close();
+    }
+  }
+});
+
+test('a purchase gives its moment: the row swells and the level changes; upright, the sheet leaves the income line clear', async () => {
+  for (const shape of [SHAPES.tall, SHAPES.small, SHAPES.landscape]) {
+    const p = await phone(shape, [['Gold', 2, '100000']]);
+    try {
+      const vineyard = await p.cmd({ cmd: 'locate', tag: 'Grape' });
+      const at = p.pagePoint(vineyard.screen);
+      await p.page.touchscreen.tap(at.x, at.y);
+      await until('the sheet', async () => (await p.state()).openWindows.includes('GrapeUpgradeWindow'));
+      await wait(600);
+      const row = 'Win_GrapeUpgradeWindow/Root/bg/Box/list/WorkerSpeed';
+      const level = (await p.cmd({ cmd: 'inspect', path: `${row}/txtLv` })).plainText;
+      await touchWidget(p, `${row}/Btn_upgrade`);
+      await wait(60);
+      await shot(p, `purchase-${shape.width}x${shape.height}`);
+      const after = (await p.cmd({ cmd: 'inspect', path: `${row}/txtLv` })).plainText;
+      assert.notEqual(after, level, 'the level moved on');
+      const sheet = await p.cmd({ cmd: 'inspect', path: 'Win_GrapeUpgradeWindow/Root/bg' });
+      assert.ok(sheet.rect[1] >= 0 && sheet.rect[1] + sheet.rect[3] <= shape.height * shape.dpr + 1,
+                `the sheet fits the screen: ${sheet.rect}`);
+      if (shape.height > shape.width) {
+        const income = await p.cmd({ cmd: 'inspect', path: 'Win_BattleWindow/Root/Income' });
+        assert.ok(sheet.rect[1] + sheet.rect[3] <= income.rect[1] + 1, `the sheet ${sheet.rect} stays below the income line ${income.rect}`);
+      }
+    } finally {
+      await p.close();
+    }
+  }
+});
+
+test('a breakdown leaves the view where it is and the HUD points to the press', async () => {
+  for (const shape of [SHAPES.tall, SHAPES.landscape]) {
+    // The press holds more grapes than it can take: its overflow countdown starts at once.
+    const p = await phone(shape, [['0_CurGrapeCount', 1, 14]]);
+    try {
+      await until('the overflow countdown', async () => (await p.state()).machine.destoryTime > 0);
+      await shot(p, `breakdown-tip-${shape.width}x${shape.height}`);
+      // Zoomed in on the vineyard, far from the press.
+      const vineyard = await p.cmd({ cmd: 'locate', tag: 'Grape' });
+      await pinch(p, 80, 320, 10, p.pagePoint(vineyard.screen));
+      const pointer = 'Win_BattleWindow/Root/PressPointer/Plate';
+      await until('the pointer to the press', async () => (await p.cmd({ cmd: 'inspect', path: pointer })).active);
+      const camera = (await p.state()).camera.position;
+      await wait(1000);
+      const now = (await p.state()).camera.position;
+      assert.ok(Math.hypot(now[0] - camera[0], now[2] - camera[2]) < 0.01, `nothing moves the view: ${camera} -> ${now}`);
+      await shot(p, `breakdown-arrow-${shape.width}x${shape.height}`);
+      await touchWidget(p, pointer);
+      await until('the view at the press', async () => !(await p.cmd({ cmd: 'inspect', path: pointer })).active);
+      await wait(1200);
+      await shot(p, `breakdown-at-press-${shape.width}x${shape.height}`);
+    } finally {
+      await p.close();
+    }
+  }
+});
+
+test('a first visit downloads the build once and small; a return visit downloads none of it', async () => {
+  const site = await serveSite(SITE);
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  try {
+    const page = await context.newPage();
+    const t0 = Date.now();
+    await page.goto(site.url);
+    await page.evaluate(() => window.winery.started);
+    const firstFrame = Date.now() - t0;
+    await page.evaluate(() => window.winery.loaded);
+    const loaded = Date.now() - t0;
+    // The offline copy is complete once the service worker is active.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await wait(500);
+    const first = JSON.parse(JSON.stringify(site.sent));
+    const build = ['winery.wasm', 'winery.data', 'winery.js'];
+    for (const f of build) assert.equal(first.byPath[f]?.requests, 1, `${f} fetched once: ${JSON.stringify(first.byPath)}`);
+    site.reset();
+    await page.reload();
+    await page.evaluate(() => window.winery.loaded);
+    const again = site.sent;
+    for (const f of build) assert.equal(again.byPath[f], undefined, `${f} comes from the offline copy on return`);
+    fs.writeFileSync(path.join(OUT, 'download.json'), JSON.stringify({ firstVisit: first, returnVisit: again, firstFrame, loaded }, null, 2) + '\n');
+    console.log(`first visit: ${(first.bytes / 1048576).toFixed(2)} MiB sent, first frame ${firstFrame} ms, loaded ${loaded} ms; return visit ${again.bytes} bytes`);
+    assert.ok(first.bytes <= 2.5 * 1024 * 1024, `first visit ${first.bytes} bytes`);
+  } finally {
+    await context.close();
+    await site.close();
   }
 });

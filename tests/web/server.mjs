@@ -1,5 +1,7 @@
 // A static file server for the browser tests and figures: one folder on 127.0.0.1 at a
-// free port, with the types browsers insist on (.wasm must be application/wasm).
+// free port, with the types browsers insist on (.wasm must be application/wasm). Like
+// scripts/web's server it sends a file's precompressed twin (NAME.gz) when the browser
+// accepts gzip, and it counts what it sends (`sent`: bytes and requests by path).
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -11,6 +13,7 @@ const TYPES = {
 };
 
 export function serveSite(dir, port = 0) {
+  const sent = { bytes: 0, byPath: {} };
   const srv = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
     let rel = decodeURIComponent(url.pathname);
@@ -20,14 +23,29 @@ export function serveSite(dir, port = 0) {
       res.writeHead(404);
       return res.end('not found');
     }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-    fs.createReadStream(file).pipe(res);
+    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' };
+    let body = file;
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz')) {
+      body = file + '.gz';
+      headers['Content-Encoding'] = 'gzip';
+    }
+    const size = fs.statSync(body).size;
+    headers['Content-Length'] = size;
+    res.writeHead(200, headers);
+    const key = rel.replace(/^\//, '');
+    const entry = (sent.byPath[key] = sent.byPath[key] || { requests: 0, bytes: 0 });
+    entry.requests++;
+    entry.bytes += size;
+    sent.bytes += size;
+    fs.createReadStream(body).pipe(res);
   });
   return new Promise((resolve) => srv.listen(port, '127.0.0.1', () => {
     const sockets = new Set();
     srv.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
     resolve({
       url: `http://127.0.0.1:${srv.address().port}/`,
+      sent,
+      reset: () => { sent.bytes = 0; sent.byPath = {}; },
       close: () => new Promise((r) => {
         if (!srv.listening) return r();
         for (const s of sockets) s.destroy();

@@ -70,13 +70,17 @@ Frame CanvasFrame(const WorldCanvas& c) {
     return {{p.x - c.pivot.x * size.x, p.y - c.pivot.y * size.y, size.x, size.y}, {s, s}};
 }
 
-// A frame shrunk about its centre to `share` of the screen where it is larger.
-Frame FitFrame(const Frame& f, float share) {
-    const float w = static_cast<float>(Screen::Width()) * share, h = static_cast<float>(Screen::Height()) * share;
+// A frame shrunk about its centre to `share` of the screen where it is larger, then moved
+// down below a strip of `topClear` pixels at the top (and shrunk to what is left if needed).
+Frame FitFrame(const Frame& f, float share, float topClear) {
+    const float sw = static_cast<float>(Screen::Width()), sh = static_cast<float>(Screen::Height());
+    const float w = sw * share, h = std::min(sh * share, sh - topClear);
     const float fw = std::abs(f.rect.width), fh = std::abs(f.rect.height);
-    if ((fw <= w && fh <= h) || fw <= 0 || fh <= 0) return f;
-    const float s = std::min(w / fw, h / fh);
-    const Vec2 c = f.rect.Center();
+    if (fw <= 0 || fh <= 0 || h <= 0) return f;
+    const float s = std::min(1.0f, std::min(w / fw, h / fh));
+    Vec2 c = f.rect.Center();
+    const float top = sh - topClear;
+    if (c.y + fh * s * 0.5f > top) c.y = top - fh * s * 0.5f;
     Frame out;
     out.rect = {c.x - f.rect.width * s * 0.5f, c.y - f.rect.height * s * 0.5f, f.rect.width * s, f.rect.height * s};
     out.unit = f.unit * s;
@@ -153,7 +157,9 @@ Parts PartsOf(const GameObject& go) {
 
 Frame PlacedFrame(const Frame& parent, const GameObject& go, const Parts& parts) {
     const Frame f = ChildFrame(parent, go, parts.rect);
-    return parts.fit ? FitFrame(f, parts.fit->share) : f;
+    // On a landscape screen the height is too short to spare: the widget takes it all.
+    const bool upright = Screen::Height() >= Screen::Width();
+    return parts.fit ? FitFrame(f, parts.fit->share, upright ? parts.fit->topClear * CanvasScale() : 0.0f) : f;
 }
 
 struct Walker {
@@ -208,6 +214,7 @@ void UILayer::Reflect(Reflector& r) {
 
 void FitInScreen::Reflect(Reflector& r) {
     r.Field("share", share);
+    r.Field("topClear", topClear);
 }
 
 void WorldCanvas::Reflect(Reflector& r) {

@@ -18,7 +18,8 @@
 //   bars keep their size on screen while the camera zooms.
 // - A widget with a FitInScreen keeps inside the screen: where its rect would be taller or
 //   wider than the screen (a portrait sheet on a landscape screen), it and everything below
-//   it shrink about its centre until it fits, with a small margin.
+//   it shrink about its centre until it fits, with a small margin; one that keeps a top
+//   strip clear moves down below the strip (and shrinks to the rest if it must).
 // - The default projection is an orthographic top-down view: world x to the right and
 //   world z up the screen, centred on the world origin, `HEADLESS_PIXELS_PER_UNIT` pixels
 //   per world unit. The renderer installs its camera's projection with WorldToScreen::Set.
@@ -54,6 +55,10 @@ class FitInScreen : public Component {
 public:
     // Share of the screen's height and width the widget may take at most.
     float share = 0.97f;
+    // Canvas units at the screen's top the widget keeps clear of on an upright screen (rows
+    // of the HUD that must stay readable): it moves down, and shrinks if it must, to stay
+    // below them.
+    float topClear = 0.0f;
     void Reflect(Reflector& r) override;
 };
 

@@ -56,6 +56,39 @@ TEST_F(LayoutTest, ChildrenFollowTheirParentsPlacementScaleAndTheScreen) {
     EXPECT_EQ(Screen::Width(), 1200);
 }
 
+TEST_F(LayoutTest, ALandscapeScreenLaysTheCanvasOnItsSideSoWidgetsKeepTheirUprightSize) {
+    Screen::SetSize(1170, 2532);
+    const float upright = CanvasScale();
+    Screen::SetSize(2532, 1170);
+    EXPECT_FLOAT_EQ(CanvasScale(), upright) << "the same phone turned sideways";
+    Screen::SetSize(1920, 1080);
+    EXPECT_FLOAT_EQ(CanvasScale(), 1.0f);
+}
+
+TEST_F(LayoutTest, AWidgetThatFitsInTheScreenShrinksOrMovesOnlyWhenItMust) {
+    // A 980 x 1560 sheet with a row inside it, on the 540 x 960 screen (scale 0.5).
+    GameObject* sheet = Widget("Sheet", normal, {980, 1560});
+    GameObject* row = Widget("Row", sheet, {900, 100}, {0, 600});
+    auto* fit = sheet->AddComponent<FitInScreen>();
+    const ScreenRect upright = sheet->GetComponent<UIRect>()->ScreenRectNow();
+    EXPECT_EQ(upright, (ScreenRect{25, 90, 490, 780})) << "it fits: untouched";
+    // Keeping 290 units clear at the top moves it down by the 55 units it reached into them.
+    fit->topClear = 290;
+    EXPECT_EQ(sheet->GetComponent<UIRect>()->ScreenRectNow(), (ScreenRect{25, 35, 490, 780}));
+    EXPECT_EQ(row->GetComponent<UIRect>()->ScreenRectNow(), (ScreenRect{45, 700, 450, 50}))
+        << "its children move along";
+    // Sideways (scale 0.5 again on 1920 x 1080 → 960 x 540), it shrinks to 97 % of the height
+    // and takes the whole height: the top strip is not kept on so short a screen.
+    Screen::SetSize(960, 540);
+    const ScreenRect side = sheet->GetComponent<UIRect>()->ScreenRectNow();
+    EXPECT_NEAR(side.height, 540 * 0.97f, 0.01f);
+    EXPECT_NEAR(side.width, 490 * (540 * 0.97f / 780), 0.01f);
+    EXPECT_NEAR(side.Center().x, 480, 0.01f);
+    EXPECT_NEAR(side.Center().y, 270, 0.01f);
+    const ScreenRect inner = row->GetComponent<UIRect>()->ScreenRectNow();
+    EXPECT_NEAR(inner.width, 450 * (540 * 0.97f / 780), 0.01f) << "and everything in it with it";
+}
+
 TEST_F(LayoutTest, DrawListIsLayerByLayerThenHierarchyOrder) {
     Widget("ModalA", modal, {10, 10});
     GameObject* win = Widget("WinA", normal, {10, 10});
