@@ -5,14 +5,15 @@
 
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
-#include "core/SoundMgr.h"
 #include "core/ObjectPool.h"
-#include "model/CurrencyMgr.h"
+#include "core/SoundMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/ScoreMgr.h"
 #include "engine/log/Log.h"
 #include "engine/platform/ProcessSettings.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "model/CurrencyMgr.h"
+#include "model/VintageMgr.h"
 #include "progression/ShopMgr.h"
 #include "progression/SignMgr.h"
 #include "progression/TaskMgr.h"
@@ -61,6 +62,7 @@ void Launch::InitLogic() {
     ObjectPool::Instance().Init();
     GradeMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
+    VintageMgr::Instance().Init();
     ScoreMgr::Instance().Init();
     ShopMgr::Instance().Init();
     TaskMgr::Instance().Init();

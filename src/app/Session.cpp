@@ -5,9 +5,11 @@
 
 #include "app/Launch.h"
 #include "app/Tarv.h"
+#include "core/StaticReset.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,6 +22,7 @@
 #include "screens/BuildingLabels.h"
 #include "screens/CameraCtrl.h"
 #include "screens/DevMenu.h"
+#include "screens/NewVintage.h"
 #include "screens/RoofCutaway.h"
 #include "screens/SceneLife.h"
 #include "sdk/AdService.h"
@@ -103,6 +106,20 @@ void BuildGameScene() {
     UIRootTwoD::Create("UIRoot");
 }
 
+// A new vintage, once written to the save, rebuilds the game from it as a relaunch would:
+// the scene and every manager go, and start-up runs again (its loading screen included).
+// What the session set up for the process (store, clock, random, ads, resources, the screen's
+// size, the developer switches) stays.
+void RestartGameScene(bool dev) {
+    const int width = engine::Screen::Width(), height = engine::Screen::Height();
+    engine::Scene::ResetActive();
+    ResetAllStatics();
+    engine::Screen::SetSize(width, height);
+    GrapeMgr::SetCheatKey(dev);
+    if (dev) DevMenu::Enable();
+    engine::SceneManager::LoadScene("Game");
+}
+
 Session::Session(const Options& options, const std::string& executablePath) : m_options(options) {
     const std::string store = options.store.empty() ? engine::Storage::DefaultPath() : options.store;
     // The log and the analytics journal live beside the save; a run without a save file keeps neither.
@@ -141,6 +158,10 @@ Session::Session(const Options& options, const std::string& executablePath) : m_
     // The harvest cheat key belongs to developer runs, like the developer menu.
     GrapeMgr::SetCheatKey(options.dev);
     engine::SceneManager::RegisterScene("Game", BuildGameScene);
+    // Between two frames (after the frame's last step, before it is drawn): nothing of the
+    // old estate runs after its new vintage is written.
+    NewVintage::SetRestart([dev = options.dev] { RestartGameScene(dev); });
+    engine::App::RegisterSystem(engine::FramePhase::Destroys, "new-vintage", [] { NewVintage::RunRequested(); });
     engine::SceneManager::LoadScene("Game");
     if (options.dev) DevMenu::Enable();
     // The game is running once it has started: its first frame opens the loading screen.

@@ -7,18 +7,19 @@
 #include "core/Send.h"
 #include "core/TimeMgr.h"
 #include "core/Util.h"
-#include "model/CurrencyMgr.h"
-#include "model/CurrencyType.h"
 #include "engine/resources/ObjectTemplate.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/OpacityGroup.h"
 #include "engine/widgets/UIRect.h"
 #include "engine/widgets/UIRoot.h"
+#include "model/CurrencyMgr.h"
+#include "model/CurrencyType.h"
 #include "rewards/ADUpPanel.h"
 #include "rewards/DoubleRVMgr.h"
 #include "rewards/GainCoinCtrl.h"
 #include "screens/CameraCtrl.h"
+#include "screens/VintageHud.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineMgr.h"
 
@@ -42,6 +43,8 @@ void BattleWindow::InitCtrl() {
         adUpPanel = Util::AddMissingComponent<ADUpPanel>(adUpPanelRoot);
         adUpPanel->InitCtrl();
     }
+    // The vintage's label and its offer, on the HUD's root behind nothing of the above.
+    VintageHud::Create(rootTr);
 }
 
 void BattleWindow::OnPreOpen() {

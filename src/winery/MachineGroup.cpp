@@ -6,9 +6,10 @@
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/StringFormat.h"
-#include "model/CurrencyMgr.h"
-#include "engine/time/Time.h"
 #include "core/TutorialQueries.h"
+#include "engine/time/Time.h"
+#include "model/CurrencyMgr.h"
+#include "model/VintageMgr.h"
 #include "refdata/RefMachine.h"
 #include "winery/OfficeMgr.h"
 #include "winery/RewardQueries.h"
@@ -26,6 +27,11 @@ double OfficeWinePrice() {
     const OfficeMgr* office = OfficeMgr::Existing();
     const OfficeGroup* group = office ? office->GetOfficeGroup(0) : nullptr;
     return group ? group->WinePrice() : 0.0;
+}
+
+// The lasting bonus of the vintage on every barrel's price.
+double VintagePriceMul() {
+    return VintageMgr::Instance().PriceMul();
 }
 }  // namespace
 
@@ -185,9 +191,10 @@ void MachineGroup::ADUpUse(ADUpType type, bool use) {
 void MachineGroup::Gain(int count, double& gain) {
     // A negative count would take cash away for barrels that were never sold.
     if (count < 0) count = 0;
-    gain = OfficeWinePrice() * count;
+    gain = OfficeWinePrice() * VintagePriceMul() * count;
     if (RewardQueries::DoubleRevenueInUse()) gain *= 2;
     CurrencyMgr::Instance().AddCoin(gain);
+    VintageMgr::Instance().AddSale(gain);
     if (gain > 0) {
         recentSales.emplace_back(engine::Time::GameTime(), gain);
         ++saleCount;
@@ -208,7 +215,7 @@ double MachineGroup::MeasuredIncome() const {
 
 double MachineGroup::GetSecondIncome() const {
     const double cycle = maxTime / (1.0 + Value(MachineDataType::ProductSpeed));
-    return OfficeWinePrice() * Level(MachineDataType::MachineLv) / cycle;
+    return OfficeWinePrice() * VintagePriceMul() * Level(MachineDataType::MachineLv) / cycle;
 }
 
 }  // namespace winery

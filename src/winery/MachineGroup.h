@@ -76,10 +76,12 @@ public:
     void FixMachine();
     // A boost started or ended: sets the machine or forklift flag and sends MachineUpgrade.
     void ADUpUse(ADUpType type, bool use);
-    // Sells `count` barrels at the office's wine price (doubled while double revenue runs),
-    // adds the cash and gives the amount back in `gain`.
+    // Sells `count` barrels at the office's wine price times the vintage bonus (doubled while
+    // double revenue runs), adds the cash, counts it in the vintage's sales and gives the
+    // amount back in `gain`.
     void Gain(int count, double& gain);
-    // Cash per second at the unboosted speed: one barrel per station per cycle.
+    // Cash per second at the unboosted speed: one barrel per station per cycle, at the
+    // price a sale pays (the vintage bonus included).
     double GetSecondIncome() const;
     // Cash per second that sales actually paid over the last minute of game time (over the
     // time played when that is shorter); the HUD shows it under the cash.
