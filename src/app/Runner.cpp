@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -18,9 +19,68 @@ namespace winery::app {
 using nlohmann::json;
 
 namespace {
-constexpr double MAX_ADVANCE_SECONDS = 7 * 24 * 3600.0;
-constexpr double MAX_FRAMES = 1.0e8;
+// What one command may cost. An hour of play at 60 frames a second answers within a few
+// seconds; longer runs are several commands. A line of more than 1 MiB or nested deeper
+// than 64 is refused before it is parsed (no command needs either), so no line costs
+// more memory or time than its own length.
+constexpr double MAX_FRAMES = 216000;
+constexpr std::size_t MAX_LINE = 1 << 20;
+constexpr int MAX_DEPTH = 64;
+// The manual clock stays where --clock may put it: from 1970 to about the year 2920.
 constexpr double MAX_CLOCK = 3.0e10;
+
+// Deepest nesting of arrays and objects in `line`, counting none inside strings; stops
+// counting once past `limit`.
+int NestingDepth(const std::string& line, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char ch : line) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (ch == '\\')
+                escaped = true;
+            else if (ch == '"')
+                inString = false;
+            continue;
+        }
+        if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Reads one line of at most `max` characters into `out`. A longer line is read to its end
+// and dropped (`tooLong`), holding no more than `max` of it. False at the end of input.
+bool ReadLine(std::istream& in, std::string& out, std::size_t max, bool& tooLong) {
+    out.clear();
+    tooLong = false;
+    bool any = false;
+    std::streambuf* buf = in.rdbuf();
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (tooLong) continue;
+        if (out.size() >= max) {
+            tooLong = true;
+            out.clear();
+            out.shrink_to_fit();
+            continue;
+        }
+        out.push_back(static_cast<char>(c));
+    }
+}
 
 std::map<std::string, Runner::Command>& Commands() {
     static std::map<std::string, Runner::Command> commands;
@@ -30,7 +90,7 @@ std::map<std::string, Runner::Command>& Commands() {
 json Ok() { return json{{"ok", true}}; }
 
 json Advance(Runner& r, const json& cmd) {
-    const double seconds = Runner::NumberArg(cmd, "seconds", 0, MAX_ADVANCE_SECONDS);
+    const double seconds = Runner::NumberArg(cmd, "seconds", 0, MAX_FRAMES / r.GetSession().Opts().fps);
     const auto frames = std::llround(seconds * r.GetSession().Opts().fps);
     r.GetSession().StepFrames(frames);
     json a = Ok();
@@ -48,12 +108,20 @@ json Frames(Runner& r, const json& cmd) {
 json ClockCmd(Runner& r, const json& cmd) {
     engine::ManualClock* clock = r.GetSession().Manual();
     if (!clock) throw CommandError("the clock can only be moved in headless runs");
-    if (cmd.contains("shift"))
-        clock->Shift(Runner::NumberArg(cmd, "shift", -MAX_CLOCK, MAX_CLOCK));
-    else if (cmd.contains("set"))
+    if (cmd.contains("shift")) {
+        // Bounded where it lands, as a set is: repeated shifts cannot pass the limits.
+        const double now = clock->UtcNow();
+        const double shift = Runner::NumberArg(cmd, "shift", -MAX_CLOCK, MAX_CLOCK);
+        if (now + shift < 0 || now + shift > MAX_CLOCK)
+            throw CommandError(fmt::format(
+                "\"shift\" must keep the clock from 0 to {:.0f} (it is at {:.0f}, so from {:.0f} to {:.0f})", MAX_CLOCK,
+                now, -now, MAX_CLOCK - now));
+        clock->Shift(shift);
+    } else if (cmd.contains("set")) {
         clock->Set(Runner::NumberArg(cmd, "set", 0, MAX_CLOCK));
-    else
+    } else {
         throw CommandError("clock needs \"shift\" or \"set\"");
+    }
     json a = Ok();
     a["clock"] = clock->UtcNow();
     return a;
@@ -124,6 +192,10 @@ void RegisterCoreCommands() {
     Runner::AddCommand("events", Events);
 }
 
+json Runner::LineTooLong() {
+    return {{"ok", false}, {"error", fmt::format("a line may be at most {} bytes long", MAX_LINE)}};
+}
+
 void Runner::AddCommand(const std::string& name, Command command) { Commands()[name] = std::move(command); }
 
 double Runner::NumberArg(const json& cmd, const char* name, double min, double max) {
@@ -168,6 +240,9 @@ json Runner::Handle(const json& command) {
 }
 
 json Runner::HandleLine(const std::string& line) {
+    if (line.size() > MAX_LINE) return LineTooLong();
+    if (NestingDepth(line, MAX_DEPTH) > MAX_DEPTH)
+        return {{"ok", false}, {"error", fmt::format("a line may nest arrays and objects at most {} deep", MAX_DEPTH)}};
     json command = json::parse(line, nullptr, false);
     if (command.is_discarded()) return {{"ok", false}, {"error", "malformed JSON line"}};
     return Handle(command);
@@ -175,9 +250,11 @@ json Runner::HandleLine(const std::string& line) {
 
 int Runner::Run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!m_quit && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << HandleLine(line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    bool tooLong = false;
+    while (!m_quit && ReadLine(in, line, MAX_LINE, tooLong)) {
+        if (!tooLong && line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const json answer = tooLong ? LineTooLong() : HandleLine(line);
+        out << answer.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
         out.flush();
     }
     if (!m_quit) engine::App::Quit();  // end of input ends the game like a quit

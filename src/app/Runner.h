@@ -42,6 +42,7 @@ public:
     static std::string TextArg(const nlohmann::json& cmd, const char* name);
 
 private:
+    static nlohmann::json LineTooLong();
     Session& m_session;
     bool m_quit = false;
     friend void RegisterCoreCommands();

@@ -32,4 +32,14 @@ void LocalSave::DeleteAll() { Storage::Current().DeleteAll(); }
 
 void LocalSave::SetInt64(std::string_view key, std::int64_t value) { SetString(key, std::to_string(value)); }
 
+SaveTransaction::SaveTransaction() {
+    Storage::Current().BeginTransaction();
+}
+
+// The store in use at the end commits: a store installed in between (none is, in play)
+// ignores a commit it never began, and the old one landed its writes when it closed.
+SaveTransaction::~SaveTransaction() {
+    Storage::Current().CommitTransaction();
+}
+
 }  // namespace winery

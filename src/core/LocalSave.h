@@ -1,6 +1,8 @@
 // The game's typed facade over the key-value store: booleans as 1/0, keys from
 // enumeration names, 64-bit values as decimal text. Every write goes to the store at
 // once. Reading a key stored with another kind gives the default, like a missing key.
+// A SaveTransaction makes the writes of one game action (a price and the level it buys, a
+// reward and the cash it pays) land in the save together or not at all.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,18 @@ public:
 
     // A 64-bit value (time stamps) as decimal text.
     static void SetInt64(std::string_view key, std::int64_t value);
+};
+
+// While one lives, every LocalSave write is held back and lands with the others when the
+// outermost one ends: a process killed before that leaves none of them in the save. Reads
+// see the writes at once. Nested ones join the outer one. Keep one inside a single game
+// action; it never spans frames.
+class SaveTransaction {
+public:
+    SaveTransaction();
+    ~SaveTransaction();
+    SaveTransaction(const SaveTransaction&) = delete;
+    SaveTransaction& operator=(const SaveTransaction&) = delete;
 };
 
 }  // namespace winery

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/EnumNames.h"
+#include "core/LocalSave.h"
 #include "core/SDKBundle.h"
 #include "core/Send.h"
 #include "core/StringFormat.h"
@@ -86,8 +87,12 @@ UpgradeDescArg StatData<Family>::DescArg() const {
 
 template <class Family>
 void StatData<Family>::LvUp(bool isFree) {
-    if (!isFree) CurrencyMgr::Instance().AddCoin(-cost);
-    BaseData::LvUp(false);
+    {
+        // The price and the level land in the save together: never paid without the level.
+        const SaveTransaction purchase;
+        if (!isFree) CurrencyMgr::Instance().AddCoin(-cost);
+        BaseData::LvUp(false);
+    }
     CountCost();
     if (m_owner) m_owner->RefreshData();
     Send::SendMsg(Family::UPGRADE_MSG);

@@ -126,8 +126,11 @@ void OfflineWindow::SuccessAD() {
 void OfflineWindow::OnDiamondClick() {
     CurrencyMgr& currency = CurrencyMgr::Instance();
     if (currency.Diamond() < diamondCost) return;
-    currency.AddDiamond(-diamondCost);
-    Collect(3);
+    {
+        const SaveTransaction purchase;
+        currency.AddDiamond(-diamondCost);
+        Collect(3);
+    }
     WindowMgr::Instance().CloseWindow<OfflineWindow>();
 }
 
@@ -137,8 +140,12 @@ void OfflineWindow::Collect(int mul) {
     if (mul <= m_paidMul) return;
     const int add = mul - m_paidMul;
     m_paidMul = mul;
-    SavePending();
-    CurrencyMgr::Instance().AddCoin(reward * add);
+    {
+        // The offer is cleared and the cash paid in one step of the save: never one alone.
+        const SaveTransaction collection;
+        SavePending();
+        CurrencyMgr::Instance().AddCoin(reward * add);
+    }
     Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, transform().Position(), add * 10});
 }
 

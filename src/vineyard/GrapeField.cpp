@@ -39,7 +39,10 @@ void GrapeInfo::SetNextHarvestTime(std::int64_t value) {
 
 std::int64_t GrapeInfo::CheckOffsetTime() {
     const std::int64_t now = TimeMgr::GetTimeStamp(true);
-    // Compared before subtracting: a damaged save may hold any 64-bit value.
+    // Compared before subtracting: a damaged save may hold any 64-bit value. No vine regrows
+    // for longer than one regrowth: a due time further ahead was left by a clock that has
+    // since gone back (or ran ahead), and would stall the vine for as long as it went.
+    if (m_NextHarvestTime > now + growTime) SetNextHarvestTime(now + growTime);
     if (m_NextHarvestTime > now) return m_NextHarvestTime - now;
     SetNextHarvestTime(0);
     return 0;

@@ -45,6 +45,7 @@ public:
     GrapeInfo(GrapeGroup* _group, engine::GameObject* _go, int _index);
 
     // Seconds left until the due time; a passed due time is cleared (saved as "0") and gives 0.
+    // A due time more than growTime ahead becomes now + growTime (saved).
     std::int64_t CheckOffsetTime();
     // Ripe when no time is left, else regrowing; overwrites the current state.
     void CheckState();

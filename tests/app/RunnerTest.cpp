@@ -34,9 +34,30 @@ TEST(RunnerTest, BadLinesGetAnErrorAndTheRunnerCarriesOn) {
         {R"({"cmd":"fly"})", "unknown command \"fly\""},
         {R"({"cmd":"advance"})", "advance: missing \"seconds\""},
         {R"({"cmd":"advance","seconds":"2"})", "advance: \"seconds\" must be a number"},
-        {R"({"cmd":"advance","seconds":-1})", "advance: \"seconds\" must be from 0 to 604800"},
-        {R"({"cmd":"advance","seconds":1e300})", "advance: \"seconds\" must be from 0 to 604800"},
+        {R"({"cmd":"advance","seconds":-1})", "advance: \"seconds\" must be from 0 to 3600"},
+        {R"({"cmd":"advance","seconds":1e300})", "advance: \"seconds\" must be from 0 to 3600"},
+        {R"({"cmd":"advance","seconds":3600.5})", "advance: \"seconds\" must be from 0 to 3600"},
         {R"({"cmd":"frames","n":1.5})", "frames: n must be a whole number"},
+        // No command runs so many frames that it cannot answer within seconds.
+        {R"({"cmd":"frames","n":216001})", "frames: \"n\" must be from 0 to 216000"},
+        {R"({"cmd":"frames","n":1e7})", "frames: \"n\" must be from 0 to 216000"},
+        // The clock stays where --clock may put it, whichever way it is moved.
+        {R"({"cmd":"clock","shift":-2e9})",
+         "clock: \"shift\" must keep the clock from 0 to 30000000000 (it is at 1000000, so from -1000000 to "
+         "29999000000)"},
+        {R"({"cmd":"clock","shift":29999000001})",
+         "clock: \"shift\" must keep the clock from 0 to 30000000000 (it is at 1000000, so from -1000000 to "
+         "29999000000)"},
+        {R"({"cmd":"clock","set":3e10})", ""},
+        {R"({"cmd":"clock","shift":1})",
+         "clock: \"shift\" must keep the clock from 0 to 30000000000 (it is at 30000000000, so from -30000000000 to "
+         "0)"},
+        {R"({"cmd":"clock","set":1000000})", ""},
+        // Lines too long or too deep are refused before they are parsed.
+        {std::string(2 << 20, '['), "a line may be at most 1048576 bytes long"},
+        {"{\"cmd\":\"state\",\"x\":" + std::string(65, '[') + std::string(65, ']') + "}",
+         "a line may nest arrays and objects at most 64 deep"},
+        {"{\"cmd\":\"store\",\"key\":\"" + std::string(100, '[') + "\"}", ""},
         {R"({"cmd":"focus","value":"no"})", "focus: \"value\" must be true or false"},
         {R"({"cmd":"clock"})", "clock: clock needs \"shift\" or \"set\""},
         {R"({"cmd":"store","key":3})", "store: \"key\" must be a text"},
@@ -44,14 +65,17 @@ TEST(RunnerTest, BadLinesGetAnErrorAndTheRunnerCarriesOn) {
     std::vector<std::string> lines;
     for (const auto& [line, error] : cases) lines.push_back(line);
     lines.push_back(R"({"cmd":"state"})");
-    const auto run = RunWinery({"--store", ":memory:"}, lines);
+    const auto run = RunWinery({"--store", ":memory:", "--clock", "1000000"}, lines);
     ASSERT_EQ(run.answers.size(), cases.size() + 1);
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(run.answers[i]["ok"], false) << cases[i].first;
-        EXPECT_EQ(run.answers[i]["error"], cases[i].second) << cases[i].first;
+        // An empty error marks a good line that sets up the next case.
+        const std::string& line = cases[i].first;
+        EXPECT_EQ(run.answers[i]["ok"], cases[i].second.empty()) << line.substr(0, 80);
+        if (!cases[i].second.empty()) EXPECT_EQ(run.answers[i]["error"], cases[i].second) << line.substr(0, 80);
     }
     EXPECT_EQ(run.answers.back()["ok"], true);
     EXPECT_EQ(run.answers.back()["frame"], 1) << "no bad line moved the game";
+    EXPECT_EQ(run.answers.back()["clock"], 1000000);
 }
 
 TEST(RunnerTest, BalancesWrittenInOneRunAreReadInTheNext) {

@@ -43,6 +43,7 @@ protected:
 // A vine harvested now, then the clock moved step by step; after each step and a second of
 // play (the vine's once-a-second check) it is regrowing or not as its due time says.
 TEST_F(ClockShiftTest, VinesRipenByTheirDueTimeOnTheRealClock) {
+    constexpr double TO_2920 = 29842790400.0 - test::TEST_CLOCK_START;
     struct Step {
         double shift;
         bool growing;
@@ -55,10 +56,16 @@ TEST_F(ClockShiftTest, VinesRipenByTheirDueTimeOnTheRealClock) {
     const Case cases[] = {
         {"forward inside the regrowth", {{20, true, 24}}},
         {"forward an hour", {{HOUR, false, 0}}},
-        {"back an hour: the due time is kept", {{-HOUR, true, static_cast<std::int64_t>(HOUR) + 44}}},
+        // No vine waits longer than one regrowth for a clock that went back.
+        {"back an hour: one regrowth from the new now", {{-HOUR, true, 44}}},
+        {"back a day: one regrowth from the new now", {{-DAY, true, 44}}},
         {"back a day and forward again past the due time", {{-DAY, true, 0}, {DAY + 50, false, 0}}},
         {"ripe, then back a day: stays ripe", {{60, false, 0}, {-DAY, false, 0}}},
         {"forward a day then back to the start", {{DAY, false, 0}, {-DAY, false, 0}}},
+        // A clock at year 2920 for a while: vines picked there are due then, until the
+        // clock is right again.
+        {"to the year 2920", {{TO_2920, false, 0}}},
+        {"picked in 2920, then the clock is right again", {{-TO_2920, true, 44}}},
     };
     // No worker is sent to this group, so only the clock decides what the vine does.
     GrapeGroup& group = *GrapeMgr::Existing()->GetGrapeField(0)->groupList.back();

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,9 +31,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Runner.h"
+#include "app/Session.h"
+#include "core/Send.h"
 #include "engine/storage/KeyValueStore.h"
 #include "support/LiveWinery.h"
 #include "support/RunWinery.h"
+#include "support/WorldTest.h"
 
 namespace winery {
 namespace {
@@ -216,6 +222,106 @@ TEST(ConservationTest, KilledAtRandomTheChainLosesNoGrapeNoBarrelAndNoCash) {
     EXPECT_GT(best.cash, 0);
     EXPECT_GT(spent, 0) << "no upgrade was bought; the levels were not put to the test";
 }
+
+// A kill inside one game action: a purchase (its price and its level) or the collection of
+// offline earnings (clearing the offer and paying it). The game dies either while the action
+// announces the new cash, between its writes, or the moment the first of its writes reaches
+// the save; either way the save then holds the whole action or none of it.
+enum class Action { Purchase, Collection };
+enum class KillAt { CashAnnounced, FirstWriteSaved };
+struct ActionKillCase {
+    const char* name;
+    Action action;
+    KillAt at;
+};
+
+class ActionKillTest : public test::WorldTest, public ::testing::WithParamInterface<ActionKillCase> {};
+
+constexpr const char* CASH = "5000";
+constexpr const char* OFFER = "777";
+
+// The child: plays the game in this process on the save and dies inside the action.
+[[noreturn]] void PlayAndDieInside(const ActionKillCase& c, const std::string& path) {
+    static bool armed = false;
+    static Action action = c.action;
+    // Runs after each write reaches the store (after the whole action, inside a transaction).
+    engine::Storage::SetAfterWrite([] {
+        if (!armed) return;
+        const engine::KeyValueStore& store = engine::Storage::Current();
+        const bool written = action == Action::Purchase ? store.GetString("Gold", "") != CASH
+                                                        : store.GetString("OfflinePendingReward", "") == "0";
+        if (written) ::raise(SIGKILL);
+    });
+    app::Options o;
+    o.headless = true;
+    o.store = path;
+    o.logLevel = "off";
+    o.clock = static_cast<double>(START);
+    app::Session session(o, WINERY_EXE);
+    app::Runner runner(session);
+    runner.HandleLine(R"({"cmd":"advance","seconds":3.5})");
+    std::string button = "Win_OfflineWindow/Root/bg/Btn_closed";
+    if (c.action == Action::Purchase) {
+        if (!runner.HandleLine(R"({"cmd":"tapObject","tag":"Grape"})").value("ok", false)) ::_exit(3);
+        button = "Win_GrapeUpgradeWindow/Root/bg/Box/list/WorkerSpeed/Btn_upgrade";
+    }
+    runner.HandleLine(R"({"cmd":"advance","seconds":0.5})");
+    if (c.at == KillAt::CashAnnounced) {
+        static int receiver = 0;
+        Send::RegisterMsg(SendType::GoldChange,
+                          BroadcastCallBack(&receiver, "Die", [](Payload&) { ::raise(SIGKILL); }));
+    } else {
+        armed = true;
+    }
+    const json clicked = runner.HandleLine(json({{"cmd", "click"}, {"path", button}}).dump());
+    ::_exit(clicked.value("ok", false) ? 2 : 4);  // the action ran to its end: no kill inside it
+}
+
+TEST_P(ActionKillTest, TheSaveHoldsTheWholeActionOrNoneOfIt) {
+    const ActionKillCase c = GetParam();
+    const test::TempDir dir;
+    const std::string path = dir.File("save.db");
+    {
+        auto store = engine::Storage::Open(path);
+        store->SetInt("TutorialID", 2);
+        store->SetString("Gold", CASH);
+        if (c.action == Action::Collection) {
+            // An offer left on the window by the previous run comes back at the start.
+            store->SetString("OfflinePendingReward", OFFER);
+            store->SetString("OfflinePendingTime", "120");
+            store->SetString("OfflinePendingAway", "120");
+        }
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) PlayAndDieInside(c, path);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the game was not killed inside the action (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+
+    auto store = engine::Storage::Open(path);
+    const std::string cash = store->GetString("Gold", "");
+    if (c.action == Action::Purchase) {
+        const int level = store->GetInt("0_GrapeData_WorkerSpeed", 1);
+        EXPECT_TRUE((cash == CASH && level == 1) || (cash != CASH && level == 2))
+            << "cash " << cash << " beside level " << level;
+        EXPECT_LE(std::stod(cash), std::stod(CASH));
+    } else {
+        const std::string offer = store->GetString("OfflinePendingReward", "0");
+        EXPECT_TRUE((cash == CASH && offer == OFFER) || (cash == "5777" && offer == "0"))
+            << "cash " << cash << " beside the offer " << offer;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ActionKillTest,
+    ::testing::Values(ActionKillCase{"PurchaseKilledAsItPays", Action::Purchase, KillAt::CashAnnounced},
+                      ActionKillCase{"PurchaseKilledAtItsFirstSavedWrite", Action::Purchase, KillAt::FirstWriteSaved},
+                      ActionKillCase{"CollectionKilledAsItPays", Action::Collection, KillAt::CashAnnounced},
+                      ActionKillCase{"CollectionKilledAtItsFirstSavedWrite", Action::Collection,
+                                     KillAt::FirstWriteSaved}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace winery

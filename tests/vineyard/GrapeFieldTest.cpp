@@ -141,7 +141,9 @@ TEST_F(GrapeFieldTest, StoredDueTimesAreReadSafely) {
         std::string savedAfter;
     };
     const std::string ahead = ToText(Now() + 20);
-    const std::string farAhead = ToText(Now() + 400);
+    const std::string oneRegrowth = ToText(Now() + 45);
+    // 2920-06-01: a due time left by a clock set centuries ahead.
+    const std::string year2920 = "29842790400";
     const std::vector<Case> cases = {
         {"abc", GrapeState::Harvestable, "0"},
         {"12x", GrapeState::Harvestable, "0"},
@@ -149,8 +151,13 @@ TEST_F(GrapeFieldTest, StoredDueTimesAreReadSafely) {
         {"99999999999999999999", GrapeState::Harvestable, "0"},
         {ToText(Now() - 5), GrapeState::Harvestable, "0"},
         {ahead, GrapeState::Growing, ahead},
-        // A clock set back leaves a due time far ahead; it is honoured as stored.
-        {farAhead, GrapeState::Growing, farAhead},
+        {oneRegrowth, GrapeState::Growing, oneRegrowth},
+        // A clock set back (or one that ran ahead) leaves a due time further ahead than one
+        // regrowth: the vine regrows once from now.
+        {ToText(Now() + 46), GrapeState::Growing, oneRegrowth},
+        {ToText(Now() + 86400), GrapeState::Growing, oneRegrowth},
+        {year2920, GrapeState::Growing, oneRegrowth},
+        {"9223372036854775807", GrapeState::Growing, oneRegrowth},
     };
     for (const Case& c : cases) {
         engine::Scene::ResetActive();

@@ -42,37 +42,54 @@ std::function<void()>& AfterWrite() {
     return hook;
 }
 
-// A store that runs a hook after each of its writes.
+// A store that runs a hook after each of its writes; inside a transaction, once after the
+// outermost commit, so that a copy made by the hook never holds half of one.
 class HookedStore final : public KeyValueStore {
 public:
     HookedStore(std::unique_ptr<KeyValueStore> inner, std::function<void()> hook)
         : m_inner(std::move(inner)), m_hook(std::move(hook)) {}
     void SetInt(std::string_view key, int value) override {
         m_inner->SetInt(key, value);
-        m_hook();
+        AfterWrite();
     }
     void SetFloat(std::string_view key, float value) override {
         m_inner->SetFloat(key, value);
-        m_hook();
+        AfterWrite();
     }
     void SetString(std::string_view key, std::string_view value) override {
         m_inner->SetString(key, value);
-        m_hook();
+        AfterWrite();
     }
     std::optional<StoredValue> Get(std::string_view key) const override { return m_inner->Get(key); }
     void DeleteAll() override {
         m_inner->DeleteAll();
-        m_hook();
+        AfterWrite();
     }
     void Sync() override {
         m_inner->Sync();
-        m_hook();
+        AfterWrite();
+    }
+    void BeginTransaction() override {
+        m_inner->BeginTransaction();
+        ++m_depth;
+    }
+    void CommitTransaction() override {
+        if (m_depth == 0) return;
+        m_inner->CommitTransaction();
+        if (--m_depth == 0 && m_written) AfterWrite();
     }
     std::string Location() const override { return m_inner->Location(); }
 
 private:
+    void AfterWrite() {
+        m_written = m_depth > 0;
+        if (!m_written) m_hook();
+    }
+
     std::unique_ptr<KeyValueStore> m_inner;
     std::function<void()> m_hook;
+    int m_depth = 0;
+    bool m_written = false;
 };
 
 std::string CorruptStamp() {

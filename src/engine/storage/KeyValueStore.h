@@ -1,6 +1,9 @@
 // The persistent key-value store: integer, float and text values by key. Reading a key
 // with another kind than it was stored with gives the caller's default, exactly as a
 // missing key does. Storage::Current() is the store every game read and write uses.
+// A transaction groups the writes of one game action (a price paid and the level bought):
+// a durable store lands them together or not at all. Transactions nest; the outermost
+// commit writes. Reads inside a transaction see its writes at once.
 #pragma once
 
 #include <functional>
@@ -26,6 +29,12 @@ public:
     virtual void DeleteAll() = 0;
     // Makes everything written durable against power loss too (called on focus loss and quit).
     virtual void Sync() {}
+    // Starts a group of writes that lands as one (joins the running one when nested). A store
+    // with nothing durable to protect ignores it.
+    virtual void BeginTransaction() {}
+    // Ends the group started by the matching BeginTransaction; the outermost end writes it.
+    // An end with no group running does nothing.
+    virtual void CommitTransaction() {}
     // Where the values live: a file path, or ":memory:".
     virtual std::string Location() const = 0;
 

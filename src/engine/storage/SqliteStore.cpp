@@ -75,7 +75,13 @@ SqlStatus LoadAll(sqlite3* db, MemoryStore& out) {
 
 SqliteStore::SqliteStore(std::string path, SqliteDb db) : m_path(std::move(path)), m_db(std::move(db)) {}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    // A transaction still open (its scope outlived the store) lands rather than vanishes.
+    if (m_txDepth > 0) {
+        m_txDepth = 1;
+        CommitTransaction();
+    }
+}
 
 SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
     OpenResult result;
@@ -239,6 +245,10 @@ SqlStatus SqliteStore::WriteUnsaved() {
 }
 
 void SqliteStore::Write(std::string_view key) {
+    if (m_txDepth > 0) {
+        if (m_txKeys.find(key) == m_txKeys.end()) m_txKeys.emplace(key);
+        return;
+    }
     SqlStatus status;
     if (m_unsaved.empty() && !m_unsavedClear) {
         const auto v = m_cache.Get(key);
@@ -269,10 +279,32 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) {
 
 void SqliteStore::DeleteAll() {
     m_cache.DeleteAll();
+    if (m_txDepth > 0) {
+        m_txKeys.clear();
+        m_unsaved.clear();
+        m_txClear = true;
+        return;
+    }
     m_unsaved.clear();
     m_unsavedClear = true;
     if (const SqlStatus status = WriteUnsaved(); !status.ok) {
         ReportFailure(std::string("clearing failed (") + sqlite3_errstr(status.rc) + ")");
+        return;
+    }
+    ReportRecovery();
+}
+
+void SqliteStore::CommitTransaction() {
+    if (m_txDepth == 0 || --m_txDepth > 0) return;
+    if (m_txKeys.empty() && !m_txClear) return;
+    // Joined with whatever the disk refused before: all of it lands in one transaction.
+    if (m_txClear) m_unsavedClear = true;
+    m_unsaved.merge(m_txKeys);
+    m_txKeys.clear();
+    m_txClear = false;
+    if (const SqlStatus status = WriteUnsaved(); !status.ok) {
+        ReportFailure("writing " + std::to_string(m_unsaved.size()) + " values together failed (" +
+                      sqlite3_errstr(status.rc) + ")");
         return;
     }
     ReportRecovery();

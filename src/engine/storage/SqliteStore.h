@@ -1,6 +1,8 @@
 // The save file: one SQLite database in WAL mode with synchronous=NORMAL, every write its
 // own transaction, so a killed process loses nothing it had written. Values are also held
 // in memory; a write the disk refuses is logged once and retried with the next write or Sync.
+// Inside a store transaction writes only reach the memory copy; the outermost commit writes
+// them all in one SQLite transaction, so a kill before it leaves none of them on disk.
 #pragma once
 
 #include <memory>
@@ -52,6 +54,8 @@ public:
     std::optional<StoredValue> Get(std::string_view key) const override { return m_cache.Get(key); }
     void DeleteAll() override;
     void Sync() override;
+    void BeginTransaction() override { ++m_txDepth; }
+    void CommitTransaction() override;
     std::string Location() const override { return m_path; }
 
     // Writes refused by the disk since opening.
@@ -82,6 +86,9 @@ private:
     bool m_failing = false;
     std::set<std::string, std::less<>> m_unsaved;
     bool m_unsavedClear = false;  // a DeleteAll the disk refused
+    int m_txDepth = 0;
+    std::set<std::string, std::less<>> m_txKeys;  // written inside the running transaction
+    bool m_txClear = false;                       // a DeleteAll inside it
 };
 
 }  // namespace engine

@@ -158,6 +158,78 @@ TEST_F(SqliteStoreTest, AWriteIsOnDiskWhenTheProcessIsKilledRightAfterIt) {
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
+// Where a kill lands in one game action of two writes (a price paid and the level bought),
+// and what the save then holds: both values or neither, never one alone.
+struct KillInActionCase {
+    const char* name;
+    int commits;  // commits made before the kill: 0, the inner one, or inner and outer
+    bool nested;
+    bool landed;
+};
+
+class TransactionKillTest : public SqliteStoreTest, public ::testing::WithParamInterface<KillInActionCase> {};
+
+TEST_P(TransactionKillTest, APurchaseKilledHalfwayLandsWholeOrNotAtAll) {
+    const KillInActionCase c = GetParam();
+    {
+        auto store = Storage::Open(path);
+        store->SetString("Gold", "500");
+        store->SetInt("0_GrapeData_WorkerSpeed", 1);
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        auto store = Storage::Open(path);
+        store->BeginTransaction();
+        if (c.nested) store->BeginTransaction();
+        store->SetString("Gold", "400");
+        // Reads inside the action already see its writes.
+        if (store->GetString("Gold", "") != "400") ::_exit(3);
+        store->SetInt("0_GrapeData_WorkerSpeed", 2);
+        for (int i = 0; i < c.commits; ++i) store->CommitTransaction();
+        const char done = 1;
+        (void)!::write(ready[1], &done, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char done = 0;
+    ASSERT_EQ(::read(ready[0], &done, 1), 1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto store = Storage::Open(path);
+    EXPECT_EQ(store->GetString("Gold", ""), c.landed ? "400" : "500");
+    EXPECT_EQ(store->GetInt("0_GrapeData_WorkerSpeed", 0), c.landed ? 2 : 1);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, TransactionKillTest,
+                         ::testing::Values(KillInActionCase{"BeforeTheCommit", 0, false, false},
+                                           KillInActionCase{"AfterTheCommit", 1, false, true},
+                                           KillInActionCase{"AfterTheInnerCommitOnly", 1, true, false},
+                                           KillInActionCase{"AfterBothCommits", 2, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, AClearingInsideATransactionLandsWithIt) {
+    auto store = Storage::Open(path);
+    store->BeginTransaction();
+    store->SetString("Gold", "400");
+    store->SetInt("level", 2);
+    store->DeleteAll();  // a clearing inside the action lands with it
+    store->SetInt("level", 3);
+    store->CommitTransaction();
+    store->CommitTransaction();  // an unmatched commit changes nothing
+    const auto copy = SqliteStore::ReadOnlyCopy(path);
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->HasKey("Gold"));
+    EXPECT_EQ(copy->GetInt("level", 0), 3);
+}
+
 TEST_F(SqliteStoreTest, SyncFoldsTheJournalIntoTheSaveFile) {
     auto store = Storage::Open(path);
     for (int i = 0; i < 50; ++i) store->SetInt("k" + std::to_string(i), i);
@@ -188,10 +260,20 @@ TEST(StorageAfterWriteTest, RunsAfterEveryWriteOfStoresInstalledWhileSet) {
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "a", "a", "a", "-"}));
     EXPECT_EQ(Storage::Current().Location(), ":memory:");
 
+    // The writes of a transaction are copied once, whole, after the outermost commit.
+    Storage::Current().BeginTransaction();
+    Storage::Current().SetString("k", "t1");
+    Storage::Current().BeginTransaction();
+    Storage::Current().SetString("k", "t2");
+    Storage::Current().CommitTransaction();
+    EXPECT_EQ(seen.size(), 5u);
+    Storage::Current().CommitTransaction();
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "a", "a", "a", "-", "t2"}));
+
     Storage::SetAfterWrite({});
     Storage::Install(std::make_unique<MemoryStore>());
     Storage::Current().SetString("k", "b");
-    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen.size(), 6u);
 }
 
 }  // namespace
