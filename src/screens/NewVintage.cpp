@@ -115,6 +115,9 @@ bool NewVintage::RunRequested() {
 
 void NewVintage::WriteNewVintage() {
     engine::Log::Info("New vintage " + std::to_string(VintageMgr::Instance().Vintage() + 1));
+    // Every write below lands in the save together with the next vintage's count and sums,
+    // or none of them does.
+    const SaveTransaction transaction;
     // The stats.
     const GrapeMgr* grapes = GrapeMgr::Existing();
     const GrapeField* field = grapes ? grapes->GetGrapeField(0) : nullptr;

@@ -193,8 +193,12 @@ void MachineGroup::Gain(int count, double& gain) {
     if (count < 0) count = 0;
     gain = OfficeWinePrice() * VintagePriceMul() * count;
     if (RewardQueries::DoubleRevenueInUse()) gain *= 2;
-    CurrencyMgr::Instance().AddCoin(gain);
-    VintageMgr::Instance().AddSale(gain);
+    {
+        // The cash and the vintage's sales land in the save together.
+        const SaveTransaction transaction;
+        CurrencyMgr::Instance().AddCoin(gain);
+        VintageMgr::Instance().AddSale(gain);
+    }
     if (gain > 0) {
         recentSales.emplace_back(engine::Time::GameTime(), gain);
         ++saleCount;
