@@ -34,6 +34,7 @@
 
 #include "app/sim/IncomeModel.h"
 #include "app/sim/SimOptions.h"
+#include "app/sim/SimVintage.h"
 
 namespace winery::app {
 class Runner;
@@ -90,6 +91,8 @@ public:
     const std::vector<Purchase>& Purchases() const { return m_purchases; }
     const std::vector<Census>& Censuses() const { return m_census; }
     int AwayCount() const { return m_awayCount; }
+    // Every vintage played so far, the running one last (its sums as of now).
+    std::vector<VintageRecord> Vintages() const;
     int AdsWatched() const { return m_adsWatched; }
     // The thirteen stat levels now.
     Levels CurrentLevels() const;
@@ -123,6 +126,8 @@ private:
     void StepAway();
     void PlayTutorial();
     void Press(bool down);
+    // Notes a bought-out vintage and, with --vintage-at, takes the new vintage when it is due.
+    void PlayVintage();
 
     SimOptions m_options;
     std::unique_ptr<Session> m_session;
@@ -143,6 +148,7 @@ private:
     int m_adsWatched = 0;
     bool m_pressing = false;  // the tutorial's speed-up button is held down
     std::function<double()> m_cashReader;
+    std::vector<VintageRecord> m_vintages;
 };
 
 // Peak and current resident memory of this process in KiB (VmHWM, VmRSS).
