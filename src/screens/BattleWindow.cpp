@@ -117,7 +117,9 @@ void BattleWindow::ShowSalePopup(double gain, engine::Vec3 at) {
 void BattleWindow::RefreshIncome() {
     if (!txtIncome || !MachineMgr::HasInstance()) return;
     const MachineGroup* group = MachineMgr::Instance().GetMachineGroup(0);
-    const double rate = group ? group->MeasuredIncome() : 0.0;
+    // What sales pay per second now: the plain figure, doubled while double revenue runs.
+    const bool doubled = DoubleRVMgr::HasInstance() && DoubleRVMgr::Instance().inUse;
+    const double rate = (group ? group->GetSecondIncome() : 0.0) * (doubled ? 2.0 : 1.0);
     const std::string text = "+" + AcNumMgr::ACNum(rate, false, CASH_UNIT_COUNT) + "/s";
     if (txtIncome->GetText() != text) txtIncome->SetText(text);
 }

@@ -6,8 +6,8 @@
 //
 // Feedback: a rise of the balance ticks the counter up to it over CASH_TICK_TIME (a fall,
 // a purchase, shows at once, and so does the balance when the window opens); under the
-// cash, the cash per second sales paid over the last minute; and every sale of barrels at
-// the train sends a "+$N" label rising and fading from the point of sale.
+// cash, the income per second sales paid over the last minutes (the figure rewards pay from); and every sale of barrels
+// at the train sends a "+$N" label rising and fading from the point of sale.
 #pragma once
 
 #include <vector>
@@ -38,7 +38,7 @@ public:
     engine::GameObject* rootTr = nullptr;
     engine::Image* imgMoney = nullptr;
     engine::Text* txtMoney = nullptr;
-    // Under the cash: the cash per second sales paid over the last minute.
+    // Under the cash: the income per second sales paid over the last minutes (GetSecondIncome).
     engine::Text* txtIncome = nullptr;
     // The object "Root/AD_Up" that carries the ad-boost panel.
     engine::GameObject* adUpPanelRoot = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/UIRoot.h"
 #include "progression/TutorialMgr.h"
 #include "rewards/FlyRewardWindow.h"
 #include "sdk/AdService.h"
@@ -147,6 +148,16 @@ bool IsActorTag(const std::string& tag) {
 
 }  // namespace
 
+engine::Button* CameraCtrl::WorldButtonAt(engine::Vec2 screenPoint) {
+    for (engine::GameObject* go = engine::UISystem::RaycastWorldCanvases(screenPoint); go;
+         go = go->transform().Parent() ? go->transform().Parent()->gameObject() : nullptr) {
+        if (auto* button = go->GetComponent<engine::Button>(); button && button->IsActiveAndEnabled())
+            return button->interactable ? button : nullptr;
+        if (go->GetComponent<engine::WorldCanvas>()) break;
+    }
+    return nullptr;
+}
+
 engine::GameObject* CameraCtrl::PickTapTarget(engine::Vec2 screenPoint) const {
     if (!m_camera) return nullptr;
     // Actors stand inside the buildings' and the vineyard's tap boxes and are small on
@@ -189,6 +200,12 @@ engine::GameObject* CameraCtrl::PickTapTarget(engine::Vec2 screenPoint) const {
 
 void CameraCtrl::TapAt(engine::Vec2 screenPoint) {
     if (!m_camera) return;
+    // A button on a label in the scene (the press's "Fix now") lies under the HUD's touch
+    // area, which hands the tap here: it takes the tap before the actors and buildings.
+    if (engine::Button* button = WorldButtonAt(screenPoint)) {
+        button->Click();
+        return;
+    }
     m_ray = engine::Physics::ScreenPointToRay(*m_camera, screenPoint);
     engine::GameObject* go = PickTapTarget(screenPoint);
     if (!go) return;

@@ -15,6 +15,10 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 
+namespace engine {
+class Button;
+}  // namespace engine
+
 namespace winery {
 
 class CameraCtrl : public SingletonComponent<CameraCtrl>, public CameraFocus {
@@ -86,6 +90,8 @@ public:
     // world button) whose tap area holds the point, nearest first, else the building the
     // tap ray meets first; nullptr for none.
     engine::GameObject* PickTapTarget(engine::Vec2 screenPoint) const;
+    // The shown, interactable button of a scene label (a world canvas) under the point, or nullptr.
+    static engine::Button* WorldButtonAt(engine::Vec2 screenPoint);
     // Smallest side of an actor's tap area on screen, pixels.
     static constexpr float MIN_TAP_PIXELS = 44.0f;
     // One zoom step: out (`add`) or in by CAMERA_ORTHSIZE_SPEED, clamped, over CAMERA_CHANGE_TIME.

@@ -9,9 +9,9 @@
 // Kept: diamonds, the tutorial, settings, the sign-in, the shop, tasks, grade and score, the
 // helicopter's wait, the vintage count and its sums. Starts again: the thirteen stats at their
 // first level, cash, the grapes on the vines, in baskets, on trucks and in the press, the
-// barrels in the stations and on the forklifts, the boosts, the double-revenue bank and the
-// offline stamp and offer (a stamp of 0 pays nothing, so no clock move around the reset pays
-// for time the old estate spent).
+// barrels in the stations and on the forklifts, the measured income figure, the boosts, the
+// double-revenue bank and the offline stamp and offer (a stamp of 0 pays nothing, so no clock move around the reset
+// pays for time the old estate spent).
 #pragma once
 
 #include <functional>

@@ -5,6 +5,7 @@
 
 #include "core/ObjectPool.h"
 #include "core/Send.h"
+#include "core/TutorialQueries.h"
 #include "core/Util.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/path/SplinePath.h"
@@ -208,17 +209,26 @@ bool TruckCtrl::IsQueuedBehind(const TruckView* view, const TruckView* other) co
 
 TruckView* TruckCtrl::GetCanLoadTruck(engine::Vec3 pos) {
     TruckView* best = nullptr;
+    bool bestLoading = false;
     float bestDistance = 0;
+    // The guided tour shows one basket tipped into the truck, which then drives off.
+    const bool share = !TutorialQueries::InBaseTutorial();
     for (TruckView* view : viewList) {
-        if (view->State() != TruckState::WaitLoading) continue;
+        const bool loading = share && view->State() == TruckState::Loading && view->RoomLeft() > 0;
+        if (!loading && view->State() != TruckState::WaitLoading) continue;
         const float d = engine::Distance(view->transform().Position(), pos);
-        if (!best || d < bestDistance) {
+        if (!best || (loading && !bestLoading) || (loading == bestLoading && d < bestDistance)) {
             best = view;
+            bestLoading = loading;
             bestDistance = d;
         }
     }
-    if (best) best->NextState();
+    if (best && best->State() == TruckState::WaitLoading) best->NextState();
     return best;
+}
+
+void TruckCtrl::CallWaitingBaskets() {
+    Send::SendMsg(SendType::CanLoadGrape);
 }
 
 }  // namespace winery

@@ -60,8 +60,12 @@ public:
     // Adds (`add`) or removes `view` from the waiting list; a newly waiting truck sends
     // CanLoadGrape.
     void AddWaitLoadTruck(TruckView* view, bool add);
-    // The waiting truck nearest to `pos`, moved on to Loading at once; nullptr when none waits.
+    // The truck a worker at `pos` with a full basket should load: one already being loaded
+    // that has room left (it fills and leaves first), else the nearest waiting truck, which
+    // is moved on to Loading at once; nullptr when neither exists.
     TruckView* GetCanLoadTruck(engine::Vec3 pos);
+    // Lets the workers waiting with full baskets look for a truck now (CanLoadGrape).
+    void CallWaitingBaskets();
     // How far along the whole road (loading, transport, then exit path) `view` stands; an
     // unloading truck stands at the end of the transport path. Negative without all paths.
     float RoadDistance(const TruckView* view) const;

@@ -123,6 +123,8 @@ void TruckView::NextState() {
             break;
         case TruckState::Loading:
             m_state = TruckState::OutGrape;
+            m_loaders = 0;
+            m_reserved = 0;
             if (ctrl) ctrl->AddWaitLoadTruck(this, false);
             break;
         case TruckState::OutGrape:
@@ -198,6 +200,28 @@ void TruckView::AddGrape(int count, int& outCount) {
         truckInfo->SetCurTruckGrapeCount(truckInfo->CurTruckGrapeCount() + count);
     }
     ShowGrape();
+}
+
+int TruckView::RoomLeft() const {
+    return std::max(0, MaxCount() - CurGrapeCount() - m_reserved);
+}
+
+int TruckView::AddLoader(int basket) {
+    const int reserved = std::clamp(basket, 0, RoomLeft());
+    m_reserved += reserved;
+    ++m_loaders;
+    return reserved;
+}
+
+void TruckView::LoaderDone(int reserved) {
+    m_reserved = std::max(0, m_reserved - reserved);
+    m_loaders = std::max(0, m_loaders - 1);
+    if (m_loaders > 0 || m_state != TruckState::Loading) return;
+    // Baskets that filled while this one was tipped in come along if there is room (not in
+    // the guided tour, which shows one basket loaded).
+    if (RoomLeft() > 0 && !TutorialQueries::InBaseTutorial())
+        if (TruckCtrl* ctrl = TruckCtrl::Existing()) ctrl->CallWaitingBaskets();
+    if (m_loaders == 0 && m_state == TruckState::Loading) NextState();
 }
 
 void TruckView::ClearGrape() {

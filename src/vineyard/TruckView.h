@@ -2,6 +2,15 @@
 // vineyard, waits for a worker, is loaded, drives to the winery, waits there to be
 // unloaded and drives back. It shows its grape pile and, while boosted, a speed trail.
 // TruckCtrl creates and places the views; workers load them, the winery unloads them.
+//
+// Loading takes every full basket that waits, not one worker's: each worker that sets out
+// to the truck reserves the room its basket needs (AddLoader), and while the truck has room
+// left further waiting workers join in, first come first served. When the last of them has
+// tipped its basket in (LoaderDone) the truck calls the waiting baskets once more and
+// leaves when nobody answers: full, or with every basket that waited. It does not wait for
+// baskets still being picked. With one worker's load a truck's capacity above one basket
+// never counted, so the capacity stat bought nothing. The guided tour keeps to one basket a
+// truck, as its hints tell.
 #pragma once
 
 #include "core/PointData.h"
@@ -47,6 +56,16 @@ public:
     void SetGrapeAnim(int count, float time);
     // Tap boost: doubles the speed for a second; each tap restarts the second.
     void ClickSpeedUp();
+    // Room not yet taken by the load or promised to a worker on its way.
+    int RoomLeft() const;
+    // A worker with `basket` grapes sets out to load this truck: reserves what fits of it and
+    // returns the reservation.
+    int AddLoader(int basket);
+    // A worker finished loading (its reservation `reserved`): with nobody else loading, the
+    // waiting baskets are called once more, and the truck leaves when none comes.
+    void LoaderDone(int reserved);
+    // Workers on their way to the truck or tipping into it.
+    int Loaders() const { return m_loaders; }
 
     // The current state.
     TruckState State() const { return m_state; }
@@ -82,6 +101,8 @@ private:
     void ApplyPoint();
 
     TruckState m_state = TruckState::InGrape;
+    int m_loaders = 0;
+    int m_reserved = 0;
 };
 
 }  // namespace winery

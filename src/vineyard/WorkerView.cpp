@@ -188,12 +188,12 @@ void WorkerView::GatherEnd() {
 
 void WorkerView::LoadingEnd() {
     curTime = 0;
-    // What the truck could not take stays in the basket; the truck leaves after one load.
+    // What the truck could not take stays in the basket.
     int leftover = 0;
-    if (targetTruck) targetTruck->AddGrape(m_curWorkerGrapeCount, leftover);
+    TruckView* truck = targetTruck;
+    if (truck) truck->AddGrape(m_curWorkerGrapeCount, leftover);
     SetCurWorkerGrapeCount(leftover);
     ShowGrape();
-    if (targetTruck) targetTruck->NextState();
     ++loadCount;
     waitTicket = 0;
     SetAnim("Gather", false);
@@ -201,6 +201,10 @@ void WorkerView::LoadingEnd() {
     m_state = WorkerState::Idle;
     if (curQueue) curQueue->Clear();
     curQueue = nullptr;
+    // Last: the truck may call the other waiting baskets, or leave.
+    const int reserved = m_reserved;
+    m_reserved = 0;
+    if (truck) truck->LoaderDone(reserved);
     TutorialQueries::NextBaseTutorial(BaseTutorialState::LoadingTruck);
 }
 
@@ -264,6 +268,7 @@ bool WorkerView::CheckLoadTruck() {
         return false;
     targetTruck = GetCanLoadTruck();
     if (!targetTruck) return false;
+    m_reserved = targetTruck->AddLoader(m_curWorkerGrapeCount);
     if (m_agent) m_agent->isStopped = false;
     if (const engine::GameObject* box = TargetTruckBox()) {
         targetPos = box->transform().Position();

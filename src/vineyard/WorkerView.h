@@ -2,7 +2,8 @@
 // to them and picks them until its basket is full, then walks to a free queue slot and
 // waits for a truck. It shows its basket, a work bar and, while tapped, a speed trail.
 // GrapeField creates and refreshes the workers; the camera's tap calls ClickSpeedUp.
-// A waiting worker takes the nearest truck waiting to be loaded from TruckCtrl.
+// A waiting worker takes a truck from TruckCtrl (one being loaded with room first, else the
+// nearest waiting one); several workers load one truck together (see TruckView).
 #pragma once
 
 #include <string>
@@ -114,6 +115,8 @@ private:
     engine::Animator* m_anim = nullptr;
     WorkerState m_state = WorkerState::Idle;
     int m_curWorkerGrapeCount = 0;
+    // The room of targetTruck this worker's basket holds a claim on.
+    int m_reserved = 0;
 };
 
 }  // namespace winery

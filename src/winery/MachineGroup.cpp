@@ -17,11 +17,6 @@
 namespace winery {
 
 namespace {
-// Seconds of sales the measured income averages over.
-constexpr double INCOME_WINDOW = 60.0;
-}  // namespace
-
-namespace {
 // The price per barrel set by office group 0; 0 before the office exists.
 double OfficeWinePrice() {
     const OfficeMgr* office = OfficeMgr::Existing();
@@ -48,6 +43,16 @@ MachineGroup::MachineGroup(int index) : groupID(index) {
     m_unloadGrapeKey = Format(CUR_UNLOAD_GRAPE_KEY, groupID);
     m_unloadGrapeCount = std::max(0, LocalSave::GetInt(m_unloadGrapeKey, 0));
     if (m_unloadGrapeCount > 0) LandUnloadGrape();
+    // The income figure of the last run; a figure or span that is not a sound number (a
+    // damaged save) counts as none.
+    m_incomeKey = Format(SECOND_INCOME_KEY, groupID);
+    m_incomeSpanKey = Format(SECOND_INCOME_SPAN_KEY, groupID);
+    const double income = ParseDouble(LocalSave::GetString(m_incomeKey, "0")).value_or(0.0);
+    const double span = ParseDouble(LocalSave::GetString(m_incomeSpanKey, "0")).value_or(0.0);
+    if (income >= 0 && span > 0) {
+        m_savedIncome = income;
+        m_savedSpan = std::min(span, INCOME_WINDOW);
+    }
 }
 
 void MachineGroup::SetUnloadGrapeCount(int value) {
@@ -105,6 +110,8 @@ void MachineGroup::RefreshData() {
 void MachineGroup::m_Update() {
     if (TutorialQueries::CantMove(true)) return;
     const float deltaTime = engine::Time::DeltaTime();
+    m_playTime += deltaTime;
+    if (m_playTime - m_lastIncomeSave >= INCOME_SAVE_EVERY) SaveIncome();
     // A broken machine stands still: deliveries wait in its stock until it is repaired.
     if (m_curGrapeCount > 0 && !isDestory) Produce(deltaTime);
     if (Level(MachineDataType::MachineLv) == 1) Breakdown(deltaTime);
@@ -136,11 +143,18 @@ void MachineGroup::Breakdown(float deltaTime) {
         if (destoryTime >= fixTime) FixMachine();
         return;
     }
-    // Once started, the overflow countdown runs to its end even if the stock falls.
-    if (m_curGrapeCount >= static_cast<float>(maxGrapeCount) || destoryTime != 0) {
+    if (graceTime > 0) {
+        graceTime = std::max(0.0f, graceTime - deltaTime);
+        return;
+    }
+    if (m_curGrapeCount >= static_cast<float>(maxGrapeCount)) {
         destoryTime += deltaTime;
         Send::SendMsg(SendType::DestoryTime, {destoryTime, maxDestoryTime});
         if (destoryTime >= maxDestoryTime) DestoryMachine();
+    } else {
+        // Pressed back below the limit in time: the countdown starts over next time (the
+        // overflow tip hides itself when it sees no countdown running).
+        destoryTime = 0;
     }
 }
 
@@ -179,6 +193,7 @@ void MachineGroup::DestoryMachine() {
 void MachineGroup::FixMachine() {
     isDestory = false;
     destoryTime = 0;
+    graceTime = fixGraceTime;
     Send::SendMsg(SendType::FixMachine);
 }
 
@@ -191,7 +206,9 @@ void MachineGroup::ADUpUse(ADUpType type, bool use) {
 void MachineGroup::Gain(int count, double& gain) {
     // A negative count would take cash away for barrels that were never sold.
     if (count < 0) count = 0;
-    gain = OfficeWinePrice() * VintagePriceMul() * count;
+    // The vintage's bonus is part of the price; double revenue is not.
+    const double plain = OfficeWinePrice() * VintagePriceMul() * count;
+    gain = plain;
     if (RewardQueries::DoubleRevenueInUse()) gain *= 2;
     {
         // The cash and the vintage's sales land in the save together.
@@ -200,24 +217,44 @@ void MachineGroup::Gain(int count, double& gain) {
         VintageMgr::Instance().AddSale(gain);
     }
     if (gain > 0) {
-        recentSales.emplace_back(engine::Time::GameTime(), gain);
+        recentSales.emplace_back(m_playTime, plain);
+        salesTotal += plain;
         ++saleCount;
         lastSaleGain = gain;
+        ForgetOldSales();
+        SaveIncome();
     }
-    while (!recentSales.empty() && recentSales.front().first < engine::Time::GameTime() - INCOME_WINDOW)
-        recentSales.pop_front();
 }
 
-double MachineGroup::MeasuredIncome() const {
-    const double now = engine::Time::GameTime();
-    double paid = 0;
-    for (const auto& [at, cash] : recentSales)
-        if (at >= now - INCOME_WINDOW) paid += cash;
-    const double span = std::min(INCOME_WINDOW, std::max(1.0, now));
-    return paid / span;
+void MachineGroup::ForgetOldSales() {
+    while (!recentSales.empty() && recentSales.front().first < m_playTime - INCOME_WINDOW) recentSales.pop_front();
 }
 
 double MachineGroup::GetSecondIncome() const {
+    double paid = 0;
+    for (const auto& [at, cash] : recentSales)
+        if (at >= m_playTime - INCOME_WINDOW) paid += cash;
+    const double measured = std::min(m_playTime, INCOME_WINDOW);
+    // The part of the window this run has not played yet is covered by the saved figure.
+    const double saved = std::min(m_savedSpan, INCOME_WINDOW - measured);
+    if (saved <= 0 && paid <= 0) return 0;
+    const double span = measured + saved;
+    return span > 0 ? (paid + m_savedIncome * saved) / span : 0.0;
+}
+
+void MachineGroup::SaveIncome() {
+    m_lastIncomeSave = m_playTime;
+    if (TutorialQueries::InBaseTutorial()) return;
+    ForgetOldSales();
+    const double measured = std::min(m_playTime, INCOME_WINDOW);
+    const double span = measured + std::min(m_savedSpan, INCOME_WINDOW - measured);
+    // Nothing to tell before the first sale of a fresh game.
+    if (span <= 0 || (m_savedSpan <= 0 && recentSales.empty() && saleCount == 0)) return;
+    LocalSave::SetString(m_incomeKey, ExactNumberText(GetSecondIncome()));
+    LocalSave::SetString(m_incomeSpanKey, ExactNumberText(span));
+}
+
+double MachineGroup::CapacityIncome() const {
     const double cycle = maxTime / (1.0 + Value(MachineDataType::ProductSpeed));
     return OfficeWinePrice() * VintagePriceMul() * Level(MachineDataType::MachineLv) / cycle;
 }

@@ -2,10 +2,25 @@
 // with room, the level-1 overflow breakdown and self-repair, the boost flags, six stats and
 // the sale of barrels. MachineMgr makes and advances it; the crane and the forklifts call it.
 //
-// A breakdown stops the machine: while broken it makes no barrels, grapes delivered meanwhile
-// wait in the stock, and nothing is thrown away; the repair (countdown or video) ends it at
-// once. Throwing the stock away made the repair worthless, since the machine went on
-// producing from the next delivery either way.
+// A breakdown is a nudge towards the bigger press or the repair video, not a wall:
+// - The overflow countdown (maxDestoryTime) runs only while the stock stays at or above
+//   maxGrapeCount; when pressing brings the stock back below it, the countdown starts over.
+// - A broken machine makes no barrels for fixTime seconds; grapes delivered meanwhile wait in
+//   the stock and nothing is thrown away. The repair video ends the breakdown at once.
+//   Throwing the stock away made the repair worthless, since the machine went on producing
+//   from the next delivery either way.
+// - After a repair the machine cannot overflow for fixGraceTime seconds. A level-1 press fed
+//   faster than it presses would otherwise stand broken two thirds of the time; with the
+//   grace it is broken at most fixTime / (fixGraceTime + maxDestoryTime + fixTime) of any
+//   stretch of play (under a tenth).
+//
+// The income per second that offline earnings, the helicopter, the flying rewards and the
+// HUD use is what sales really paid: the cash of the barrels sold over the last
+// INCOME_WINDOW seconds of play, at the plain price (double revenue left out, as it is left
+// out of what those rewards promise). It is saved with the span it was measured over, so a
+// restart or an absence goes on from the figure the player last saw; while a run has
+// played less than the window, the saved figure fills the rest of it. A fresh game has no
+// figure until its first sale, then the cash sold divided by the time played.
 #pragma once
 
 #include <deque>
@@ -35,6 +50,14 @@ public:
     // keeps them: the next start puts them straight into the stock.
     static constexpr const char* CUR_UNLOAD_GRAPE_KEY = "{0}_CurUnloadGrape";
     static constexpr const char* MACHINE_DATA_KEY = "{0}_MachineData_{1}";
+    // The measured income per second and the seconds of play it was measured over (texts
+    // of doubles; {0}: group id).
+    static constexpr const char* SECOND_INCOME_KEY = "{0}_SecondIncome";
+    static constexpr const char* SECOND_INCOME_SPAN_KEY = "{0}_SecondIncomeSpan";
+    // Seconds of play the income figure averages over.
+    static constexpr double INCOME_WINDOW = 300.0;
+    // Seconds of play between two saves of the income figure when nothing sells.
+    static constexpr double INCOME_SAVE_EVERY = 10.0;
 
     // Reads the stored grape stock, makes the stats from the machine table (first row of
     // each type wins) and the stations.
@@ -80,20 +103,25 @@ public:
     // double revenue runs), adds the cash, counts it in the vintage's sales and gives the
     // amount back in `gain`.
     void Gain(int count, double& gain);
-    // Cash per second at the unboosted speed: one barrel per station per cycle, at the
-    // price a sale pays (the vintage bonus included).
+    // Cash per second that sales paid over the last INCOME_WINDOW seconds of play, at the
+    // plain price with the vintage's bonus (see the header comment); 0 before a fresh game's
+    // first sale.
     double GetSecondIncome() const;
-    // Cash per second that sales actually paid over the last minute of game time (over the
-    // time played when that is shorter); the HUD shows it under the cash.
-    double MeasuredIncome() const;
+    // What the press could sell per second if every station took a barrel every cycle
+    // (unboosted, the vintage's bonus included); an upper bound, not an income.
+    double CapacityIncome() const;
+    // Seconds of play this run has counted (frames in which the chain may move).
+    double PlayTime() const { return m_playTime; }
 
     int groupID = 0;
     int maxGrapeCount = 10;
-    // Sales of the last minute: game time and cash paid, oldest first.
+    // Sales of the last INCOME_WINDOW seconds: play time and cash at the plain price, oldest first.
     std::deque<std::pair<double, double>> recentSales;
     // Sales so far in this run, the last one's cash and where it was made (the forklift
     // sets the point before it sells); the HUD raises a label there.
     long long saleCount = 0;
+    // Cash of every sale of this run at the plain price (not saved; the simulator reads it).
+    double salesTotal = 0;
     double lastSaleGain = 0;
     engine::Vec3 lastSalePos{};
     std::vector<std::unique_ptr<StationInfo>> stationList;
@@ -102,7 +130,11 @@ public:
     float speedProfit = 1;
     float destoryTime = 0;
     float maxDestoryTime = 60;
-    float fixTime = 120;
+    float fixTime = 30;
+    // Seconds after a repair in which the machine cannot overflow.
+    float fixGraceTime = 300;
+    // Seconds of grace left.
+    float graceTime = 0;
     bool isDestory = false;
     bool machineSpeedUp = false;
     bool forkliftSpeedUp = false;
@@ -114,11 +146,21 @@ private:
     double Value(MachineDataType type) const;
     void Produce(float deltaTime);
     void Breakdown(float deltaTime);
+    // Drops sales older than the window.
+    void ForgetOldSales();
+    void SaveIncome();
 
     std::string m_grapeKey;
     float m_curGrapeCount = 0;
     std::string m_unloadGrapeKey;
     int m_unloadGrapeCount = 0;
+    std::string m_incomeKey;
+    std::string m_incomeSpanKey;
+    double m_playTime = 0;
+    double m_lastIncomeSave = 0;
+    // The figure saved by an earlier run and the seconds it covered (at most the window).
+    double m_savedIncome = 0;
+    double m_savedSpan = 0;
 };
 
 }  // namespace winery

@@ -71,6 +71,12 @@ void MachineGroupUI::DestoryTime(float elapsed, float total) {
     if (txtDestoryTime) txtDestoryTime->SetText(RemainText(elapsed, total));
 }
 
+void MachineGroupUI::Update() {
+    const MachineGroup* group = groupView ? groupView->m_group : nullptr;
+    if (group && destoryTip && destoryTip->ActiveSelf() && !group->isDestory && group->destoryTime == 0)
+        ShowDestoryTip(false);
+}
+
 void MachineGroupUI::FixTime(float elapsed, float total) {
     if (destoryTip && destoryTip->ActiveSelf()) return;
     if (fixTip && !fixTip->ActiveSelf()) {

@@ -43,6 +43,10 @@ public:
     engine::GameObject* fixTip = nullptr;
     engine::Text* txtFixTime = nullptr;
     engine::Button* btnFix = nullptr;
+
+protected:
+    // Hides the overflow tip once its countdown has stopped without a breakdown.
+    void Update() override;
 };
 
 }  // namespace winery

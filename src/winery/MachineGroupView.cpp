@@ -333,9 +333,14 @@ void MachineGroupView::UpgradeEffect() {
 }
 
 StationView* MachineGroupView::FindForkliftTarget() {
-    for (auto& s : stationList)
-        if (s->curCount > 0 && !s->inUse) return s.get();
-    return nullptr;
+    StationView* best = nullptr;
+    for (auto& s : stationList) {
+        if (s->curCount <= 0 || s->inUse) continue;
+        if (!best || s->curCount > best->curCount ||
+            (s->curCount == best->curCount && s->lastServed < best->lastServed))
+            best = s.get();
+    }
+    return best;
 }
 
 void MachineGroupView::RefreshForklift() {

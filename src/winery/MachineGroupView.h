@@ -90,7 +90,10 @@ public:
     void UpgradeEffect();
     // Overflow splash on breakdown; nothing to show.
     void ShowBreakWater(bool) {}
-    // The first station view with barrels waiting and no forklift assigned, or nullptr.
+    // The station a free forklift should serve: among those with barrels waiting and no
+    // forklift assigned, the fullest, and of equally full ones the one served longest ago
+    // (then the first); nullptr when none. Taking the first with any barrel left a later
+    // station full while forklifts drove off with part loads from the first.
     StationView* FindForkliftTarget();
     // As many forklifts as the ForkliftCount level, all refreshed.
     void RefreshForklift();

@@ -6,6 +6,7 @@
 #include "core/Util.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/widgets/Graphic.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineGroupView.h"
@@ -56,6 +57,7 @@ void StationView::AddWine() {
 void StationView::ReduceWine(int count, int& taken) {
     taken = std::clamp(count, 0, std::max(0, curCount));
     curCount -= taken;
+    lastServed = engine::Time::GameTime();
     if (stationInfo) stationInfo->ReduceWine(taken);
     Refresh();
 }

@@ -41,6 +41,8 @@ public:
     int curCount = 0;
     std::vector<engine::GameObject*> barrelList;
     bool inUse = false;
+    // Game time of the last pick-up by a forklift (0: never).
+    double lastServed = 0;
 
 private:
     void BindStation();

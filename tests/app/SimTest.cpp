@@ -100,7 +100,7 @@ TEST(SimExeTest, OneSeedGivesIdenticalReports) {
         EXPECT_EQ(a, b) << file;
     }
     EXPECT_NE(ReadFile(dir.File("a/summary.txt")).find("play-s per wall-s"), std::string::npos);
-    EXPECT_NE(ReadFile(dir.File("a/summary.txt")).find("truck loads per worker (4 workers"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.File("a/summary.txt")).find("truck loads per worker ("), std::string::npos);
 }
 
 class SimulatorTest : public WorldTest {

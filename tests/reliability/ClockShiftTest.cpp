@@ -154,13 +154,14 @@ TEST_F(ClockShiftTest, OfflineEarningsFollowTheTimeAwayWithinTheCap) {
         {"back an hour, forward two", {-HOUR, 2 * HOUR}, 300},
         {"forward a day, back to 90 s later", {DAY, -DAY + 90}, 90},
     };
-    const double income = MachineMgr::Instance().GetSecondIncome();
-    ASSERT_GT(income, 0);
+    ASSERT_GT(MachineMgr::Instance().GetSecondIncome(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::App::SetFocus(false);
         Advance(0.1);
         for (double shift : c.whileAway) Clock().Shift(shift);
+        // The figure the return pays from (play without sales lowers it frame by frame).
+        const double income = MachineMgr::Instance().GetSecondIncome();
         engine::App::SetFocus(true);
         Advance(0.1);
         ASSERT_EQ(OfflineOpen(), c.paidSeconds > 0);

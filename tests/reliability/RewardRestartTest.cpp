@@ -27,7 +27,11 @@ constexpr const char* MACHINE_OFFER = "Win_BattleWindow/Root/AD_Up/Content/Machi
 // A save of a returning player (the tutorial, which writes no stamps, is done).
 std::string ReturningPlayer(const test::TempDir& dir) {
     const std::string store = dir.File("save.db");
-    engine::Storage::Open(store)->SetInt("TutorialID", 2);
+    auto s = engine::Storage::Open(store);
+    s->SetInt("TutorialID", 2);
+    // Sales paid 3.5 cash a second over the last five minutes of play.
+    s->SetString("0_SecondIncome", "3.5");
+    s->SetString("0_SecondIncomeSpan", "300");
     return store;
 }
 

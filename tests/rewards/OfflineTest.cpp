@@ -41,6 +41,8 @@ protected:
     void AwayFor(double seconds) {
         Run(R"({"cmd":"focus","value":false})");
         ShiftClock(seconds);
+        // The income figure the return pays from (it moves with every frame of play after).
+        incomeAtReturn = Income();
         Run(R"({"cmd":"focus","value":true})");
         Run(R"({"cmd":"frames","n":1})");
     }
@@ -52,6 +54,7 @@ protected:
         return n;
     }
     double Income() { return MachineMgr::Instance().GetSecondIncome(); }
+    double incomeAtReturn = 0;
     std::vector<int> coinBursts;
 };
 
@@ -60,7 +63,7 @@ TEST_F(OfflineTest, ClosingPaysOnceWithTenCoins) {
     AwayFor(120);
     ASSERT_TRUE(WindowOpen());
     EXPECT_EQ(Inspect(TIME_TEXT)["text"], "Offline : 00:02:00");
-    const double reward = Income() * 120 * 0.5;
+    const double reward = incomeAtReturn * 120 * 0.5;
     const double before = CurrencyMgr::Instance().Gold();
 
     Click("Win_OfflineWindow/Root/bg/Btn_closed");
@@ -76,7 +79,7 @@ TEST_F(OfflineTest, ClosingPaysOnceWithTenCoins) {
 TEST_F(OfflineTest, TheVideoPaysTwiceWithTwentyCoinsAndOnlyOnce) {
     AwayFor(120);
     ASSERT_TRUE(WindowOpen());
-    const double reward = Income() * 120 * 0.5;
+    const double reward = incomeAtReturn * 120 * 0.5;
     const double before = CurrencyMgr::Instance().Gold();
     Click("Win_OfflineWindow/Root/bg/Btn_ADS");
     EXPECT_NEAR(CurrencyMgr::Instance().Gold() - before, 2 * reward, 1);
@@ -90,7 +93,7 @@ TEST_F(OfflineTest, TheVideoPaysTwiceWithTwentyCoinsAndOnlyOnce) {
 
 TEST_F(OfflineTest, ClosingTheWindowMidVideoStillPaysTheVideoOnceItEnds) {
     AwayFor(120);
-    const double reward = Income() * 120 * 0.5;
+    const double reward = incomeAtReturn * 120 * 0.5;
     const double before = CurrencyMgr::Instance().Gold();
     SetAds(sdk::AdMode::Ready);
     Click("Win_OfflineWindow/Root/bg/Btn_ADS");
@@ -115,7 +118,7 @@ TEST_F(OfflineTest, AFailedVideoPaysNothingAndKeepsTheOffer) {
     EXPECT_TRUE(coinBursts.empty());
     // Collecting once is still possible.
     Click("Win_OfflineWindow/Root/bg/Btn_closed");
-    EXPECT_NEAR(CurrencyMgr::Instance().Gold() - before, Income() * 120 * 0.5, 1);
+    EXPECT_NEAR(CurrencyMgr::Instance().Gold() - before, incomeAtReturn * 120 * 0.5, 1);
 }
 
 TEST_F(OfflineTest, TimeAwayDecidesTheOffer) {
@@ -140,7 +143,7 @@ TEST_F(OfflineTest, TimeAwayDecidesTheOffer) {
         if (c.shown) {
             EXPECT_EQ(Inspect(TIME_TEXT)["text"], c.label);
             EXPECT_EQ(Inspect("Win_OfflineWindow/Root/bg/Paid/Text")["text"], c.paid);
-            EXPECT_DOUBLE_EQ(OfflineWindow::Instance()->reward, Income() * c.seconds * 0.5);
+            EXPECT_DOUBLE_EQ(OfflineWindow::Instance()->reward, incomeAtReturn * c.seconds * 0.5);
             Click("Win_OfflineWindow/Root/bg/Btn_closed");
         }
     }
@@ -198,8 +201,14 @@ TEST_F(OfflineTest, NoIncomeShowsNoWindow) {
 TEST(OfflineEndToEndTest, RestartAfterTwoMinutesOffersTheEarnings) {
     test::TempDir dir;
     const std::string store = dir.File("save.db");
-    // A returning player past the tutorial, during which no stamp is written.
-    engine::Storage::Open(store)->SetInt("TutorialID", 2);
+    // A returning player past the tutorial, during which no stamp is written, whose sales
+    // paid 3.5 cash a second over the last five minutes of play.
+    {
+        auto s = engine::Storage::Open(store);
+        s->SetInt("TutorialID", 2);
+        s->SetString("0_SecondIncome", "3.5");
+        s->SetString("0_SecondIncomeSpan", "300");
+    }
     engine::Storage::Open(dir.File("probe.db"))->SetInt("TutorialID", 2);
     const auto first = test::RunWinery({"--store", store, "--ads", "instant", "--clock", "2000000"},
                                        {R"({"cmd":"advance","seconds":5})", R"({"cmd":"quit"})"});
@@ -227,9 +236,9 @@ TEST(OfflineEndToEndTest, RestartAfterTwoMinutesOffersTheEarnings) {
     };
     ASSERT_TRUE(listed(before["openWindows"])) << before.dump();
     EXPECT_EQ(second.answers.at(2)["text"], "Offline : 00:02:00");
-    const double income = before["machine"]["secondIncome"].get<double>();
+    // Paid from the saved figure: the first run sold nothing in its 5 s, which left it as it was.
     const double paid = second.answers.at(5)["cash"].get<double>() - before["cash"].get<double>();
-    EXPECT_NEAR(paid, 2 * income * 120 * 0.5, 1e-6);
+    EXPECT_NEAR(paid, 2 * 3.5 * 120 * 0.5, 1);
     EXPECT_FALSE(listed(second.answers.at(5)["openWindows"]));
 }
 

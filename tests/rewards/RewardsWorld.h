@@ -30,8 +30,11 @@ protected:
         o.clock = TEST_CLOCK_START;
         session = std::make_unique<app::Session>(o, WINERY_EXE);
         runner = std::make_unique<app::Runner>(*session);
-        // A returning player: the tutorial (which holds the offers back) is done.
+        // A returning player: the tutorial (which holds the offers back) is done, and sales
+        // paid 3.5 cash a second over the last five minutes of play (the rewards scale it).
         engine::Storage::Current().SetInt("TutorialID", 2);
+        engine::Storage::Current().SetString("0_SecondIncome", "3.5");
+        engine::Storage::Current().SetString("0_SecondIncomeSpan", "300");
         // Loading lasts at least three seconds; play starts right after.
         Run(R"({"cmd":"advance","seconds":4})");
     }

@@ -2,6 +2,8 @@
 // window and its cash label shows the saved balance in the short unit format.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/storage/KeyValueStore.h"
 #include "support/RunWinery.h"
 
@@ -39,6 +41,30 @@ TEST(HudEndToEndTest, AfterLoadingTheHudShowsTheSavedCash) {
     EXPECT_EQ(label["text"], "1.23M");
 
     EXPECT_EQ(run.answers[5]["activeSelf"], false) << "the loading screen is hidden, not destroyed";
+}
+
+// Right after a restart, before anything has sold in this run, the "+N/s" under the cash is
+// the income the last run measured, not nothing.
+TEST(HudEndToEndTest, AfterARestartTheIncomeReadsWhatSalesLastPaid) {
+    test::TempDir dir;
+    const std::string store = dir.File("save.db");
+    {
+        auto db = engine::Storage::Open(store);
+        db->SetInt("TutorialID", 2);
+        db->SetString("0_SecondIncome", "90");
+        db->SetString("0_SecondIncomeSpan", "300");
+    }
+    const auto run =
+        test::RunWinery({"--store", store}, {R"({"cmd":"advance","seconds":4})", R"({"cmd":"state"})",
+                                             R"({"cmd":"inspect","path":"Win_BattleWindow/Root/Income/Text"})"});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_EQ(run.answers.size(), 3u);
+    EXPECT_EQ(run.answers[1]["gameState"], "Battle");
+    // A second of play without a sale weighs in 1/300 of the window.
+    EXPECT_NEAR(run.answers[1]["machine"]["secondIncome"].get<double>(), 90, 1);
+    const std::string text = run.answers[2].value("text", "");
+    ASSERT_EQ(text.rfind("+", 0), 0u) << text;
+    EXPECT_NEAR(std::stod(text.substr(1)), 90, 1) << text;
 }
 
 }  // namespace

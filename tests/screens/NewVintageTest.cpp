@@ -229,6 +229,8 @@ TEST_F(NewVintageTest, ANewVintageKeepsTheKeptAndStartsTheEstateAgain) {
         {"0_1_CurTruckGrape", 9, 0},
         {"MachineUp_ADUpEndTime", std::string("99999999999"), std::string("0")},
         {"DoubleRvTime", std::string("99999999999"), std::string("0")},
+        {"0_SecondIncome", std::string("250"), std::string("0")},
+        {"0_SecondIncomeSpan", std::string("300"), std::string("0")},
     };
     for (const auto& list : {kept, reset})
         for (const Key& k : list) Put(k.key, k.before);
@@ -290,6 +292,9 @@ TEST_F(NewVintageTest, AClockMovedDuringOrAfterTheNewVintagePaysNothingExtra) {
     BootWith(past, sales, 2);
     Store().SetInt("0_TruckData_WinePrice", 30);
     Store().SetInt("0_MachineData_MachineLv", 3);
+    // The old estate's income figure, as its last five minutes of sales left it.
+    Store().SetString("0_SecondIncome", "500");
+    Store().SetString("0_SecondIncomeSpan", "300");
     IntoPlay();
     const double oldIncome = MachineMgr::Instance().GetSecondIncome();
     ASSERT_TRUE(TakeVintage().value("ok", false));
@@ -307,15 +312,17 @@ TEST_F(NewVintageTest, AClockMovedDuringOrAfterTheNewVintagePaysNothingExtra) {
     const double bonus = s["vintage"]["bonus"].get<double>();
     EXPECT_NEAR(bonus, 0.8, 1e-6);
 
-    // Away for three hours after it: the offer is the new estate's, at its own income.
+    // Away for three hours after a minute of play: the offer is the new estate's, at the
+    // income its own sales measured.
+    Do(R"({"cmd":"advance","seconds":60})");
     const double newIncome = MachineMgr::Instance().GetSecondIncome();
-    EXPECT_LT(newIncome, oldIncome);
+    EXPECT_LT(newIncome, oldIncome / 10);
     Do(R"({"cmd":"focus","value":false})");
     Do(R"({"cmd":"clock","shift":10800})");
     Do(R"({"cmd":"focus","value":true})");
     s = State();
-    ASSERT_TRUE(s["offline"]["offer"].is_object()) << s["offline"].dump();
-    EXPECT_NEAR(s["offline"]["offer"]["reward"].get<double>(), newIncome * 300 * 0.5, 1e-6);
+    const double reward = s["offline"]["offer"].is_object() ? s["offline"]["offer"]["reward"].get<double>() : 0.0;
+    EXPECT_NEAR(reward, newIncome * 300 * 0.5, 1e-6);
     Do(R"({"cmd":"clock","shift":-90000})");
     Do(R"({"cmd":"advance","seconds":2})");
     EXPECT_NEAR(State()["vintage"]["bonus"].get<double>(), bonus, 1e-12) << "the clock never moves the bonus";

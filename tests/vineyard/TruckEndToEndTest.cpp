@@ -33,7 +33,8 @@ TEST(TruckEndToEndTest, LoadOnBoardSurvivesARestartAndReachesTheMachine) {
     ASSERT_EQ(before.size(), 1u);
     ASSERT_EQ(before[0]["trucks"].size(), 1u) << before[0].dump();
     EXPECT_EQ(before[0]["trucks"][0]["state"], "Transport");
-    EXPECT_EQ(before[0]["trucks"][0]["load"], 4);
+    // Every full basket that waited: three baskets of 4 fill its 11.
+    EXPECT_EQ(before[0]["trucks"][0]["load"], 11);
     EXPECT_EQ(before[0]["trucks"][0]["capacity"], 11);
 
     const auto second = RunWinery({"--store", store, "--clock", std::to_string(START + 100)},
@@ -44,7 +45,7 @@ TEST(TruckEndToEndTest, LoadOnBoardSurvivesARestartAndReachesTheMachine) {
     ASSERT_EQ(after.size(), 2u);
     const nlohmann::json& parked = after[0]["trucks"].at(0);
     EXPECT_EQ(parked["state"], "WaitLoading") << parked.dump();
-    EXPECT_EQ(parked["load"], 4);
+    EXPECT_EQ(parked["load"], 11);
     EXPECT_NEAR(parked["position"][0].get<double>(), -4.5, 1e-3);
     const nlohmann::json& back = after[1]["trucks"].at(0);
     EXPECT_EQ(back["state"], "ToGrape") << back.dump();

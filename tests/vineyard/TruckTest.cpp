@@ -6,9 +6,12 @@
 #include "engine/path/SplinePath.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
+#include "vineyard/GrapeMgr.h"
 #include "vineyard/TruckSpline.h"
 #include "vineyard/TruckWorld.h"
+#include "vineyard/WorkerView.h"
 #include "winery/OfficeGroup.h"
 
 namespace winery {
@@ -123,15 +126,57 @@ TEST_F(TruckTest, WorkerLoadsTruckWhichDrivesToTheWineryWaitsToBeUnloadedAndCome
         [&] { return truck->State() == TruckState::WaitLoading || truck->State() == TruckState::Loading; }, 60));
 }
 
-TEST_F(TruckTest, WorkerGetsTheNearestWaitingTruck) {
+// Every full basket that waits goes into the truck, first come first served, up to its
+// room; the truck leaves once the last of them is tipped in and does not wait for baskets
+// still being picked. Three workers of 4 grapes each: a truck of 11 leaves full with one
+// grape left in the last basket; a truck of 30 leaves with the 12 and no more.
+TEST_F(TruckTest, ATruckTakesEveryFullBasketThatWaitsAndLeavesWithoutWaitingForPickers) {
+    struct Case {
+        int capacityLevel;
+        int load;  // grapes on board when the truck leaves
+        int left;  // grapes left in the baskets
+    };
+    for (const Case c : {Case{1, 11, 1}, Case{20, 12, 0}}) {
+        engine::Storage::Current().DeleteAll();
+        LocalSave::SetInt("0_TruckData_TruckCapacity", c.capacityLevel);
+        Restart();
+        TruckView* truck = Truck(0);
+        unloader->autoUnload = false;
+        ASSERT_TRUE(StepUntil([&] { return truck->State() == TruckState::Loading; }, 120)) << c.capacityLevel;
+        ASSERT_TRUE(StepUntil([&] { return truck->State() == TruckState::Transport; }, 60)) << c.capacityLevel;
+        EXPECT_EQ(truck->CurGrapeCount(), c.load) << c.capacityLevel;
+        int baskets = 0, loads = 0;
+        for (const auto& w : GrapeMgr::Instance()->GetGrapeField(0)->workersList) {
+            baskets += w->CurWorkerGrapeCount();
+            loads += w->loadCount;
+            EXPECT_NE(w->State(), WorkerState::Loading) << c.capacityLevel;
+        }
+        EXPECT_EQ(loads, 3) << c.capacityLevel << ": every waiting basket went in";
+        EXPECT_EQ(baskets, c.left) << c.capacityLevel;
+        EXPECT_EQ(truck->Loaders(), 0);
+        EXPECT_EQ(truck->RoomLeft(), truck->MaxCount() - c.load);
+    }
+}
+
+// A full basket goes to a truck already being loaded while it has room (so that truck fills
+// and leaves), else to the nearest waiting truck.
+TEST_F(TruckTest, WorkerGetsATruckBeingLoadedWithRoomElseTheNearestWaitingOne) {
     StartWithOfficeLevel("TruckCount", 2);
     Step(120);
     ASSERT_EQ(Truck(0)->State(), TruckState::WaitLoading);
     ASSERT_EQ(Truck(1)->State(), TruckState::WaitLoading);
     const engine::Vec3 nearSecond = Truck(1)->transform().Position() + engine::Vec3{-0.1f, 0, 0.5f};
+    const engine::Vec3 nearFirst = Truck(0)->transform().Position() + engine::Vec3{0.1f, 0, 0.5f};
     EXPECT_EQ(Ctrl()->GetCanLoadTruck(nearSecond), Truck(1));
     EXPECT_EQ(Truck(1)->State(), TruckState::Loading);
+    EXPECT_EQ(Truck(1)->AddLoader(4), 4);
+    EXPECT_EQ(Truck(1)->RoomLeft(), 7);
+    // Nearer the other truck, but this one is being loaded and has room.
+    EXPECT_EQ(Ctrl()->GetCanLoadTruck(nearFirst), Truck(1));
+    EXPECT_EQ(Truck(1)->AddLoader(10), 7) << "only the room left is promised";
+    EXPECT_EQ(Truck(1)->RoomLeft(), 0);
     EXPECT_EQ(Ctrl()->GetCanLoadTruck(nearSecond), Truck(0));
+    EXPECT_EQ(Truck(0)->AddLoader(11), 11);
     EXPECT_EQ(Ctrl()->GetCanLoadTruck(nearSecond), nullptr);
 }
 

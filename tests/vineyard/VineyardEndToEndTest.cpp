@@ -32,10 +32,10 @@ TEST(VineyardEndToEndTest, PickedGrapesAndRegrowingVinesSurviveARestart) {
     EXPECT_EQ(field["vines"]["Growing"], 3);
     EXPECT_EQ(field["vines"]["Harvestable"], 9);
     ASSERT_EQ(field["workers"].size(), 3u);
-    // The one truck waiting at the vineyard takes the first full basket; the others wait.
+    // The one truck waiting at the vineyard takes every full basket that waits: all three tip in.
     for (const auto& w : field["workers"]) {
         EXPECT_EQ(w["basket"], 4);
-        EXPECT_EQ(w["state"], w["index"] == 0 ? "Loading" : "WaitTruck");
+        EXPECT_EQ(w["state"], "Loading");
     }
     EXPECT_EQ(field["queue"], nlohmann::json({0, 1, 2, -1}));
 

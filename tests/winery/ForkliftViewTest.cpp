@@ -164,6 +164,38 @@ TEST_F(ForkliftViewTest, TwoForkliftsShareOneStationOneAtATimeAndTakeDifferentCa
     EXPECT_EQ(next, first);
 }
 
+// A free forklift serves the fullest station with barrels and no forklift, and of equally
+// full ones the one served longest ago; a station the machine level just added is served at
+// once when it is the fullest.
+TEST_F(ForkliftViewTest, AForkliftServesTheStationThatNeedsItMost) {
+    SetMachineLevel(3);
+    ASSERT_EQ(Machine()->stationList.size(), 3u);
+    struct Case {
+        const char* name;
+        int counts[3];
+        bool inUse[3];
+        double served[3];
+        int expected;  // -1: none
+    };
+    const Case cases[] = {
+        {"the new third station is full", {2, 1, 30}, {false, false, false}, {0, 0, 0}, 2},
+        {"the fullest is taken", {2, 9, 30}, {false, false, true}, {0, 0, 0}, 1},
+        {"equally full: served longest ago", {5, 5, 0}, {false, false, false}, {20, 10, 0}, 1},
+        {"equally full, never served: the first", {5, 5, 5}, {false, false, false}, {0, 0, 0}, 0},
+        {"nothing waits", {0, 0, 4}, {false, false, true}, {0, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            StationView* s = StationViewAt(i);
+            s->curCount = c.counts[i];
+            s->inUse = c.inUse[i];
+            s->lastServed = c.served[i];
+        }
+        StationView* chosen = view->FindForkliftTarget();
+        EXPECT_EQ(chosen, c.expected < 0 ? nullptr : StationViewAt(c.expected)) << c.name;
+    }
+}
+
 TEST_F(ForkliftViewTest, TapsKeepTheSpeedDoubledUntilASecondAfterTheLastTap) {
     ForkliftView* f = Forklift(0);
     auto* agent = f->gameObject()->GetComponent<engine::NavAgent>();

@@ -15,40 +15,51 @@ namespace {
 
 class MachineGroupTest : public test::WineryWorld {};
 
-// Frames of 1/60 s: the overflow, the breakdown and the repair each take their full time.
-TEST_F(MachineGroupTest, AtLevelOneElevenGrapesOverflowBreakTheMachineAndItRepairsItself) {
+// Frames of 1/60 s. A delivery the press works off in time starts a countdown that stops
+// again; a stock that stays too high breaks the machine after the full countdown, the repair
+// takes its time, and a grace after the repair keeps the machine from breaking again at once.
+TEST_F(MachineGroupTest, AnOverflowThePressCatchesUpWithIsForgivenAndARepairBringsAGrace) {
     test::BusRecorder bus({SendType::DestoryTime, SendType::DestoryMachine, SendType::FixTime, SendType::FixMachine});
     Machine()->AddGrape(11);
     Step();
     ASSERT_EQ(bus.Of(SendType::DestoryTime).size(), 1u);
     EXPECT_FLOAT_EQ(bus.Of(SendType::DestoryTime)[0][0].As<float>(), 1.0f / 60.0f);
     EXPECT_EQ(bus.Of(SendType::DestoryTime)[0][1].As<float>(), 60.0f);
-
-    // Production drops the stock below 10 long before the end; the countdown runs on.
-    Step(3590 - 1);
+    // Three barrels take one and a half grapes: below 10 after about 8.6 s, the countdown is off.
+    Advance(9);
+    EXPECT_LT(Machine()->CurGrapeCount(), 10.0f);
+    EXPECT_EQ(Machine()->destoryTime, 0.0f);
+    const std::size_t countdowns = bus.Of(SendType::DestoryTime).size();
+    Advance(120);
     EXPECT_FALSE(Machine()->isDestory);
-    EXPECT_EQ(Station(0)->CurWineCount(), 11);
-    EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), 5.5f);
     EXPECT_TRUE(bus.Of(SendType::DestoryMachine).empty());
+    EXPECT_EQ(bus.Of(SendType::DestoryTime).size(), countdowns);
 
-    Step(20);
+    // The station is full by now, so a big delivery stays in the stock: the machine breaks
+    // after 60 s and repairs itself after 30 s more.
+    ASSERT_EQ(Station(0)->CurWineCount(), Station(0)->maxCount);
+    Machine()->AddGrape(20);
+    Advance(59.9);
+    EXPECT_FALSE(Machine()->isDestory);
+    Advance(0.2);
     EXPECT_TRUE(Machine()->isDestory);
     EXPECT_EQ(bus.Of(SendType::DestoryMachine).size(), 1u);
-    EXPECT_EQ(Station(0)->CurWineCount(), 11);  // the barrels already made are kept
-
-    Step(120 * 60 - 40);
+    Advance(29.8);
     EXPECT_TRUE(Machine()->isDestory);
     ASSERT_FALSE(bus.Of(SendType::FixTime).empty());
-    EXPECT_EQ(bus.Of(SendType::FixTime).back()[1].As<float>(), 120.0f);
-    Step(40);
+    EXPECT_EQ(bus.Of(SendType::FixTime).back()[1].As<float>(), 30.0f);
+    Advance(0.3);
     EXPECT_FALSE(Machine()->isDestory);
-    EXPECT_EQ(Machine()->destoryTime, 0.0f);
     EXPECT_EQ(bus.Of(SendType::FixMachine).size(), 1u);
 
-    // Repaired with 5.5 grapes (below 10) and a full station: no new countdown.
-    const std::size_t countdowns = bus.Of(SendType::DestoryTime).size();
-    Step(60);
-    EXPECT_EQ(bus.Of(SendType::DestoryTime).size(), countdowns);
+    // Still overfull, but no countdown for the five minutes of grace; then it starts again.
+    const std::size_t afterRepair = bus.Of(SendType::DestoryTime).size();
+    Advance(299);
+    EXPECT_EQ(bus.Of(SendType::DestoryTime).size(), afterRepair);
+    EXPECT_FALSE(Machine()->isDestory);
+    Advance(62);
+    EXPECT_TRUE(Machine()->isDestory);
+    EXPECT_EQ(bus.Of(SendType::DestoryMachine).size(), 2u);
 }
 
 // A breakdown costs time, not grapes: the broken machine stands still with its stock, takes
@@ -58,10 +69,11 @@ TEST_F(MachineGroupTest, ABrokenMachineKeepsItsGrapesMakesNothingAndWorksAgainWh
         const char* repair;
         double waitBeforeRepair;  // seconds broken before the repair
     };
-    for (const Case c : {Case{"video", 10}, Case{"countdown", 120}}) {
+    for (const Case c : {Case{"video", 10}, Case{"countdown", 30}}) {
         engine::Storage::Current().DeleteAll();
         Restart();
-        Machine()->AddGrape(11);
+        // More than the station takes: the stock stays above the limit for the whole countdown.
+        Machine()->AddGrape(20);
         Advance(60.5);
         ASSERT_TRUE(Machine()->isDestory) << c.repair;
         const float stock = Machine()->CurGrapeCount();
@@ -196,12 +208,40 @@ TEST_F(MachineGroupTest, SalesPayThePricePerBarrelAndDoubleWhileDoubleRevenueRun
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 201);
 }
 
-TEST_F(MachineGroupTest, IncomePerSecondIsOneBarrelPerStationPerUnboostedCycle) {
-    EXPECT_NEAR(MachineMgr::Instance().GetSecondIncome(), 3.5, 1e-6);
+TEST_F(MachineGroupTest, CapacityIsOneBarrelPerStationPerUnboostedCycle) {
+    EXPECT_NEAR(Machine()->CapacityIncome(), 3.5, 1e-6);
     Send::SendMsg(SendType::ADUpUse, {ADUpType::MachineUp, true});
-    EXPECT_NEAR(MachineMgr::Instance().GetSecondIncome(), 3.5, 1e-6);
+    EXPECT_NEAR(Machine()->CapacityIncome(), 3.5, 1e-6);
     SetMachineLevel(3);
-    EXPECT_NEAR(MachineMgr::Instance().GetSecondIncome(), 10.5, 1e-6);
+    EXPECT_NEAR(Machine()->CapacityIncome(), 10.5, 1e-6);
+}
+
+// The income figure rewards pay from is what sales paid, not what the press could make: none
+// before a fresh game's first sale, the plain price under double revenue, the last five
+// minutes of play, and the same figure right after a restart.
+TEST_F(MachineGroupTest, TheIncomeFigureIsWhatSalesPaidAndARestartKeepsIt) {
+    EXPECT_EQ(MachineMgr::Instance().GetSecondIncome(), 0.0);
+    double gain = 0;
+    Advance(100);
+    Machine()->Gain(10, gain);  // 100 cash after 100 s of play
+    EXPECT_NEAR(MachineMgr::Instance().GetSecondIncome(), 1.0, 0.01);
+    // Six barrels every 12 s for ten minutes: 5 cash a second, doubled sales included.
+    RewardQueries::SetDoubleRevenueQuery([] { return true; });
+    for (int i = 0; i < 50; ++i) {
+        Advance(12);
+        Machine()->Gain(6, gain);
+    }
+    EXPECT_EQ(gain, 120);
+    EXPECT_NEAR(MachineMgr::Instance().GetSecondIncome(), 5.0, 0.25);
+    RewardQueries::SetDoubleRevenueQuery({});
+    const double before = MachineMgr::Instance().GetSecondIncome();
+    Restart();
+    EXPECT_NEAR(MachineMgr::Instance().GetSecondIncome(), before, 1e-9);
+    // A minute without sales weighs in a fifth of the window.
+    Advance(60);
+    EXPECT_NEAR(MachineMgr::Instance().GetSecondIncome(), before * 0.8, 0.05);
+    Advance(300);
+    EXPECT_EQ(MachineMgr::Instance().GetSecondIncome(), 0.0);
 }
 
 TEST_F(MachineGroupTest, TheMachineBoostHalvesTheCycle) {

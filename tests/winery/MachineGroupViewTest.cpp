@@ -162,7 +162,15 @@ TEST_F(MachineGroupViewTest, BreakdownTipsCountDownAndTheRepairButtonAsksForAFix
     EXPECT_TRUE(ui->destoryTip->ActiveSelf());
     EXPECT_TRUE(ui->tipModel->ActiveSelf());
     EXPECT_EQ(ui->txtDestoryTime->GetText(), "00:00:59");
+    // The press works the stock below the limit: the countdown and its tip go away.
+    Advance(9);
+    EXPECT_FALSE(ui->destoryTip->ActiveSelf());
+    EXPECT_FALSE(ui->tipModel->ActiveSelf());
 
+    // Far more than the station takes: the countdown runs out.
+    Machine()->AddGrape(30);
+    Step();
+    EXPECT_TRUE(ui->destoryTip->ActiveSelf());
     Advance(60);
     ASSERT_TRUE(Machine()->isDestory);
     // The camera move: the overflow tip stays and no repair tip shows for a second.
@@ -175,7 +183,7 @@ TEST_F(MachineGroupViewTest, BreakdownTipsCountDownAndTheRepairButtonAsksForAFix
     EXPECT_FALSE(view->curMachine->baseModel->ActiveSelf());
     Step();
     EXPECT_TRUE(ui->fixTip->ActiveSelf());
-    EXPECT_EQ(ui->txtFixTime->GetText(), "00:01:58");
+    EXPECT_EQ(ui->txtFixTime->GetText(), "00:00:28");
     int shown = 0;
     for (const auto& e : sdk::Analytics::Events())
         if (e.value("id", "") == "ad_FixMachine_BtnDisplay") ++shown;

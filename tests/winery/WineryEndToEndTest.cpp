@@ -16,7 +16,7 @@ TEST(WineryEndToEndTest, SavedGrapesOverflowTheMachineOnceTheBattleRuns) {
     {
         auto db = engine::Storage::Open(store);
         db->SetInt("TutorialID", 2);
-        db->SetFloat("0_CurGrapeCount", 11.0f);
+        db->SetFloat("0_CurGrapeCount", 30.0f);
         db->SetInt("0_0_CurWineCount", 3);
         db->SetInt("0_TruckData_WinePrice", 4);
     }
@@ -28,7 +28,7 @@ TEST(WineryEndToEndTest, SavedGrapesOverflowTheMachineOnceTheBattleRuns) {
 
     const json& loading = run.answers[1];
     EXPECT_EQ(loading["gameState"], "Loading");
-    EXPECT_EQ(loading["machine"]["grapes"], 11.0);
+    EXPECT_EQ(loading["machine"]["grapes"], 30.0);
     EXPECT_EQ(loading["machine"]["destoryTime"], 0.0);
     EXPECT_EQ(loading["office"]["winePrice"], 13.0);
     ASSERT_EQ(loading["office"]["trucks"].size(), 1u);
@@ -41,9 +41,11 @@ TEST(WineryEndToEndTest, SavedGrapesOverflowTheMachineOnceTheBattleRuns) {
     EXPECT_EQ(battle["gameState"], "Battle");
     EXPECT_GT(battle["machine"]["destoryTime"].get<double>(), 0.0);
     EXPECT_GT(battle["stations"][0]["count"].get<int>(), 3);
-    EXPECT_NEAR(battle["machine"]["secondIncome"].get<double>(), 13 * 1.05 / 3, 1e-6);
+    // Nothing sold yet: no income to tell.
+    EXPECT_EQ(battle["machine"]["secondIncome"].get<double>(), 0.0);
 
-    // The overflow countdown runs 60 s from the start of the battle, then the machine breaks.
+    // More grapes than the station takes: the stock stays over the limit, and the overflow
+    // countdown runs 60 s from the start of the battle, then the machine breaks.
     EXPECT_EQ(run.answers[5]["machine"]["broken"], true) << run.answers[5]["machine"].dump();
 }
 

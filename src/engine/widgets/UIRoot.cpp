@@ -241,6 +241,19 @@ GameObject* UISystem::Raycast(Vec2 screenPoint) {
     return nullptr;
 }
 
+GameObject* UISystem::RaycastWorldCanvases(Vec2 screenPoint) {
+    static std::vector<DrawItem> items;
+    CollectDrawList(items);
+    // World canvases come first in the draw list, one layer each.
+    int canvases = 0;
+    for (const WorldCanvas* c : LiveCanvases())
+        if (c->IsActiveAndEnabled()) ++canvases;
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->layer < canvases && it->graphic->raycastTarget && it->blocksRaycasts && it->rect.Contains(screenPoint))
+            return it->graphic->gameObject();
+    return nullptr;
+}
+
 ScreenRect UISystem::ScreenRectOf(const GameObject* object) {
     if (!object) return {};
     // The objects from just below the canvas root down to `object`, laid out top-down.

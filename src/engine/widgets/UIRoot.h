@@ -93,6 +93,9 @@ public:
     static void CollectDrawList(std::vector<DrawItem>& out);
     // The topmost raycast-target graphic's object under `screenPoint`, or nullptr.
     static GameObject* Raycast(Vec2 screenPoint);
+    // The same among the widgets of world canvases only (drawn under every screen root, so a
+    // screen-wide touch area above them hides them from Raycast), or nullptr.
+    static GameObject* RaycastWorldCanvases(Vec2 screenPoint);
     // The rect of any object under a canvas, in screen pixels; a whole-screen root is
     // assumed for an object outside every canvas.
     static ScreenRect ScreenRectOf(const GameObject* object);
