@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
+#include "engine/widgets/UIRoot.h"
 #include "screens/BuildingLabels.h"
 #include "screens/CameraCtrl.h"
 #include "screens/DevMenu.h"
@@ -108,13 +109,16 @@ void BuildGameScene() {
 
 // A new vintage, once written to the save, rebuilds the game from it as a relaunch would:
 // the scene and every manager go, and start-up runs again (its loading screen included).
-// What the session set up for the process (store, clock, random, ads, resources, the screen's
+// What the session and the platform set up for the process (store, clock, random, ads,
+// resources, the renderer with its camera projection for world-space labels, the screen's
 // size, the developer switches) stays.
 void RestartGameScene(bool dev) {
     const int width = engine::Screen::Width(), height = engine::Screen::Height();
+    engine::WorldToScreen::Projection projection = engine::WorldToScreen::Get();
     engine::Scene::ResetActive();
     ResetAllStatics();
     engine::Screen::SetSize(width, height);
+    engine::WorldToScreen::Set(std::move(projection));
     GrapeMgr::SetCheatKey(dev);
     if (dev) DevMenu::Enable();
     engine::SceneManager::LoadScene("Game");

@@ -9,6 +9,7 @@
 
 #include "engine/math/Random.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/widgets/UIRoot.h"
 #include "model/VintageMgr.h"
 #include "rewards/ADUpMgr.h"
 #include "screens/VintageHud.h"
@@ -164,6 +165,9 @@ TEST_F(NewVintageTest, TheOfferShowsFromATenPercentGainOrWithEveryStatAtItsMaxim
 TEST_F(NewVintageTest, OnlyAFullHoldStartsTheNewVintage) {
     BootWith(0, PastSalesFor(0.3));
     IntoPlay();
+    // What the platform installed stays through the new start: here the renderer's
+    // projection that places the world-space name plates.
+    engine::WorldToScreen::Set([](engine::Vec3) { return engine::Vec2{12, 34}; });
     ASSERT_TRUE(TakeVintage(1.0).value("ok", false));
     Do(R"({"cmd":"advance","seconds":1})");
     json s = State();
@@ -174,6 +178,9 @@ TEST_F(NewVintageTest, OnlyAFullHoldStartsTheNewVintage) {
     s = State();
     EXPECT_EQ(s["vintage"]["count"], 2);
     EXPECT_EQ(s["gameState"], "Loading") << "the estate starts again through the loading screen";
+    const engine::Vec2 seen = engine::WorldToScreen::Project({1, 2, 3});
+    EXPECT_EQ(seen.x, 12);
+    EXPECT_EQ(seen.y, 34);
 }
 
 // What a new vintage keeps and what it starts again, key by key in the save, then as the
