@@ -13,6 +13,12 @@
 //   once it ends. Both sums are whole numbers saved as decimal text, like the balances.
 // - The offer is worth making once a new vintage would raise every sale's pay by at least
 //   OFFER_GAIN (10 %): (1 + bonus after) / (1 + bonus now) - 1.
+// - BONUS_SCALE was chosen with `winery sim --hours 72 --strategy greedy --ads none
+//   --vintage-at 1000` (every vintage played until everything is bought, seed 1): a first
+//   vintage sells about 0.87 M, so the second plays at +157 % and buys everything in 40 % of
+//   the first one's time, the fifth at +315 % in 26 %, each vintage faster than the one
+//   before. Watching every video, a vintage never gets below about a third of the first
+//   one's time whatever the bonus: the chain's own pace and the videos' timers set the floor.
 #pragma once
 
 #include <string_view>
@@ -30,7 +36,7 @@ public:
     // Cash barrel sales paid in this vintage (whole-number text).
     static constexpr std::string_view SALES_KEY = "VintageSales";
     // Lifetime sales that give a bonus of +100 %; a quarter of it gives +50 %.
-    static constexpr double BONUS_SCALE = 4.0e6;
+    static constexpr double BONUS_SCALE = 3.5e5;
     // The least rise of every sale's pay that makes a new vintage worth offering.
     static constexpr double OFFER_GAIN = 0.10;
 

@@ -93,7 +93,7 @@ TEST_F(MachineUpgradeWindowTest, BuyingStationCapacityPaysSavesAndFillsTheStatio
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 50);
     EXPECT_EQ(LocalSave::GetInt("0_MachineData_StationCapacity", 0), 2);
     EXPECT_EQ(Station(0)->maxCount, 12);
-    EXPECT_EQ(row->txtLv->GetText(), "Level: 2/30");
+    EXPECT_EQ(row->txtLv->GetText(), "Level: 2/25");
     EXPECT_EQ(row->txtDesc->GetText(), "Each station holds 12 barrels");
     EXPECT_EQ(row->txtCost->GetText(), "200");
     EXPECT_TRUE(IsGrey(row)) << "50 cash no longer covers 200";

@@ -24,7 +24,7 @@ TEST_F(MachineDataTest, ValuesAndCostsPerLevel) {
         {MachineDataType::ForkliftCapacity, 1, 6, 500},
         {MachineDataType::MachineLv, 3, 3, 30000},
         {MachineDataType::ProductSpeed, 7, static_cast<double>(7.0f * 0.05f), 700},
-        {MachineDataType::StationCapacity, 30, 40, 3000},
+        {MachineDataType::StationCapacity, 25, 35, 2500},
         {MachineDataType::ForkliftCapacity, 4, 9, 2000},
     };
     test::ExpectStatLevels(cases, [&](MachineDataType type) { return Machine()->GetData(type); }, "0_MachineData_{0}");
@@ -59,7 +59,7 @@ TEST_F(MachineDataTest, StationCapacityLevelUpPaysSavesAndRefreshesTheStationsBe
     EXPECT_EQ(capacitiesSeen, (std::vector<int>{12, 12}));
     ASSERT_EQ(bus.sent.size(), 1u);
     EXPECT_TRUE(bus.sent[0].second.empty());
-    EXPECT_NE(sdk::Analytics::Events().back().dump().find("StationCapacity:2-30"), std::string::npos)
+    EXPECT_NE(sdk::Analytics::Events().back().dump().find("StationCapacity:2-25"), std::string::npos)
         << sdk::Analytics::Events().back().dump();
 
     // Neither the balance nor the maximum is checked here: that is the caller's job.

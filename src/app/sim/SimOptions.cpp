@@ -32,6 +32,10 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             o.progress = false;
             continue;
         }
+        if (a == "--no-marginal") {
+            o.marginal = false;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             error = a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown option " + a;
             return std::nullopt;

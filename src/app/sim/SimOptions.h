@@ -39,6 +39,8 @@ struct SimOptions {
     // --vintage-at P: a new vintage once it would raise every sale's pay by P % (0.25 for 25),
     // or once the vintage has bought everything; 0: never.
     double vintageAt = 0;
+    // The table of each stat's marginal gain at 10 min, 1 h and 4 h (--no-marginal: none).
+    bool marginal = true;
 };
 
 // Parses the arguments after "sim"; nothing with `error` set on a bad option.

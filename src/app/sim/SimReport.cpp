@@ -7,10 +7,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <numeric>
 
 #include "app/StateReport.h"
+#include "app/sim/Pacing.h"
+#include "rewards/OfflineMgr.h"
 
 namespace winery::app::sim {
 
@@ -59,17 +62,76 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
     return true;
 }
 
+std::string Clock(double seconds) {
+    if (seconds < 0) return "never";
+    const long long s = std::llround(seconds);
+    if (s < 3600) return fmt::format("{}:{:02}", s / 60, s % 60);
+    return fmt::format("{}:{:02}:{:02}", s / 3600, (s / 60) % 60, s % 60);
+}
+
+// The economy part of the summary: waits, the press's breakdowns, the income figure against
+// measured income, offline pay, the pacing targets and the marginal gains.
+std::string EconomyText(const Simulator& sim) {
+    const auto& samples = sim.Samples();
+    const Pacing p = AnalysePacing(samples, sim.Purchases(), sim.AllBought());
+    std::string out;
+    out += fmt::format("paid purchases {}: first at {}, last at {} ({}); longest wait {} (ending at {})\n",
+                       p.paidPurchases, Clock(p.firstPaidPurchase), Clock(p.lastPurchase),
+                       p.allBought ? "every stat at its highest level" : "levels still to buy", Clock(p.longestWait),
+                       Clock(p.longestWaitEnd));
+    out += fmt::format("press broken {:.1f}% of the run, {:.1f}% in the worst hour (from {})\n", 100 * p.brokenShare,
+                       100 * p.brokenWorstHour, Clock(p.brokenWorstHourStart));
+    out += "income figure against measured sales (5-min means, plain price), and all cash earned:\n";
+    for (const IncomeCheck& c : p.incomeChecks)
+        out += fmt::format("  at {:>8}: figure {:10.2f}/s, sales {:10.2f}/s ({:+.1f}%), cash earned {:10.2f}/s\n",
+                           Clock(c.time), c.figure, c.sales, c.sales > 0 ? 100 * (c.figure / c.sales - 1) : 0.0,
+                           c.cashIncome);
+    if (OfflineMgr::HasInstance()) {
+        const OfflineMgr& off = OfflineMgr::Instance();
+        out += "offline pay for an absence of 5 min / 1 h / 8 h (one collect), and 5 min away against 5 min played:\n";
+        for (const IncomeCheck& c : p.incomeChecks) {
+            if (c.time < 3600 - 1e-9) continue;
+            double pay[3];
+            const double away[3] = {300, 3600, 8 * 3600};
+            for (int i = 0; i < 3; ++i)
+                pay[i] = c.figure * std::min(away[i], static_cast<double>(off.maxOffTime)) * off.rewardMul;
+            out += fmt::format("  at {:>8}: {:.0f} / {:.0f} / {:.0f}; {:.2f}x\n", Clock(c.time), pay[0], pay[1], pay[2],
+                               c.cashIncome > 0 ? pay[0] / (c.cashIncome * 300) : 0.0);
+        }
+    }
+    out += "pacing targets (a greedy player who watches no video):\n" + PacingTargetsText(p);
+    if (!sim.Marginals().empty()) {
+        out += "marginal gain of one level more over the next 30 min of play (sales; - at the highest level):\n";
+        out += fmt::format("  {:<17}", "stat");
+        for (const MarginalRow& m : sim.Marginals()) out += fmt::format(" {:>9}", Clock(m.time));
+        out += "\n";
+        for (int i = 0; i < STAT_COUNT; ++i) {
+            out += fmt::format("  {:<17}", StatName(static_cast<Stat>(i)));
+            for (const MarginalRow& m : sim.Marginals()) {
+                const double g = m.gain[static_cast<std::size_t>(i)];
+                out += std::isnan(g) ? fmt::format(" {:>9}", "-") : fmt::format(" {:>8.1f}%", 100 * g);
+            }
+            out += "\n";
+        }
+        out += fmt::format("  {:<17}", "(sales, 30 min)");
+        for (const MarginalRow& m : sim.Marginals()) out += fmt::format(" {:>9.0f}", m.baseSales);
+        out += "\n";
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string TimelineCsv(const std::vector<Sample>& samples) {
-    std::string out = "time_s,cash,income_per_s,second_income";
+    std::string out = "time_s,cash,income_per_s,sales_per_s,second_income,press_broken_s";
     for (int i = 0; i < STAT_COUNT; ++i) {
         out += ',';
         out += StatName(static_cast<Stat>(i));
     }
     out += ",barrels_sold,trucks_busy,workers_busy,forklifts_busy\n";
     for (const Sample& s : samples) {
-        out += fmt::format("{:.2f},{:.0f},{:.3f},{:.3f}", s.time, s.cash, s.income, s.secondIncome);
+        out += fmt::format("{:.2f},{:.0f},{:.3f},{:.3f},{:.3f},{:.2f}", s.time, s.cash, s.income, s.sales,
+                           s.secondIncome, s.brokenSeconds);
         for (int lv : s.levels) out += fmt::format(",{}", lv);
         out += fmt::format(",{},{},{},{}\n", s.barrels, s.trucksBusy, s.workersBusy, s.forkliftsBusy);
     }
@@ -84,20 +146,39 @@ std::string UpgradesCsv(const std::vector<Purchase>& purchases) {
     return out;
 }
 
-std::string LineChartSvg(const std::string& title, const std::string& yLabel, const std::vector<Series>& series) {
+std::string LineChartSvg(const std::string& title, const std::string& yLabel, const std::vector<Series>& input,
+                         Scale scale) {
+    const bool log = scale == Scale::Log;
+    std::vector<Series> series = input;
+    if (log) {
+        // Drawn as decimal logarithms; zero and below sit a decade under the smallest value.
+        double smallest = std::numeric_limits<double>::infinity();
+        for (const Series& s : series)
+            for (const auto& [x, y] : s.points)
+                if (std::isfinite(y) && y > 0) smallest = std::min(smallest, y);
+        const double floor = std::isfinite(smallest) ? std::floor(std::log10(smallest)) - 1 : 0;
+        for (Series& s : series)
+            for (auto& [x, y] : s.points) y = std::isfinite(y) && y > 0 ? std::max(floor, std::log10(y)) : floor;
+    }
     double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
     bool any = false;
     for (const Series& s : series)
         for (const auto& [x, y] : s.points) {
             if (!std::isfinite(x) || !std::isfinite(y)) continue;
-            if (!any) x0 = std::min(0.0, x), x1 = x, y0 = std::min(0.0, y), y1 = y;
+            if (!any) x0 = std::min(0.0, x), x1 = x, y0 = log ? y : std::min(0.0, y), y1 = y;
             any = true;
             x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
         }
+    if (log) y0 = std::floor(y0), y1 = std::max(std::ceil(y1), y0 + 1);
     // Hours on the x axis for runs of more than two hours, minutes otherwise.
     const bool hours = x1 - x0 > 7200;
     const double xs = hours ? 3600 : 60;
-    const auto xt = Ticks(x0 / xs, x1 / xs), yt = Ticks(y0, y1);
+    const auto xt = Ticks(x0 / xs, x1 / xs);
+    std::vector<double> yt;
+    if (log)
+        for (double d = y0; d <= y1 + 1e-9; ++d) yt.push_back(d);
+    else
+        yt = Ticks(y0, y1);
     if (y1 <= y0) y1 = y0 + 1;
     y1 = std::max(y1, yt.empty() ? y1 : yt.back());
     if (x1 <= x0) x1 = x0 + 1;
@@ -116,7 +197,7 @@ std::string LineChartSvg(const std::string& title, const std::string& yLabel, co
         svg += fmt::format(
             "<line x1=\"{0}\" x2=\"{1}\" y1=\"{2:.1f}\" y2=\"{2:.1f}\" stroke=\"#e0e0e0\"/>\n"
             "<text x=\"{3}\" y=\"{4:.1f}\" text-anchor=\"end\">{5}</text>\n",
-            LEFT, LEFT + pw, y, LEFT - 6, y + 4, Compact(t));
+            LEFT, LEFT + pw, y, LEFT - 6, y + 4, Compact(log ? std::pow(10.0, t) : t));
     }
     for (double t : xt) {
         const double x = px(t * xs);
@@ -190,6 +271,7 @@ std::string SummaryText(const SimOptions& o, const Simulator& sim, const RunFact
     for (const Purchase& p : sim.Purchases()) ++perOwner[std::string(OwnerName(p.stat))];
     out += fmt::format("upgrades bought {}: Grape {}, Machine {}, Office {}\n", sim.Purchases().size(),
                        perOwner["Grape"], perOwner["Machine"], perOwner["Office"]);
+    out += EconomyText(sim);
     out += VintageTable(sim.Vintages(), played);
     for (const Census& c : sim.Censuses())
         out += fmt::format(
@@ -216,38 +298,31 @@ bool WriteReport(const SimOptions& o, const Simulator& sim, const RunFacts& fact
     }
     const fs::path dir(o.out);
     const auto& samples = sim.Samples();
-    Series cash{"cash", "#1f77b4", {}}, income{"income/s", "#2ca02c", {}}, model{"game's second income", "#ff7f0e", {}};
+    Series cash{"cash", "#1f77b4", {}};
+    // Rewards arrive in lumps (a helicopter pays five minutes at once): five-minute means
+    // show the trend, beside the game's own figure.
+    Series income{"cash earned/s, 5-min mean", "#2ca02c", {}}, sales{"sales/s, 5-min mean", "#1f77b4", {}},
+        model{"game's income figure", "#ff7f0e", {}};
     std::vector<Series> levels;
     for (int i = 0; i < STAT_COUNT; ++i) levels.push_back({std::string(StatName(static_cast<Stat>(i))), COLORS[i], {}});
-    // Rewards arrive in lumps (a helicopter pays five minutes at once); a five-minute mean
-    // shows the trend under the raw samples.
-    Series mean{"income/s, 5-min mean", "#d62728", {}};
-    double window = 0, windowTime = 0;
-    for (std::size_t i = 0, first = 0; i < samples.size(); ++i) {
-        const double dt = i > 0 ? samples[i].time - samples[i - 1].time : 0.0;
-        window += samples[i].income * dt;
-        windowTime += dt;
-        while (first + 1 < i && samples[i].time - samples[first].time > 300) {
-            const double old = samples[first + 1].time - samples[first].time;
-            window -= samples[first + 1].income * old;
-            windowTime -= old;
-            ++first;
-        }
-        mean.points.emplace_back(samples[i].time, windowTime > 0 ? window / windowTime : 0.0);
-    }
+    const Levels max = sim.MaxLevels();
     for (const Sample& s : samples) {
         cash.points.emplace_back(s.time, s.cash);
-        income.points.emplace_back(s.time, s.income);
+        income.points.emplace_back(s.time, MeanBefore(samples, s.time, 300, &Sample::income));
+        sales.points.emplace_back(s.time, MeanBefore(samples, s.time, 300, &Sample::sales));
         model.points.emplace_back(s.time, s.secondIncome);
-        for (int i = 0; i < STAT_COUNT; ++i) levels[i].points.emplace_back(s.time, s.levels[i]);
+        for (int i = 0; i < STAT_COUNT; ++i)
+            levels[i].points.emplace_back(s.time, max[i] > 0 ? 100.0 * s.levels[i] / max[i] : 0.0);
     }
     return WriteFile(dir / "timeline.csv", TimelineCsv(samples), error) &&
            WriteFile(dir / "upgrades.csv", UpgradesCsv(sim.Purchases()), error) &&
            WriteFile(dir / "vintages.csv", VintagesCsv(sim.Vintages()), error) &&
-           WriteFile(dir / "cash.svg", LineChartSvg("Cash over time", "cash", {cash}), error) &&
-           WriteFile(dir / "income.svg", LineChartSvg("Income per second", "cash per second", {income, mean, model}),
+           WriteFile(dir / "cash.svg", LineChartSvg("Cash over time (log scale)", "cash", {cash}, Scale::Log), error) &&
+           WriteFile(dir / "income.svg", LineChartSvg("Income per second", "cash per second", {income, sales, model}),
                      error) &&
-           WriteFile(dir / "levels.svg", LineChartSvg("Stat levels over time", "level", levels), error) &&
+           WriteFile(dir / "levels.svg",
+                     LineChartSvg("Stat levels as a share of their highest", "% of the highest level", levels),
+                     error) &&
            WriteFile(dir / "summary.txt", SummaryText(o, sim, facts), error) &&
            WriteFile(dir / "state.json", BuildStateReport().dump(2) + "\n", error);
 }

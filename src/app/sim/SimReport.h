@@ -1,6 +1,8 @@
 // The simulator's report files: timeline.csv, upgrades.csv, three SVG line charts drawn
-// here (no outside tool), summary.txt and state.json (the runner's state snapshot at the end). RunSimCommand writes
-// them after a run; the CSVs hold only play-time figures, so two runs with one seed give identical bytes.
+// here (no outside tool: cash on a log scale, income as five-minute means beside the game's
+// own figure, each stat's level as a share of its highest), summary.txt and state.json (the
+// runner's state snapshot at the end). RunSimCommand writes them after a run; the CSVs hold
+// only play-time figures, so two runs with one seed give identical bytes.
 #pragma once
 
 #include <string>
@@ -29,8 +31,13 @@ struct Series {
     std::string color;
     std::vector<std::pair<double, double>> points;
 };
+enum class Scale {
+    Linear,
+    Log,  // powers of ten; values at or below 0 sit at the bottom
+};
 // An SVG line chart with axes, ticks, axis labels and (for more than one series) a legend.
-std::string LineChartSvg(const std::string& title, const std::string& yLabel, const std::vector<Series>& series);
+std::string LineChartSvg(const std::string& title, const std::string& yLabel, const std::vector<Series>& series,
+                         Scale scale = Scale::Linear);
 
 // The summary printed at the end of a run.
 std::string SummaryText(const SimOptions& options, const Simulator& sim, const RunFacts& facts);

@@ -1,7 +1,11 @@
 #include "app/sim/Simulator.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -21,6 +25,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/UIRoot.h"
 #include "model/CurrencyMgr.h"
 #include "model/GrapeData.h"
 #include "model/MachineData.h"
@@ -42,6 +48,7 @@
 #include "winery/ForkliftView.h"
 #include "winery/MachineCtrl.h"
 #include "winery/MachineGroup.h"
+#include "winery/MachineGroupUI.h"
 #include "winery/MachineGroupView.h"
 #include "winery/MachineMgr.h"
 #include "winery/OfficeGroup.h"
@@ -62,6 +69,10 @@ constexpr double WARM_UP = 600.0;
 constexpr int MAX_CLOSE_FRAMES_SECONDS = 3;
 constexpr const char* HUD = "Win_BattleWindow/Root/";
 constexpr int MAX_PAN_DRAGS = 6;
+// Moments of play the marginal gains are measured at, and the play each copy runs.
+constexpr double MARGINAL_AT[] = {600, 3600, 4 * 3600};
+constexpr double MARGINAL_PLAY = 1800;
+constexpr int MARGINAL_JOBS = 4;
 
 struct StatNow {
     bool exists = false;
@@ -76,20 +87,34 @@ StatNow Read(const Data* d) {
     return {true, d->Lv(), d->GetCost(), d->IsMax()};
 }
 
-StatNow ReadStat(Stat s) {
+// Calls `f` with the game's stat object behind `s` (nullptr when it does not exist).
+template <class F>
+auto WithStat(Stat s, F&& f) {
     const int i = static_cast<int>(s);
     if (i <= static_cast<int>(Stat::WorkerCapacity)) {
         const GrapeMgr* mgr = GrapeMgr::Existing();
-        const GrapeField* f = mgr ? mgr->GetGrapeField(0) : nullptr;
-        return f ? Read(f->GetData(static_cast<GrapeDataType>(i))) : StatNow{};
+        const GrapeField* field = mgr ? mgr->GetGrapeField(0) : nullptr;
+        return f(field ? field->GetData(static_cast<GrapeDataType>(i)) : nullptr);
     }
     if (i <= static_cast<int>(Stat::ForkliftCapacity)) {
         const MachineGroup* g = MachineMgr::HasInstance() ? MachineMgr::Instance().GetMachineGroup(0) : nullptr;
-        return g ? Read(g->GetData(static_cast<MachineDataType>(i - static_cast<int>(Stat::MachineLv)))) : StatNow{};
+        return f(g ? g->GetData(static_cast<MachineDataType>(i - static_cast<int>(Stat::MachineLv))) : nullptr);
     }
     const OfficeMgr* mgr = OfficeMgr::Existing();
     const OfficeGroup* g = mgr ? mgr->GetOfficeGroup(0) : nullptr;
-    return g ? Read(g->GetData(static_cast<OfficeDataType>(i - static_cast<int>(Stat::WinePrice)))) : StatNow{};
+    return f(g ? g->GetData(static_cast<OfficeDataType>(i - static_cast<int>(Stat::WinePrice))) : nullptr);
+}
+
+StatNow ReadStat(Stat s) {
+    return WithStat(s, [](auto* d) { return Read(d); });
+}
+
+int MaxLevel(Stat s) {
+    return WithStat(s, [](auto* d) { return d && d->ref ? d->ref->MaxLv : 0; });
+}
+
+MachineGroup* PressGroup() {
+    return MachineMgr::HasInstance() ? MachineMgr::Instance().GetMachineGroup(0) : nullptr;
 }
 
 std::string WindowName(Stat s) {
@@ -170,6 +195,23 @@ Levels Simulator::CurrentLevels() const {
     return l;
 }
 
+Levels Simulator::MaxLevels() const {
+    Levels l{};
+    for (int i = 0; i < STAT_COUNT; ++i) l[i] = MaxLevel(static_cast<Stat>(i));
+    return l;
+}
+
+bool Simulator::AllBought() const {
+    for (int i = 0; i < STAT_COUNT; ++i)
+        if (!ReadStat(static_cast<Stat>(i)).max) return false;
+    return true;
+}
+
+double Simulator::SalesTotal() const {
+    const MachineGroup* g = PressGroup();
+    return g ? g->salesTotal : 0.0;
+}
+
 void Simulator::TakeCensus(const std::string& when) {
     Census c;
     c.when = when;
@@ -201,6 +243,11 @@ bool Simulator::RunUntil(double seconds) {
             m_nextAway += m_options.awayEvery;
         }
         if (m_census.size() == 1 && t >= warmUp) TakeCensus("after warm-up");
+        if (m_options.marginal && inPlay && m_nextMarginal < std::size(MARGINAL_AT) &&
+            t + 1e-9 >= MARGINAL_AT[m_nextMarginal]) {
+            ++m_nextMarginal;
+            MeasureMarginal();
+        }
         StepFrame();
     }
     return m_error.empty();
@@ -219,6 +266,7 @@ void Simulator::StepFrame() {
 
 // A forklift's load is sold when it leaves its unloading state.
 void Simulator::Observe() {
+    if (const MachineGroup* g = PressGroup(); g && g->isDestory) m_brokenSinceSample += 1.0 / m_options.fps;
     const auto* list = Forklifts();
     if (!list) return;
     if (m_forkliftLoad.size() < list->size()) m_forkliftLoad.resize(list->size(), 0);
@@ -241,8 +289,12 @@ void Simulator::TakeSample() {
     s.income = interval > 0 ? (s.cash - m_lastSampleCash + m_spentSinceSample) / interval : 0.0;
     m_lastSampleCash = s.cash;
     m_spentSinceSample = 0;
-    if (MachineMgr::HasInstance())
-        if (const MachineGroup* g = MachineMgr::Instance().GetMachineGroup(0)) s.secondIncome = g->GetSecondIncome();
+    const double sales = SalesTotal();
+    s.sales = interval > 0 ? (sales - m_lastSampleSales) / interval : 0.0;
+    m_lastSampleSales = sales;
+    s.brokenSeconds = m_brokenSinceSample;
+    m_brokenSinceSample = 0;
+    if (const MachineGroup* g = PressGroup()) s.secondIncome = g->GetSecondIncome();
     for (const auto& [name, value] :
          {std::pair{"cash", s.cash}, {"income", s.income}, {"second income", s.secondIncome}})
         if (!std::isfinite(value)) {
@@ -305,11 +357,7 @@ std::vector<VintageRecord> Simulator::Vintages() const {
 void Simulator::PlayVintage() {
     if (m_vintages.empty() || !VintageMgr::HasInstance()) return;
     VintageRecord& now = m_vintages.back();
-    bool allMax = true;
-    for (int i = 0; i < STAT_COUNT && allMax; ++i) {
-        const StatNow s = ReadStat(static_cast<Stat>(i));
-        allMax = s.exists && s.max;
-    }
+    const bool allMax = AllBought();
     if (allMax && now.allBought < 0) now.allBought = PlayTime() - now.start;
     if (!(m_options.vintageAt > 0)) return;
     const VintageMgr& vintage = VintageMgr::Instance();
@@ -335,8 +383,10 @@ void Simulator::PlayVintage() {
     next.vintage = ended.vintage + 1;
     next.start = PlayTime();
     m_vintages.push_back(next);
-    // The cash went with the old estate: the next sample's income starts from the new balance.
+    // The cash and the press's sales count went with the old estate: the next sample's income
+    // and sales start from the new estate's.
     m_lastSampleCash = CurrencyMgr::Instance().Gold();
+    m_lastSampleSales = SalesTotal();
     m_spentSinceSample = 0;
     m_forkliftLoad.clear();
 }
@@ -377,6 +427,21 @@ void Simulator::TakeOffers() {
         Frames(1);
         CloseWindow("DoubleRVWindow");
     }
+    RepairPress();
+}
+
+// A finger on "Fix now" where the breakdown tip draws it, as a player repairs the press.
+void Simulator::RepairPress() {
+    const MachineGroup* g = PressGroup();
+    const MachineCtrl* ctrl = MachineCtrl::Existing();
+    if (!g || !g->isDestory || !ctrl || ctrl->viewList.empty() || !ctrl->viewList.front()) return;
+    const MachineGroupUI* tip = ctrl->viewList.front()->m_UI;
+    if (!tip || !tip->fixTip || !tip->fixTip->ActiveInHierarchy() || !tip->btnFix) return;
+    if (!BringIntoView("Machine") || !tip->fixTip->ActiveInHierarchy()) return;
+    const engine::Vec2 at = engine::UISystem::ScreenRectOf(tip->btnFix->gameObject()).Center();
+    m_runner->Handle({{"cmd", "tap"}, {"x", at.x}, {"y", at.y}});
+    Frames(1);  // the reward arrives on the next frame
+    if (!g->isDestory) ++m_adsWatched;
 }
 
 void Simulator::Shop() {
@@ -556,6 +621,80 @@ std::vector<int> Simulator::WorkerLoads() const {
     if (field)
         for (const auto& w : field->workersList) loads.push_back(w->loadCount);
     return loads;
+}
+
+double Simulator::PlayCopy(std::optional<Stat> stat) {
+    if (stat)
+        WithStat(*stat, [](auto* d) {
+            if (d) d->LvUp(true);
+            return 0;
+        });
+    m_options.strategy = Strategy::None;
+    m_options.marginal = false;
+    const double from = SalesTotal();
+    RunUntil(PlayTime() + MARGINAL_PLAY);
+    return SalesTotal() - from;
+}
+
+bool Simulator::MeasureMarginal() {
+    if (m_options.store != ":memory:") return false;
+    MarginalRow row;
+    row.time = PlayTime();
+    // Job 0 plays the game as it stands; job k + 1 with stat k one level higher.
+    std::vector<double> result(STAT_COUNT + 1, std::numeric_limits<double>::quiet_NaN());
+    std::vector<int> jobs;
+    for (int k = -1; k < STAT_COUNT; ++k)
+        if (k < 0 || !ReadStat(static_cast<Stat>(k)).max) jobs.push_back(k);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    struct Running {
+        pid_t pid;
+        int fd;
+        int job;
+    };
+    std::vector<Running> running;
+    bool ok = true;
+    auto reap = [&](const Running& r) {
+        double v = std::numeric_limits<double>::quiet_NaN();
+        ok = read(r.fd, &v, sizeof v) == static_cast<ssize_t>(sizeof v) && ok;
+        close(r.fd);
+        int status = 0;
+        waitpid(r.pid, &status, 0);
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        result[static_cast<std::size_t>(r.job + 1)] = v;
+    };
+    for (std::size_t next = 0; next < jobs.size() || !running.empty();) {
+        if (next < jobs.size() && static_cast<int>(running.size()) < MARGINAL_JOBS) {
+            int fds[2];
+            if (pipe(fds) != 0) return false;
+            const int job = jobs[next++];
+            const pid_t pid = fork();
+            if (pid < 0) {
+                close(fds[0]);
+                close(fds[1]);
+                return false;
+            }
+            if (pid == 0) {
+                close(fds[0]);
+                const double sales = PlayCopy(job < 0 ? std::nullopt : std::optional<Stat>(static_cast<Stat>(job)));
+                const bool written = write(fds[1], &sales, sizeof sales) == static_cast<ssize_t>(sizeof sales);
+                _exit(written ? 0 : 1);
+            }
+            close(fds[1]);
+            running.push_back({pid, fds[0], job});
+            continue;
+        }
+        reap(running.front());
+        running.erase(running.begin());
+    }
+    row.baseSales = result[0];
+    for (int k = 0; k < STAT_COUNT; ++k) {
+        const double v = result[static_cast<std::size_t>(k + 1)];
+        row.gain[static_cast<std::size_t>(k)] =
+            std::isnan(v) || !(row.baseSales > 0) ? std::numeric_limits<double>::quiet_NaN() : v / row.baseSales - 1;
+    }
+    if (ok) m_marginals.push_back(row);
+    return ok;
 }
 
 void Simulator::StepAway() {

@@ -23,12 +23,24 @@
 //   video; with --ads none it never touches an offer and collects offline earnings once.
 // - Income per second in the timeline is the cash earned over the sample interval (the
 //   change of the balance plus what the bot spent in it) divided by the interval; it
-//   includes helicopter and offline rewards. `second_income` is the game's own figure.
+//   includes helicopter and offline rewards. `sales` is what barrels sold for at the plain
+//   price (double revenue left out), the measure the game's own figure (`second_income`)
+//   is held against: the rewards paid from that figure cannot be part of it.
+// - With --ads all the bot also repairs a broken press: it brings the press into view and
+//   taps the breakdown tip's "Fix now" where it is drawn, then watches the video.
+// - The marginal gain of a stat at a moment (10 min, 1 h, 4 h) is measured on copies of the
+//   running game made with fork(): one plays the next 30 minutes as it stands, one per stat
+//   with that stat one level higher (free), neither buying anything; the gain is the extra
+//   sales over those 30 minutes. Copies of the process share nothing, so this needs the
+//   default memory store (a save file would be written by every copy) and is skipped
+//   otherwise. Up to MARGINAL_JOBS copies run at once.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +59,9 @@ struct Sample {
     double time = 0;
     double cash = 0;
     double income = 0;
-    double secondIncome = 0;
+    double sales = 0;          // barrels sold over the interval at the plain price, per second
+    double secondIncome = 0;   // the game's own income figure at the sample
+    double brokenSeconds = 0;  // seconds of the interval the press stood broken
     Levels levels{};
     long long barrels = 0;
     int trucksBusy = 0;
@@ -61,6 +75,14 @@ struct Purchase {
     int level = 0;
     double cost = 0;
     double cashAfter = 0;
+};
+
+// One stat's marginal gain at a moment: what one level more adds to the next 30 minutes'
+// sales, as a share of what they sell without it (NaN: the stat is at its maximum).
+struct MarginalRow {
+    double time = 0;
+    double baseSales = 0;  // cash of sales over the 30 minutes as the game stands
+    std::array<double, STAT_COUNT> gain{};
 };
 
 // Object and memory counts at one moment of the run.
@@ -94,8 +116,17 @@ public:
     // Every vintage played so far, the running one last (its sums as of now).
     std::vector<VintageRecord> Vintages() const;
     int AdsWatched() const { return m_adsWatched; }
-    // The thirteen stat levels now.
+    // The thirteen stat levels now, and their highest levels in the tables.
     Levels CurrentLevels() const;
+    Levels MaxLevels() const;
+    // Whether every stat is at its highest level.
+    bool AllBought() const;
+    const std::vector<MarginalRow>& Marginals() const { return m_marginals; }
+    // Cash of every sale so far at the plain price.
+    double SalesTotal() const;
+    // Measures the marginal gain of every stat from now (see the header comment); false
+    // when it cannot (not the memory store, or a copy failed).
+    bool MeasureMarginal();
     // Truck loads made by each worker of the field so far, by worker index.
     std::vector<int> WorkerLoads() const;
     // Replaces where samples read the cash balance (the game's own balance by default); the
@@ -128,6 +159,10 @@ private:
     void Press(bool down);
     // Notes a bought-out vintage and, with --vintage-at, takes the new vintage when it is due.
     void PlayVintage();
+    void RepairPress();
+    // In a copy of the game: one level more of `stat` (none: as it stands), 30 minutes of
+    // play without buying; the sales of those minutes.
+    double PlayCopy(std::optional<Stat> stat);
 
     SimOptions m_options;
     std::unique_ptr<Session> m_session;
@@ -138,6 +173,10 @@ private:
     double m_nextAway = 0;
     double m_lastSampleCash = 0;
     double m_spentSinceSample = 0;
+    double m_lastSampleSales = 0;
+    double m_brokenSinceSample = 0;
+    std::size_t m_nextMarginal = 0;
+    std::vector<MarginalRow> m_marginals;
     long long m_barrels = 0;
     std::vector<int> m_forkliftLoad;
     std::vector<Sample> m_samples;
