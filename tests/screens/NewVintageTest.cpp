@@ -61,6 +61,14 @@ protected:
         const json a = Do(json({{"cmd", "inspect"}, {"path", path}}).dump());
         return a.value("ok", false) && a.value("active", false);
     }
+    // A finger's tap on the centre of a shown widget, where the player sees it.
+    bool TapWidget(const std::string& path) {
+        const json w = Do(json({{"cmd", "inspect"}, {"path", path}}).dump());
+        if (!w.value("ok", false) || !w.value("active", false)) return false;
+        const json r = w["rect"];
+        const double x = r[0].get<double>() + r[2].get<double>() / 2, y = r[1].get<double>() + r[3].get<double>() / 2;
+        return Do(json({{"cmd", "tap"}, {"x", x}, {"y", y}}).dump()).value("ok", false);
+    }
     // Taps the HUD's button and holds the window's confirm for `seconds`, then lifts the finger.
     json TakeVintage(double seconds = 2.0) {
         const json click = Do(json({{"cmd", "click"}, {"path", HUD_BUTTON}}).dump());
@@ -161,10 +169,19 @@ TEST_F(NewVintageTest, TheOfferShowsFromATenPercentGainOrWithEveryStatAtItsMaxim
     }
 }
 
-// A tap or a short press never starts a new vintage; only a full hold does.
+// A tap or a short press never starts a new vintage; only a full hold does. The player's
+// finger reaches the HUD's button over the estate and opens the window.
 TEST_F(NewVintageTest, OnlyAFullHoldStartsTheNewVintage) {
     BootWith(0, PastSalesFor(0.3));
     IntoPlay();
+    ASSERT_TRUE(TapWidget(HUD_BUTTON));
+    Do(R"({"cmd":"advance","seconds":0.5})");
+    ASSERT_EQ(State()["openWindows"], json::array({"BattleWindow", "VintageWindow"})) << "a tap opens the window";
+    ASSERT_TRUE(TapWidget(HOLD_BUTTON));
+    Do(R"({"cmd":"advance","seconds":2})");
+    EXPECT_EQ(State()["vintage"]["count"], 1) << "a tap on the confirm started the vintage";
+    Do(R"({"cmd":"click","path":"Win_VintageWindow/Root/bg/Btn_closed"})");
+    Do(R"({"cmd":"advance","seconds":1})");
     // What the platform installed stays through the new start: here the renderer's
     // projection that places the world-space name plates.
     engine::WorldToScreen::Set([](engine::Vec3) { return engine::Vec2{12, 34}; });
