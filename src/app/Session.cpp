@@ -112,6 +112,9 @@ void BuildGameScene() {
 // What the session and the platform set up for the process (store, clock, random, ads,
 // resources, the renderer with its camera projection for world-space labels, the screen's
 // size, the developer switches) stays.
+namespace {
+bool g_rebuiltForVintage = false;
+
 void RestartGameScene(bool dev) {
     const int width = engine::Screen::Width(), height = engine::Screen::Height();
     engine::WorldToScreen::Projection projection = engine::WorldToScreen::Get();
@@ -121,10 +124,17 @@ void RestartGameScene(bool dev) {
     engine::WorldToScreen::Set(std::move(projection));
     GrapeMgr::SetCheatKey(dev);
     if (dev) DevMenu::Enable();
+    g_rebuiltForVintage = true;
     engine::SceneManager::LoadScene("Game");
+}
+}  // namespace
+
+bool SceneRebuiltForVintage() {
+    return g_rebuiltForVintage;
 }
 
 Session::Session(const Options& options, const std::string& executablePath) : m_options(options) {
+    g_rebuiltForVintage = false;
     const std::string store = options.store.empty() ? engine::Storage::DefaultPath() : options.store;
     // The log and the analytics journal live beside the save; a run without a save file keeps neither.
     std::string logFile, analyticsFile;

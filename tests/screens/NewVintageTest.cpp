@@ -223,6 +223,8 @@ TEST_F(NewVintageTest, ANewVintageKeepsTheKeptAndStartsTheEstateAgain) {
         {"TaskComplete1", 1, 1},
         {"Grade", 6, 6},
         {"BestScore", 40, 40},
+        // The game starts again, the application was not launched again.
+        {"TarvBundle_AppLaunchCount", 3, 3},
     };
     // The reward on offer is written once play has begun (at the start it would open its window).
     const std::vector<Key> pending = {
