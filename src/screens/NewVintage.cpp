@@ -142,9 +142,9 @@ void NewVintage::WriteNewVintage() {
     if (machine) {
         LocalSave::SetFloat(Format(MachineGroup::CUR_GRAPE_COUNT_KEY, machine->groupID), 0.0f);
         LocalSave::SetInt(Format(MachineGroup::CUR_UNLOAD_GRAPE_KEY, machine->groupID), 0);
-        // The income figure: a new estate has none until its first sale.
-        ClearStamp(Format(MachineGroup::SECOND_INCOME_KEY, machine->groupID));
-        ClearStamp(Format(MachineGroup::SECOND_INCOME_SPAN_KEY, machine->groupID));
+        // The income figure: a new estate has none (measured over no time) until its first sale.
+        const std::string income = Format(MachineGroup::SECOND_INCOME_KEY, machine->groupID);
+        if (LocalSave::HasKey(income)) LocalSave::SetString(income, "0 0");
         // The barrels.
         ClearCounts(StationInfo::CUR_WINE_COUNT_KEY, machine->groupID,
                     IndexBound(machine->dataDic, MachineDataType::MachineLv));

@@ -46,9 +46,10 @@ MachineGroup::MachineGroup(int index) : groupID(index) {
     // The income figure of the last run; a figure or span that is not a sound number (a
     // damaged save) counts as none.
     m_incomeKey = Format(SECOND_INCOME_KEY, groupID);
-    m_incomeSpanKey = Format(SECOND_INCOME_SPAN_KEY, groupID);
-    const double income = ParseDouble(LocalSave::GetString(m_incomeKey, "0")).value_or(0.0);
-    const double span = ParseDouble(LocalSave::GetString(m_incomeSpanKey, "0")).value_or(0.0);
+    const std::string saved = LocalSave::GetString(m_incomeKey, "");
+    const std::size_t gap = saved.find(' ');
+    const double income = gap == std::string::npos ? -1 : ParseDouble(saved.substr(0, gap)).value_or(-1.0);
+    const double span = gap == std::string::npos ? 0 : ParseDouble(saved.substr(gap + 1)).value_or(0.0);
     if (income >= 0 && span > 0) {
         m_savedIncome = income;
         m_savedSpan = std::min(span, INCOME_WINDOW);
@@ -250,8 +251,7 @@ void MachineGroup::SaveIncome() {
     const double span = measured + std::min(m_savedSpan, INCOME_WINDOW - measured);
     // Nothing to tell before the first sale of a fresh game.
     if (span <= 0 || (m_savedSpan <= 0 && recentSales.empty() && saleCount == 0)) return;
-    LocalSave::SetString(m_incomeKey, ExactNumberText(GetSecondIncome()));
-    LocalSave::SetString(m_incomeSpanKey, ExactNumberText(span));
+    LocalSave::SetString(m_incomeKey, ExactNumberText(GetSecondIncome()) + " " + ExactNumberText(span));
 }
 
 double MachineGroup::CapacityIncome() const {

@@ -50,10 +50,9 @@ public:
     // keeps them: the next start puts them straight into the stock.
     static constexpr const char* CUR_UNLOAD_GRAPE_KEY = "{0}_CurUnloadGrape";
     static constexpr const char* MACHINE_DATA_KEY = "{0}_MachineData_{1}";
-    // The measured income per second and the seconds of play it was measured over (texts
-    // of doubles; {0}: group id).
+    // The measured income per second and the seconds of play it was measured over, as one
+    // text "<income> <seconds>" so that the two are always written together ({0}: group id).
     static constexpr const char* SECOND_INCOME_KEY = "{0}_SecondIncome";
-    static constexpr const char* SECOND_INCOME_SPAN_KEY = "{0}_SecondIncomeSpan";
     // Seconds of play the income figure averages over.
     static constexpr double INCOME_WINDOW = 300.0;
     // Seconds of play between two saves of the income figure when nothing sells.
@@ -155,7 +154,6 @@ private:
     std::string m_unloadGrapeKey;
     int m_unloadGrapeCount = 0;
     std::string m_incomeKey;
-    std::string m_incomeSpanKey;
     double m_playTime = 0;
     double m_lastIncomeSave = 0;
     // The figure saved by an earlier run and the seconds it covered (at most the window).

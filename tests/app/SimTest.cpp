@@ -16,6 +16,7 @@
 #include "app/sim/SimReport.h"
 #include "app/sim/Simulator.h"
 #include "engine/storage/KeyValueStore.h"
+#include "model/CurrencyMgr.h"
 #include "progression/TutorialMgr.h"
 #include "support/RunWinery.h"
 #include "support/WorldTest.h"
@@ -109,9 +110,36 @@ protected:
         app::sim::SimOptions o;
         o.hours = hours;
         o.progress = false;
+        o.marginal = false;
         return o;
     }
 };
+
+// The marginal gains come from copies of the running game: the run itself goes on where it
+// was, and each copy reports what one level more of a stat sells over 30 minutes.
+TEST_F(SimulatorTest, MarginalGainsAreMeasuredOnCopiesThatLeaveTheRunAlone) {
+    app::sim::SimOptions o = Opts(0.2);
+    o.strategy = app::sim::Strategy::None;
+    o.marginal = true;
+    app::sim::Simulator sim(o, WINERY_EXE);
+    ASSERT_TRUE(sim.RunUntil(599)) << sim.Error();
+    const app::sim::Levels before = sim.CurrentLevels();
+    const double cash = CurrencyMgr::Instance().Gold();
+    ASSERT_TRUE(sim.RunUntil(600.1)) << sim.Error();
+    ASSERT_EQ(sim.Marginals().size(), 1u);
+    const app::sim::MarginalRow& row = sim.Marginals().front();
+    EXPECT_NEAR(row.time, 600, 1);
+    EXPECT_GT(row.baseSales, 0);
+    int gaining = 0;
+    for (int i = 0; i < app::sim::STAT_COUNT; ++i) {
+        EXPECT_TRUE(std::isfinite(row.gain[static_cast<std::size_t>(i)])) << i;
+        gaining += row.gain[static_cast<std::size_t>(i)] > 0.01;
+    }
+    EXPECT_GE(gaining, 1);
+    EXPECT_EQ(sim.CurrentLevels(), before) << "a copy's level reached the run";
+    EXPECT_NEAR(CurrencyMgr::Instance().Gold(), cash, 100) << "the run is 1 s further, not 30 minutes";
+    EXPECT_LT(sim.PlayTime(), 605);
+}
 
 TEST_F(SimulatorTest, PaybackBuysFromEveryOwnerAndEarns) {
     app::sim::Simulator sim(Opts(0.2), WINERY_EXE);

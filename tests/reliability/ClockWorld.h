@@ -33,8 +33,7 @@ protected:
         engine::Storage::Current().SetInt("TutorialID", 2);
         engine::Storage::Current().SetInt("GameCount", 3);
         // Sales paid 3.5 cash a second over the last five minutes of play: offline earnings pay.
-        engine::Storage::Current().SetString("0_SecondIncome", "3.5");
-        engine::Storage::Current().SetString("0_SecondIncomeSpan", "300");
+        engine::Storage::Current().SetString("0_SecondIncome", "3.5 300");
         app::BuildGameScene();
         Advance(4);
         Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, "gold", [](Payload& p) {

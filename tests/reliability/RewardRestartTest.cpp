@@ -30,8 +30,7 @@ std::string ReturningPlayer(const test::TempDir& dir) {
     auto s = engine::Storage::Open(store);
     s->SetInt("TutorialID", 2);
     // Sales paid 3.5 cash a second over the last five minutes of play.
-    s->SetString("0_SecondIncome", "3.5");
-    s->SetString("0_SecondIncomeSpan", "300");
+    s->SetString("0_SecondIncome", "3.5 300");
     return store;
 }
 

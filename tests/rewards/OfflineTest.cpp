@@ -206,8 +206,7 @@ TEST(OfflineEndToEndTest, RestartAfterTwoMinutesOffersTheEarnings) {
     {
         auto s = engine::Storage::Open(store);
         s->SetInt("TutorialID", 2);
-        s->SetString("0_SecondIncome", "3.5");
-        s->SetString("0_SecondIncomeSpan", "300");
+        s->SetString("0_SecondIncome", "3.5 300");
     }
     engine::Storage::Open(dir.File("probe.db"))->SetInt("TutorialID", 2);
     const auto first = test::RunWinery({"--store", store, "--ads", "instant", "--clock", "2000000"},

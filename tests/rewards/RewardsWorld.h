@@ -33,8 +33,7 @@ protected:
         // A returning player: the tutorial (which holds the offers back) is done, and sales
         // paid 3.5 cash a second over the last five minutes of play (the rewards scale it).
         engine::Storage::Current().SetInt("TutorialID", 2);
-        engine::Storage::Current().SetString("0_SecondIncome", "3.5");
-        engine::Storage::Current().SetString("0_SecondIncomeSpan", "300");
+        engine::Storage::Current().SetString("0_SecondIncome", "3.5 300");
         // Loading lasts at least three seconds; play starts right after.
         Run(R"({"cmd":"advance","seconds":4})");
     }

@@ -51,8 +51,7 @@ TEST(HudEndToEndTest, AfterARestartTheIncomeReadsWhatSalesLastPaid) {
     {
         auto db = engine::Storage::Open(store);
         db->SetInt("TutorialID", 2);
-        db->SetString("0_SecondIncome", "90");
-        db->SetString("0_SecondIncomeSpan", "300");
+        db->SetString("0_SecondIncome", "90 300");
     }
     const auto run =
         test::RunWinery({"--store", store}, {R"({"cmd":"advance","seconds":4})", R"({"cmd":"state"})",

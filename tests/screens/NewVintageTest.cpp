@@ -255,8 +255,7 @@ TEST_F(NewVintageTest, ANewVintageKeepsTheKeptAndStartsTheEstateAgain) {
         {"0_1_CurTruckGrape", 9, 0},
         {"MachineUp_ADUpEndTime", std::string("99999999999"), std::string("0")},
         {"DoubleRvTime", std::string("99999999999"), std::string("0")},
-        {"0_SecondIncome", std::string("250"), std::string("0")},
-        {"0_SecondIncomeSpan", std::string("300"), std::string("0")},
+        {"0_SecondIncome", std::string("250 300"), std::string("0 0")},
     };
     for (const auto& list : {kept, reset})
         for (const Key& k : list) Put(k.key, k.before);
@@ -319,8 +318,7 @@ TEST_F(NewVintageTest, AClockMovedDuringOrAfterTheNewVintagePaysNothingExtra) {
     Store().SetInt("0_TruckData_WinePrice", 30);
     Store().SetInt("0_MachineData_MachineLv", 3);
     // The old estate's income figure, as its last five minutes of sales left it.
-    Store().SetString("0_SecondIncome", "500");
-    Store().SetString("0_SecondIncomeSpan", "300");
+    Store().SetString("0_SecondIncome", "500 300");
     IntoPlay();
     const double oldIncome = MachineMgr::Instance().GetSecondIncome();
     ASSERT_TRUE(TakeVintage().value("ok", false));

@@ -242,6 +242,16 @@ TEST_F(MachineGroupTest, TheIncomeFigureIsWhatSalesPaidAndARestartKeepsIt) {
     EXPECT_NEAR(MachineMgr::Instance().GetSecondIncome(), before * 0.8, 0.05);
     Advance(300);
     EXPECT_EQ(MachineMgr::Instance().GetSecondIncome(), 0.0);
+
+    // A saved figure that is not a sound pair of numbers counts as none.
+    for (const char* bad : {"abc", "5", "-5 300", "5 -1", "nan 300", "5 x"}) {
+        LocalSave::SetString("0_SecondIncome", bad);
+        Restart();
+        EXPECT_EQ(MachineMgr::Instance().GetSecondIncome(), 0.0) << bad;
+    }
+    LocalSave::SetString("0_SecondIncome", "12.5 120");
+    Restart();
+    EXPECT_DOUBLE_EQ(MachineMgr::Instance().GetSecondIncome(), 12.5);
 }
 
 TEST_F(MachineGroupTest, TheMachineBoostHalvesTheCycle) {

@@ -79,8 +79,9 @@ std::string EconomyText(const Simulator& sim) {
                        p.paidPurchases, Clock(p.firstPaidPurchase), Clock(p.lastPurchase),
                        p.allBought ? "every stat at its highest level" : "levels still to buy", Clock(p.longestWait),
                        Clock(p.longestWaitEnd));
-    out += fmt::format("press broken {:.1f}% of the run, {:.1f}% in the worst hour (from {})\n", 100 * p.brokenShare,
-                       100 * p.brokenWorstHour, Clock(p.brokenWorstHourStart));
+    out += fmt::format(
+        "press broken {:.1f}% of the run, {:.1f}% in the worst hour (from {}); repaired by video {} times\n",
+        100 * p.brokenShare, 100 * p.brokenWorstHour, Clock(p.brokenWorstHourStart), sim.Repairs());
     out += "income figure against measured sales (5-min means, plain price), and all cash earned:\n";
     for (const IncomeCheck& c : p.incomeChecks)
         out += fmt::format("  at {:>8}: figure {:10.2f}/s, sales {:10.2f}/s ({:+.1f}%), cash earned {:10.2f}/s\n",

@@ -289,9 +289,14 @@ void Simulator::TakeSample() {
     s.income = interval > 0 ? (s.cash - m_lastSampleCash + m_spentSinceSample) / interval : 0.0;
     m_lastSampleCash = s.cash;
     m_spentSinceSample = 0;
-    const double sales = SalesTotal();
-    s.sales = interval > 0 ? (sales - m_lastSampleSales) / interval : 0.0;
-    m_lastSampleSales = sales;
+    // Counted here, apart from the game's own books: the barrels seen sold at the price now
+    // (the vintage's bonus is part of the price).
+    const OfficeMgr* office = OfficeMgr::Existing();
+    const OfficeGroup* prices = office ? office->GetOfficeGroup(0) : nullptr;
+    const double price =
+        (prices ? prices->WinePrice() : 0.0) * (VintageMgr::HasInstance() ? VintageMgr::Instance().PriceMul() : 1.0);
+    s.sales = interval > 0 ? static_cast<double>(m_barrels - m_lastSampleBarrels) * price / interval : 0.0;
+    m_lastSampleBarrels = m_barrels;
     s.brokenSeconds = m_brokenSinceSample;
     m_brokenSinceSample = 0;
     if (const MachineGroup* g = PressGroup()) s.secondIncome = g->GetSecondIncome();
@@ -383,10 +388,8 @@ void Simulator::PlayVintage() {
     next.vintage = ended.vintage + 1;
     next.start = PlayTime();
     m_vintages.push_back(next);
-    // The cash and the press's sales count went with the old estate: the next sample's income
-    // and sales start from the new estate's.
+    // The cash went with the old estate: the next sample's income starts from the new balance.
     m_lastSampleCash = CurrencyMgr::Instance().Gold();
-    m_lastSampleSales = SalesTotal();
     m_spentSinceSample = 0;
     m_forkliftLoad.clear();
 }
@@ -441,7 +444,10 @@ void Simulator::RepairPress() {
     const engine::Vec2 at = engine::UISystem::ScreenRectOf(tip->btnFix->gameObject()).Center();
     m_runner->Handle({{"cmd", "tap"}, {"x", at.x}, {"y", at.y}});
     Frames(1);  // the reward arrives on the next frame
-    if (!g->isDestory) ++m_adsWatched;
+    if (!g->isDestory) {
+        ++m_adsWatched;
+        ++m_repairs;
+    }
 }
 
 void Simulator::Shop() {

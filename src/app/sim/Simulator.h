@@ -23,9 +23,10 @@
 //   video; with --ads none it never touches an offer and collects offline earnings once.
 // - Income per second in the timeline is the cash earned over the sample interval (the
 //   change of the balance plus what the bot spent in it) divided by the interval; it
-//   includes helicopter and offline rewards. `sales` is what barrels sold for at the plain
-//   price (double revenue left out), the measure the game's own figure (`second_income`)
-//   is held against: the rewards paid from that figure cannot be part of it.
+//   includes helicopter and offline rewards. `sales` is the barrels the bot saw sold in the
+//   interval times the wine price (double revenue left out), counted apart from the game's
+//   books: the measure the game's own figure (`second_income`) is held against. The rewards
+//   paid from that figure cannot be part of it.
 // - With --ads all the bot also repairs a broken press: it brings the press into view and
 //   taps the breakdown tip's "Fix now" where it is drawn, then watches the video.
 // - The marginal gain of a stat at a moment (10 min, 1 h, 4 h) is measured on copies of the
@@ -116,6 +117,8 @@ public:
     // Every vintage played so far, the running one last (its sums as of now).
     std::vector<VintageRecord> Vintages() const;
     int AdsWatched() const { return m_adsWatched; }
+    // Breakdowns ended by the repair video (--ads all).
+    int Repairs() const { return m_repairs; }
     // The thirteen stat levels now, and their highest levels in the tables.
     Levels CurrentLevels() const;
     Levels MaxLevels() const;
@@ -173,7 +176,7 @@ private:
     double m_nextAway = 0;
     double m_lastSampleCash = 0;
     double m_spentSinceSample = 0;
-    double m_lastSampleSales = 0;
+    long long m_lastSampleBarrels = 0;
     double m_brokenSinceSample = 0;
     std::size_t m_nextMarginal = 0;
     std::vector<MarginalRow> m_marginals;
@@ -185,6 +188,7 @@ private:
     std::string m_error;
     int m_awayCount = 0;
     int m_adsWatched = 0;
+    int m_repairs = 0;
     bool m_pressing = false;  // the tutorial's speed-up button is held down
     std::function<double()> m_cashReader;
     std::vector<VintageRecord> m_vintages;
