@@ -15,22 +15,48 @@ Module['arguments'] = Module['arguments'] || (function () {
   return args;
 })();
 
-Module['preRun'] = (Module['preRun'] || []).concat([function () {
-  // A page may lay out files before the game starts (the benchmarks seed a save there).
-  if (typeof window !== 'undefined' && window.wineryPrepareFiles) window.wineryPrepareFiles(FS);
-  FS.mkdir('/save');
-  FS.mount(IDBFS, {}, '/save');
-  addRunDependency('winery-save');
-  FS.syncfs(true, function (err) {
-    Module.winerySaveLoaded = !err;
-    if (err) console.error('winery: the saved game cannot be read from this browser\'s storage:', err);
-    removeRunDependency('winery-save');
-  });
-  if (navigator.storage && navigator.storage.persist) {
-    navigator.storage.persist().then(function (granted) {
-      Module.wineryPersistent = granted;
-    }, function () { Module.wineryPersistent = false; });
-  }
+Module['preRun'] = (Module['preRun'] || []).concat([function() {
+    // One tab owns the save: the first takes the page's lock on it and holds it while it is
+    // open. A later tab finds it taken, plays on what was saved and saves nothing (the game
+    // says so on screen), and once the owner is gone it starts again, reading the save the
+    // owner left, as its owner.
+    Module.wineryOwner = true;
+    if (typeof navigator !== 'undefined' && navigator.locks && navigator.locks.request) {
+        addRunDependency('winery-lock');
+        navigator.locks
+            .request(
+                'winery-save', {ifAvailable: true},
+                function(lock) {
+                    Module.wineryOwner = !!lock;
+                    removeRunDependency('winery-lock');
+                    if (!lock) {
+                        navigator.locks.request('winery-save', function() {
+                            location.reload();
+                            return new Promise(function() {});
+                        });
+                        return undefined;
+                    }
+                    return new Promise(function() {});  // held until the page goes
+                })
+            .catch(function(err) {
+                console.error('winery: the save\'s lock cannot be taken:', err);
+                removeRunDependency('winery-lock');
+            });
+    }
+    // A page may lay out files before the game starts (the benchmarks seed a save there).
+    if (typeof window !== 'undefined' && window.wineryPrepareFiles) window.wineryPrepareFiles(FS);
+    FS.mkdir('/save');
+    FS.mount(IDBFS, {}, '/save');
+    addRunDependency('winery-save');
+    FS.syncfs(true, function(err) {
+        Module.winerySaveLoaded = !err;
+        if (err) console.error('winery: the saved game cannot be read from this browser\'s storage:', err);
+        removeRunDependency('winery-save');
+    });
+    if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().then(
+            function(granted) { Module.wineryPersistent = granted; }, function() { Module.wineryPersistent = false; });
+    }
 }]);
 
 // One flush at a time; writes that arrive meanwhile are taken by one more flush after it.
@@ -66,15 +92,18 @@ Module['preRun'] = (Module['preRun'] || []).concat([function () {
       if (wanted > generation) run();
     });
   }
-  Module.wineryFlush = function (generation) {
-    // A save that could not be read is never overwritten by this run's fresh one.
-    if (!Module.winerySaveLoaded) {
-      Module.ccall('winery_save_flushed', null, ['number', 'string'],
-                   [generation, 'the saved game could not be read from this browser\'s storage, so it is left untouched']);
-      return;
-    }
-    wanted = Math.max(wanted, generation);
-    if (!flushing) run();
+  Module.wineryFlush = function(generation) {
+      // A tab that does not own the save never writes it (the game asks for no flush then).
+      if (Module.wineryOwner === false) return;
+      // A save that could not be read is never overwritten by this run's fresh one.
+      if (!Module.winerySaveLoaded) {
+          Module.ccall(
+              'winery_save_flushed', null, ['number', 'string'],
+              [generation, 'the saved game could not be read from this browser\'s storage, so it is left untouched']);
+          return;
+      }
+      wanted = Math.max(wanted, generation);
+      if (!flushing) run();
   };
 })();
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/StringFormat.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace winery::app {
 
@@ -46,7 +47,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--store" || a == "--resources" || a == "--ads" || a == "--log-level") {
             const auto v = value();
             if (!v) return std::nullopt;
-            if (a == "--store") o.store = *v;
+            if (a == "--store") {
+                if (const auto why = engine::Storage::NotASaveFile(*v)) {
+                    error = "--store " + *v + " is " + *why + ", not a save file";
+                    return std::nullopt;
+                }
+                o.store = *v;
+            }
             if (a == "--resources") o.resources = *v;
             if (a == "--ads") {
                 if (*v != "ready" && *v != "unready" && *v != "fail" && *v != "instant") {

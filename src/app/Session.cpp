@@ -25,6 +25,7 @@
 #include "screens/DevMenu.h"
 #include "screens/NewVintage.h"
 #include "screens/RoofCutaway.h"
+#include "screens/SaveNotice.h"
 #include "screens/SceneLife.h"
 #include "sdk/AdService.h"
 #include "sdk/Analytics.h"
@@ -105,6 +106,7 @@ void BuildGameScene() {
     engine::GameObject::Create("RoofCutaway")->AddComponent<RoofCutaway>();
     engine::GameObject::Create("SceneLife")->AddComponent<SceneLife>();
     UIRootTwoD::Create("UIRoot");
+    engine::GameObject::Create("SaveNotice")->AddComponent<SaveNotice>();
 }
 
 // A new vintage, once written to the save, rebuilds the game from it as a relaunch would:

@@ -1,14 +1,15 @@
 #include "app/StateReport.h"
 
-#include "core/GameStateMgr.h"
 #include "app/Launch.h"
-#include "model/CurrencyMgr.h"
-#include "model/VintageMgr.h"
+#include "core/GameStateMgr.h"
 #include "core/TimeMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/ScoreMgr.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "model/CurrencyMgr.h"
+#include "model/VintageMgr.h"
 #include "progression/GuideWindow.h"
 #include "progression/ShopMgr.h"
 #include "progression/SignMgr.h"
@@ -21,6 +22,7 @@
 #include "rewards/OfflineWindow.h"
 #include "screens/CameraCtrl.h"
 #include "screens/NewVintage.h"
+#include "screens/SaveNotice.h"
 #include "screens/SettingsMgr.h"
 #include "screens/VintageWindow.h"
 #include "sdk/AdService.h"
@@ -322,6 +324,12 @@ nlohmann::json BuildStateReport() {
     s["gameTime"] = engine::Time::GameTime();
     s["clock"] = engine::Clock::Current().UtcNow();
     s["cash"] = CurrencyMgr::Instance().Gold();
+    // Whether progress reaches lasting storage, and the notice that says so when it does not.
+    const engine::SaveProblem problem = engine::Storage::CurrentProblem();
+    s["save"] = {{"problem", problem == engine::SaveProblem::StorageFull     ? "storageFull"
+                             : problem == engine::SaveProblem::OpenElsewhere ? "openElsewhere"
+                                                                             : "none"},
+                 {"notice", SaveNotice::Existing() ? SaveNotice::Existing()->Text() : std::string()}};
     s["diamonds"] = CurrencyMgr::Instance().Diamond();
     s["grade"] = GradeMgr::Instance().CurGrade();
     s["experience"] = GradeMgr::Instance().CurExp();

@@ -1,5 +1,8 @@
 #include "core/LocalSave.h"
 
+#include <algorithm>
+
+#include "engine/log/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace winery {
@@ -31,6 +34,16 @@ bool LocalSave::HasKey(std::string_view key) { return Storage::Current().HasKey(
 void LocalSave::DeleteAll() { Storage::Current().DeleteAll(); }
 
 void LocalSave::SetInt64(std::string_view key, std::int64_t value) { SetString(key, std::to_string(value)); }
+
+int LocalSave::GetBoundedInt(std::string_view key, int defaultValue, int min, int max) {
+    const int stored = GetInt(key, defaultValue);
+    const int bounded = std::clamp(stored, min, std::max(min, max));
+    if (bounded != stored)
+        engine::Log::Warning("Stored " + std::string(key) + " = " + std::to_string(stored) + " is outside " +
+                             std::to_string(min) + " … " + std::to_string(std::max(min, max)) + "; reading " +
+                             std::to_string(bounded));
+    return bounded;
+}
 
 SaveTransaction::SaveTransaction() {
     Storage::Current().BeginTransaction();

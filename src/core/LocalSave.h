@@ -41,6 +41,11 @@ public:
 
     // A 64-bit value (time stamps) as decimal text.
     static void SetInt64(std::string_view key, std::int64_t value);
+
+    // A stored count read within what the game can hold: a value outside min … max (a
+    // damaged or edited save) reads as the nearer bound, with one warning naming the key.
+    // The stored value stays until the owner next writes it.
+    static int GetBoundedInt(std::string_view key, int defaultValue, int min, int max);
 };
 
 // While one lives, every LocalSave write is held back and lands with the others when the

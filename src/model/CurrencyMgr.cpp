@@ -17,6 +17,12 @@ double ReadBalance(std::string_view key) {
         engine::Log::Warning("Stored " + std::string(key) + " \"" + text + "\" is not a number; reading 0");
         return 0;
     }
+    // No play leaves a balance below zero (every purchase is checked against it); a damaged
+    // one would keep the player from ever buying again.
+    if (*value < 0) {
+        engine::Log::Warning("Stored " + std::string(key) + " \"" + text + "\" is below 0; reading 0");
+        return 0;
+    }
     return std::nearbyint(*value);
 }
 

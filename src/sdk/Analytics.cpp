@@ -1,6 +1,8 @@
 #include "sdk/Analytics.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "engine/log/Log.h"
@@ -20,6 +22,7 @@ struct AnalyticsState {
     std::size_t dropped = 0;
     std::unique_ptr<std::FILE, FileCloser> file;
     std::string path;
+    long bytes = 0;  // in the file now
     bool failed = false;
 };
 AnalyticsState& State() {
@@ -33,6 +36,18 @@ void Record(nlohmann::json event) {
     event["frame"] = engine::Time::FrameCount();
     if (s.file) {
         const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        // The journal starts afresh at its size limit, keeping the one before it.
+        if (s.bytes > 0 && s.bytes + static_cast<long>(line.size()) > static_cast<long>(Analytics::MAX_FILE_BYTES)) {
+            s.file.reset();
+            std::error_code ec;
+            std::filesystem::rename(s.path, engine::Log::RotatedName(s.path), ec);
+            s.file.reset(std::fopen(s.path.c_str(), "a"));
+            s.bytes = 0;
+        }
+    }
+    if (s.file) {
+        const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        s.bytes += static_cast<long>(line.size());
         if (std::fwrite(line.data(), 1, line.size(), s.file.get()) != line.size() || std::fflush(s.file.get()) != 0) {
             if (!s.failed) engine::Log::Error("Analytics: cannot write " + s.path + "; events are kept in memory");
             s.failed = true;
@@ -53,7 +68,12 @@ void Analytics::Open(const std::string& filePath) {
     s.failed = false;
     if (filePath.empty()) return;
     s.file.reset(std::fopen(filePath.c_str(), "a"));
-    if (!s.file) engine::Log::Error("Analytics: cannot open " + filePath + "; events are kept in memory");
+    if (!s.file) {
+        engine::Log::Error("Analytics: cannot open " + filePath + "; events are kept in memory");
+        return;
+    }
+    std::fseek(s.file.get(), 0, SEEK_END);
+    s.bytes = std::max(0L, std::ftell(s.file.get()));
 }
 
 void Analytics::DesignEvent(const std::string& eventId) { Record({{"kind", "design"}, {"id", eventId}}); }

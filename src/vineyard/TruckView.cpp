@@ -1,6 +1,7 @@
 #include "vineyard/TruckView.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/Send.h"
 #include "core/Util.h"
@@ -179,7 +180,9 @@ void TruckView::ShowGrape() {
 void TruckView::SetGrapeAnim(int count, float time) {
     if (!grapeTr) return;
     const int max = MaxCount();
-    const float f = max > 0 ? static_cast<float>(count + CurGrapeCount()) / static_cast<float>(max) : 0.0f;
+    const float f =
+        max > 0 ? static_cast<float>(static_cast<std::int64_t>(count) + CurGrapeCount()) / static_cast<float>(max)
+                : 0.0f;
     grapeTr->SetActive(f > 0);
     engine::Vec3 p = grapeTr->transform().LocalPosition();
     p.y = PileHeight(f);

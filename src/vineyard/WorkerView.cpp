@@ -55,8 +55,11 @@ void WorkerView::Init(GrapeField* _field, int _index) {
     grapeTr = Util::GetChildControl<engine::GameObject>(this, std::string(BOX_PATH) + "Grape");
     trails = Util::GetChildControl<engine::GameObject>(this, "Trails");
     if (trails) trails->SetActive(false);
-    // A negative count can only come from a damaged save; an empty basket is the safe reading.
-    m_curWorkerGrapeCount = std::max(0, LocalSave::GetInt(Format(CUR_WORKER_GRAPE_COUNT, m_field->fieldID, index), 0));
+    // A basket holds 0 … its capacity: anything else comes from a damaged save, and would
+    // hand a truck more grapes than were ever picked.
+    const GrapeData* capacity = m_field->GetData(GrapeDataType::WorkerCapacity);
+    m_curWorkerGrapeCount = LocalSave::GetBoundedInt(Format(CUR_WORKER_GRAPE_COUNT, m_field->fieldID, index), 0, 0,
+                                                     capacity ? static_cast<int>(capacity->GetValue()) : 0);
     spawnPos = transform().Position();
     if (TutorialQueries::InBaseTutorial()) {
         const engine::Vec3 start = spawnPos + engine::Vec3{4, 0, 0};

@@ -68,10 +68,10 @@ void ForkliftView::Init(MachineGroupView* group, int _index) {
     trails = Util::GetChildControl<engine::GameObject>(this, "Trails");
     if (trails) trails->SetActive(false);
     const MachineGroup* g = groupView ? groupView->m_group : nullptr;
-    // Barrels loaded before the game closed are still on the fork; a negative count can only
-    // come from a damaged save.
-    if (g) curCount = std::max(0, LocalSave::GetInt(Format(CUR_FORKLIFT_WINE_KEY, g->groupID, index), 0));
+    // Barrels loaded before the game closed are still on the fork, at most a fork's capacity:
+    // anything else comes from a damaged save, and would be sold as barrels never made.
     Refresh();
+    if (g) curCount = LocalSave::GetBoundedInt(Format(CUR_FORKLIFT_WINE_KEY, g->groupID, index), 0, 0, capacity);
     ShowBox();
 }
 

@@ -11,11 +11,10 @@ namespace winery {
 
 StationInfo::StationInfo(int index, MachineGroup* group) : stationID(index), m_group(group) {
     m_key = Format(CUR_WINE_COUNT_KEY, m_group ? m_group->groupID : 0, stationID);
-    m_curWineCount = LocalSave::GetInt(m_key, 0);
     RefreshData();
     // A station is filled up to capacity at most and capacity only grows: a count outside
     // 0 … capacity comes from a damaged save.
-    m_curWineCount = std::clamp(m_curWineCount, 0, std::max(0, maxCount));
+    m_curWineCount = LocalSave::GetBoundedInt(m_key, 0, 0, maxCount);
 }
 
 void StationInfo::RefreshData() {

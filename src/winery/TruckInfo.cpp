@@ -19,11 +19,10 @@ double OfficeValue(const OfficeGroup* group, OfficeDataType type) {
 TruckInfo::TruckInfo(OfficeGroup* _group, int _truckID) : group(_group), truckID(_truckID) {
     baseSpeed = 0.5f;
     m_key = Format(CUR_TRUCK_GRAPE_COUNT_KEY, group ? group->groupID : 0, truckID);
-    m_curTruckGrapeCount = LocalSave::GetInt(m_key, 0);
     RefreshData();
     // Loads are filled up to capacity at most and capacity only grows: a load outside
     // 0 … capacity comes from a damaged save, and its arithmetic would overflow.
-    m_curTruckGrapeCount = std::clamp(m_curTruckGrapeCount, 0, std::max(0, maxCount));
+    m_curTruckGrapeCount = LocalSave::GetBoundedInt(m_key, 0, 0, maxCount);
 }
 
 void TruckInfo::RefreshData() {

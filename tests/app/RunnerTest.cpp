@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "model/CurrencyMgr.h"
 #include "engine/storage/KeyValueStore.h"
@@ -76,6 +77,25 @@ TEST(RunnerTest, BadLinesGetAnErrorAndTheRunnerCarriesOn) {
     EXPECT_EQ(run.answers.back()["ok"], true);
     EXPECT_EQ(run.answers.back()["frame"], 1) << "no bad line moved the game";
     EXPECT_EQ(run.answers.back()["clock"], 1000000);
+}
+
+// Something other than a regular file at the save's path (SQLite would wait on a FIFO for
+// ever) is refused at once, with what is there.
+TEST(RunnerTest, AStorePathThatIsNotAFileIsRefusedWithItsReason) {
+    test::TempDir dir;
+    const std::string fifo = dir.File("save.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {fifo, "is a FIFO, not a save file"},
+        {dir.Path(), "is a directory, not a save file"},
+        {"/dev/null", "is a character device, not a save file"},
+    };
+    for (const auto& [path, reason] : cases) {
+        const auto run = RunWinery({"--store", path}, {R"({"cmd":"state"})"});
+        EXPECT_EQ(run.exitCode, 2) << path;
+        EXPECT_NE(run.stderrText.find("--store " + path + " " + reason), std::string::npos) << run.stderrText;
+        EXPECT_TRUE(run.answers.empty());
+    }
 }
 
 TEST(RunnerTest, BalancesWrittenInOneRunAreReadInTheNext) {

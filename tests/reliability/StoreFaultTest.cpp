@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,6 +105,9 @@ TEST_F(StoreFaultTest, AFailingDiskLosesNothingTheGameHolds) {
         for (int i = 0; i < KEYS; ++i) ASSERT_EQ(store.GetString(Key(i), ""), Value(2, i));
         EXPECT_EQ(store.GetInt("frames", 0), 99);
         EXPECT_GT(FaultVfs::Failures(), 0) << "the fault never fired";
+        // The player is told when the disk is full (and only then), until it takes writes again.
+        const bool full = c.op == FaultVfs::Op::Write && c.fault == FaultVfs::Fault::DiskFull;
+        EXPECT_EQ(store.Problem(), full ? SaveProblem::StorageFull : SaveProblem::None);
         EXPECT_LE(log.Texts(LogLevel::Error).size(), 1u);
         if (c.op == FaultVfs::Op::Write) {
             EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
@@ -124,12 +129,99 @@ TEST_F(StoreFaultTest, AFailingDiskLosesNothingTheGameHolds) {
         // The disk recovers: the next write carries every held value to it.
         store.SetInt("frames", 100);
         EXPECT_EQ(store.UnsavedKeys(), 0u);
+        EXPECT_EQ(store.Problem(), SaveProblem::None);
         store.Sync();
         opened.store.reset();
         auto reopened = Storage::Open(path);
         ExpectOldOrNew(*reopened, 2, 2);
         EXPECT_EQ(reopened->GetInt("frames", 0), 100);
     }
+}
+
+// A small disk (1 MiB, as a phone's nearly full storage leaves): an hour of play's writes, and
+// the save's files never outgrow it, because the log is folded into the main file long
+// before SQLite's own 1,000 pages (4 MB) would.
+TEST_F(StoreFaultTest, AnHourOfWritesFitsASmallDisk) {
+    constexpr std::int64_t DISK = 1 << 20;
+    FaultVfs::SetCapacity(DISK);
+    auto opened = SqliteStore::TryOpen(path);
+    ASSERT_TRUE(opened.store);
+    SqliteStore& store = *opened.store;
+    std::int64_t peak = 0;
+    // Per second of play: cash, a few baskets and loads, a vine's due time, the offline stamp.
+    for (int second = 0; second < 3600; ++second) {
+        store.SetString("Gold", std::to_string(1000 + second * 317));
+        for (int w = 0; w < 4; ++w) store.SetInt("0_" + std::to_string((second + w) % 12) + "_CurWorkerGrape", w);
+        store.SetInt("0_" + std::to_string(second % 3) + "_CurTruckGrape", second % 11);
+        store.SetString("0_" + std::to_string(second % 4) + "_NextHarvestTime_" + std::to_string(second % 3),
+                        std::to_string(1772366400 + second + 45));
+        store.SetFloat("0_CurGrapeCount", static_cast<float>(second % 50) * 0.5f);
+        if (second % 10 == 0) store.SetString("OfflineDate", std::to_string(1772366400 + second));
+        peak = std::max(peak, FaultVfs::UsedBytes());
+    }
+    EXPECT_EQ(store.FailedWrites(), 0) << "the disk filled up";
+    EXPECT_EQ(store.Problem(), SaveProblem::None);
+    EXPECT_LT(peak, DISK);
+    EXPECT_LE(fs::file_size(path + "-wal"),
+              static_cast<std::uintmax_t>(SqliteStore::HARD_CHECKPOINT_PAGES + 8) * 4096 + 4096);
+    EXPECT_GT(store.BackgroundCheckpoints(), 0) << "the log was folded on the writing thread";
+    const auto copy = SqliteStore::ReadOnlyCopy(path);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetString("Gold", ""), std::to_string(1000 + 3599 * 317));
+    EXPECT_EQ(copy->GetInt("0_2_CurTruckGrape", -1), 3599 % 11);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+// The disk fills up while the log holds pages the main file already has room for: the
+// refused write folds the log into the main file, which frees the log's space, and lands.
+TEST_F(StoreFaultTest, AWriteRefusedForSpaceEmptiesTheLogAndLands) {
+    auto opened = SqliteStore::TryOpen(path);
+    ASSERT_TRUE(opened.store);
+    SqliteStore& store = *opened.store;
+    for (int i = 0; i < KEYS; ++i) store.SetString(Key(i), Value(1, i));
+    store.Sync();  // every page in the main file, the log empty
+    for (int i = 0; i < 12; ++i) store.SetString(Key(i), Value(2, i));
+    ASSERT_GT(fs::file_size(path + "-wal"), 8u * 4096) << "the log holds the new values";
+    FaultVfs::SetCapacity(FaultVfs::UsedBytes());  // not a byte more
+    store.SetString(Key(0), Value(3, 0));
+    EXPECT_EQ(store.FailedWrites(), 0);
+    EXPECT_EQ(store.UnsavedKeys(), 0u);
+    EXPECT_EQ(store.Problem(), SaveProblem::None);
+    EXPECT_LT(fs::file_size(path + "-wal"), 4u * 4096) << "the log was not emptied";
+    const auto copy = SqliteStore::ReadOnlyCopy(path);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetString(Key(0), ""), Value(3, 0));
+    EXPECT_EQ(copy->GetString(Key(11), ""), Value(2, 11));
+    EXPECT_EQ(copy->GetString(Key(12), ""), Value(1, 12));
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+// A disk that stays full: nothing frees enough; the values wait in memory, the player is told
+// (once: the problem holds until saving works again), and the space that comes back later
+// takes all of them with the next write.
+TEST_F(StoreFaultTest, ADiskThatStaysFullKeepsTheValuesUntilSpaceReturns) {
+    auto opened = SqliteStore::TryOpen(path);
+    ASSERT_TRUE(opened.store);
+    SqliteStore& store = *opened.store;
+    store.SetString("Gold", "1");
+    store.Sync();
+    FaultVfs::SetCapacity(FaultVfs::UsedBytes());
+    for (int i = 0; i < KEYS; ++i) store.SetString(Key(i), Value(4, i));
+    store.SetString("Gold", "900");
+    store.Sync();
+    EXPECT_EQ(store.Problem(), SaveProblem::StorageFull);
+    EXPECT_GT(store.UnsavedKeys(), 0u);
+    EXPECT_EQ(store.GetString("Gold", ""), "900");
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "one error for the whole episode";
+    EXPECT_EQ(SqliteStore::ReadOnlyCopy(path)->GetString("Gold", ""), "1");
+
+    FaultVfs::SetCapacity(-1);
+    store.SetInt("frames", 1);
+    EXPECT_EQ(store.Problem(), SaveProblem::None);
+    EXPECT_EQ(store.UnsavedKeys(), 0u);
+    const auto copy = SqliteStore::ReadOnlyCopy(path);
+    EXPECT_EQ(copy->GetString("Gold", ""), "900");
+    EXPECT_EQ(copy->GetString(Key(KEYS - 1), ""), Value(4, KEYS - 1));
 }
 
 TEST_F(StoreFaultTest, ASyncAfterTheDiskRecoversSavesTheHeldValues) {

@@ -321,5 +321,64 @@ TEST_F(StoredValuesTest, BadStoredValuesAreReadSafelyAndPlayGoesOn) {
     }
 }
 
+// Stored counts the game could never hold, all in one save: each reads as the nearest count
+// the game can hold (its capacity, 0 for a negative one, cash of 0 below zero, the maximum
+// level), each with one warning naming its key, and three minutes of play pay no cash for
+// barrels or grapes that were never made.
+TEST_F(StoredValuesTest, StoredCountsAreBoundedByWhatTheGameHoldsWithOneWarningEach) {
+    using S = StoredValuesTest;
+    struct CountCase {
+        const char* key;
+        StoredValue stored;
+        std::function<double(const json& state)> read;
+        std::function<double()> expected;
+    };
+    const auto forklift = [](const json& s) { return s["forklifts"][0]["load"].get<double>(); };
+    const auto forkliftCapacity = [] { return 5.0 + S::Machine()->GetData(MachineDataType::ForkliftCapacity)->Lv(); };
+    const auto basket = [](int i) {
+        return [i](const json& s) { return s["field"]["workers"][i]["basket"].get<double>(); };
+    };
+    const auto basketCapacity = [] { return 3.0 + S::Field()->GetData(GrapeDataType::WorkerCapacity)->Lv(); };
+    const CountCase cases[] = {
+        {"0_0_CurForkliftWine", INT_MAX, forklift, forkliftCapacity},
+        {"0_1_CurWorkerGrape", INT_MAX, basket(1), basketCapacity},
+        {"0_2_CurWorkerGrape", -7, basket(2), [] { return 0.0; }},
+        {"0_0_CurTruckGrape", INT_MAX, [](const json& s) { return s["office"]["trucks"][0]["load"].get<double>(); },
+         [] { return 10.0 + S::Office()->GetData(OfficeDataType::TruckCapacity)->Lv(); }},
+        {"0_0_CurWineCount", INT_MAX, [](const json& s) { return s["stations"][0]["count"].get<double>(); },
+         [] { return 10.0 + S::Machine()->GetData(MachineDataType::StationCapacity)->Lv(); }},
+        {"Gold", std::string("-1e18"), [](const json&) { return CurrencyMgr::Instance().Gold() < 0 ? -1.0 : 0.0; },
+         [] { return 0.0; }},
+        {"0_TruckData_WinePrice", 1 << 20, [](const json&) { return S::OfficeLv(OfficeDataType::WinePrice); },
+         [] { return S::OfficeMax(OfficeDataType::WinePrice); }},
+        {"0_MachineData_ForkliftCapacity", 0,
+         [](const json&) { return S::MachineLv(MachineDataType::ForkliftCapacity); }, [] { return 1.0; }},
+    };
+    engine::KeyValueStore& store = engine::Storage::Current();
+    for (const auto& [key, value] : BASELINE)
+        if (const int* i = std::get_if<int>(&value)) store.SetInt(key, *i);
+    for (const CountCase& c : cases) {
+        if (const int* i = std::get_if<int>(&c.stored))
+            store.SetInt(c.key, *i);
+        else
+            store.SetString(c.key, std::get<std::string>(c.stored));
+    }
+    app::BuildGameScene();
+    Advance(4.0);  // through the loading screen, before anything moves
+    const json state = app::BuildStateReport();
+    const std::vector<std::string> warnings = Logs().Texts(engine::LogLevel::Warning);
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(c.read(state), c.expected());
+        int naming = 0;
+        for (const std::string& w : warnings) naming += w.find(std::string(c.key) + " ") != std::string::npos;
+        EXPECT_EQ(naming, 1) << "warnings naming the key";
+    }
+    // A fork loaded with two billion barrels sold them within three minutes.
+    Advance(180.0);
+    EXPECT_GE(CurrencyMgr::Instance().Gold(), 0);
+    EXPECT_LT(CurrencyMgr::Instance().Gold(), 1e6);
+}
+
 }  // namespace
 }  // namespace winery

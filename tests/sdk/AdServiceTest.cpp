@@ -115,6 +115,30 @@ TEST_F(AdServiceTest, AnalyticsMemoryKeepsTheNewestEventsAndTheFileKeepsAll) {
     EXPECT_EQ(lines, total);
 }
 
+// Weeks of play: the journal starts afresh at its limit, keeping the file before it, and no
+// event is cut in two.
+TEST_F(AdServiceTest, TheAnalyticsJournalIsRotatedAtItsSize) {
+    winery::test::TempDir dir;
+    const std::string file = dir.File("analytics.jsonl");
+    const std::string old = dir.File("analytics.1.jsonl");
+    Analytics::Open(file);
+    const nlohmann::json big = {{"pad", std::string(1000, 'p')}};
+    for (int i = 0; i < 3000; ++i) Analytics::CustomEvent("e" + std::to_string(i), big);
+    EXPECT_LE(std::filesystem::file_size(file), Analytics::MAX_FILE_BYTES);
+    ASSERT_TRUE(std::filesystem::exists(old));
+    EXPECT_LE(std::filesystem::file_size(old), Analytics::MAX_FILE_BYTES);
+    std::string last;
+    for (const std::string& path : {old, file}) {
+        std::ifstream in(path);
+        for (std::string l; std::getline(in, l);) last = nlohmann::json::parse(l)["name"];
+    }
+    EXPECT_EQ(last, "e2999");
+    // A run that starts on a full journal starts it afresh at its first event.
+    Analytics::Open(file);
+    Analytics::DesignEvent("next run");
+    EXPECT_LE(std::filesystem::file_size(file), Analytics::MAX_FILE_BYTES);
+}
+
 TEST_F(AdServiceTest, BundleSettingsLoadFromResourcesAndRejectWrongKinds) {
     const auto settings = BundleSettings::Load();
     ASSERT_TRUE(settings);

@@ -82,7 +82,8 @@ TEST_F(WorkerViewTest, StoredBasketsComeBackOnRestart) {
         WorkerState afterFirstDecision;
     };
     for (const Case& c :
-         std::vector<Case>{{2, 2, WorkerState::ToGrape}, {-3, 0, WorkerState::ToGrape}, {9, 9, WorkerState::ToSpawn}}) {
+         // A basket holds no more than its capacity (4): more comes from a damaged save.
+         std::vector<Case>{{2, 2, WorkerState::ToGrape}, {-3, 0, WorkerState::ToGrape}, {9, 4, WorkerState::ToSpawn}}) {
         LocalSave::SetInt("0_1_CurWorkerGrape", c.stored);
         Restart(0);
         EXPECT_EQ(Worker(1)->CurWorkerGrapeCount(), c.read) << c.stored;

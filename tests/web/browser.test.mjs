@@ -308,6 +308,44 @@ test('an upgrade survives the browser being killed right after the purchase is a
   assert.equal(await levelText('WorkerCapacity'), bought.level);
 });
 
+test('a second tab on the same save says so, saves nothing, and takes over once the first is closed', async () => {
+  const first = page;
+  const second = await context.newPage();
+  second.on('pageerror', (e) => console.log('second tab error:', e.message));
+  await second.goto(server.url);
+  await second.evaluate(() => window.winery.loaded);
+  const inSecond = (c) => second.evaluate((c) => window.winery.command(c), c);
+  assert.deepEqual((await inSecond({ cmd: 'state' })).save,
+    { problem: 'openElsewhere', notice: 'Winery is already open in another window' });
+  assert.equal((await inSecond({ cmd: 'platform' })).save.owner, false);
+  assert.deepEqual((await state()).save, { problem: 'none', notice: '' });
+  await second.bringToFront();
+  await second.screenshot({ path: path.join(OUT, 'phone-already-open.png') });
+
+  // The second tab buys an upgrade; the save keeps the first tab's level.
+  const kept = await storeText('0_GrapeData_WorkerSpeed');
+  page = second;
+  const bought = await earnAndBuy('WorkerSpeed');
+  page = first;
+  assert.notEqual(String(bought.level), String(kept));
+  await page.evaluate(() => window.winery.saved());
+  assert.equal(await storeText('0_GrapeData_WorkerSpeed'), kept);
+
+  // The first tab goes: the second starts again on the save the first left, as its owner.
+  await first.close();
+  page = second;
+  await until('the second tab to own the save', async () => {
+    try {
+      return (await inSecond({ cmd: 'platform' })).save.owner === true;
+    } catch {
+      return false;
+    }
+  }, LOAD_TIMEOUT);
+  await page.evaluate(() => window.winery.loaded);
+  assert.deepEqual((await state()).save, { problem: 'none', notice: '' });
+  assert.equal(await storeText('0_GrapeData_WorkerSpeed'), kept, 'the purchase of the tab that saved nothing came back');
+});
+
 test('the service worker serves the game with the network cut off', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await until('the service worker to control the page', () => page.evaluate(() => !!navigator.serviceWorker.controller));

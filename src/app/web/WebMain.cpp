@@ -74,6 +74,7 @@ void RegisterPlatformCommand() {
                                 {"durable", save.durable},
                                 {"failedFlushes", save.failedFlushes},
                                 {"loaded", save.loaded},
+                                {"owner", save.owner},
                                 {"lastError", save.lastError}}}};
     });
 }

@@ -1,6 +1,6 @@
 #include "engine/log/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -41,7 +41,8 @@ std::shared_ptr<spdlog::logger> MakeLogger(LogLevel stderrLevel, const std::stri
     std::vector<spdlog::sink_ptr> sinks{err};
     if (!filePath.empty()) {
         try {
-            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_st>(filePath, false));
+            sinks.push_back(
+                std::make_shared<spdlog::sinks::rotating_file_sink_st>(filePath, Log::MAX_FILE_BYTES, 1, false));
         } catch (const spdlog::spdlog_ex&) {
             // A log file that cannot be opened is not worth stopping the game for.
         }
@@ -68,13 +69,28 @@ void Log::Configure(LogLevel stderrLevel, const std::string& filePath) {
     State().logger = MakeLogger(stderrLevel, filePath);
 }
 
+std::string Log::Cut(std::string_view text, std::size_t max) {
+    if (text.size() <= max) return std::string(text);
+    std::size_t keep = max;
+    // Back to the start of a character: continuation bytes are 10xxxxxx.
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+    return std::string(text.substr(0, keep)) + "… (" + std::to_string(text.size() - keep) + " more bytes)";
+}
+
+std::string Log::RotatedName(const std::string& path) {
+    // spdlog's own naming: the index goes before the extension.
+    const auto [base, ext] = spdlog::details::file_helper::split_by_extension(path);
+    return base + ".1" + ext;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     if (!s.logger) s.logger = MakeLogger(LogLevel::Warning, "");
-    s.logger->log(ToSpd(level), "{}", text);
-    s.recent.push_back(LogLine{level, std::string(text)});
+    const std::string line = Cut(text);
+    s.logger->log(ToSpd(level), "{}", line);
+    s.recent.push_back(LogLine{level, line});
     if (s.recent.size() > RECENT_CAPACITY) s.recent.pop_front();
-    for (LogCapture* c : s.captures) c->m_lines.push_back(LogLine{level, std::string(text)});
+    for (LogCapture* c : s.captures) c->m_lines.push_back(LogLine{level, line});
 }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }

@@ -1,7 +1,11 @@
 // A SQLite file-system shim that makes the disk misbehave on purpose: after a chosen number
-// of reads, writes or syncs it fails them (I/O error, disk full, or a write torn in half).
-// Only tests install it, to prove that the save store survives a failing disk.
+// of reads, writes or syncs it fails them (I/O error, disk full, or a write torn in half),
+// or it plays a small disk: files opened through it may hold so many bytes in all, and a
+// write that would grow them past that is refused as a full disk. Only tests install it, to
+// prove that the save store survives a failing disk. Safe to use from several threads.
 #pragma once
+
+#include <cstdint>
 
 namespace engine {
 
@@ -16,8 +20,13 @@ public:
     static void Uninstall();
     // Lets `after` more operations of kind `op` succeed, then fails every further one.
     static void FailAfter(Op op, int after, Fault fault = Fault::IoError);
-    // The disk works again.
+    // The disk works again (a capacity set stays).
     static void Heal();
+    // The files opened through the shim may hold at most `bytes` in all (their sizes as the
+    // disk sees them; shared memory not counted); negative for no limit.
+    static void SetCapacity(std::int64_t bytes);
+    // The bytes those files hold now.
+    static std::int64_t UsedBytes();
     // Operations failed since installing.
     static int Failures();
 };

@@ -79,6 +79,7 @@ public:
         if (--m_depth == 0 && m_written) AfterWrite();
     }
     std::string Location() const override { return m_inner->Location(); }
+    SaveProblem Problem() const override { return m_inner->Problem(); }
 
 private:
     void AfterWrite() {
@@ -90,6 +91,24 @@ private:
     std::function<void()> m_hook;
     int m_depth = 0;
     bool m_written = false;
+};
+
+// The store of a second copy of the game while another owns the save: the values the owner
+// had saved when this copy started, changed in memory only. Nothing of this run reaches the
+// save, so the two copies never mix their progress in it.
+class GuestStore final : public KeyValueStore {
+public:
+    explicit GuestStore(MemoryStore values) : m_values(std::move(values)) {}
+    void SetInt(std::string_view key, int value) override { m_values.SetInt(key, value); }
+    void SetFloat(std::string_view key, float value) override { m_values.SetFloat(key, value); }
+    void SetString(std::string_view key, std::string_view value) override { m_values.SetString(key, value); }
+    std::optional<StoredValue> Get(std::string_view key) const override { return m_values.Get(key); }
+    void DeleteAll() override { m_values.DeleteAll(); }
+    std::string Location() const override { return ":memory:"; }
+    SaveProblem Problem() const override { return SaveProblem::OpenElsewhere; }
+
+private:
+    MemoryStore m_values;
 };
 
 std::string CorruptStamp() {
@@ -123,6 +142,21 @@ std::string MoveAside(const std::string& path) {
 
 KeyValueStore& Storage::Current() { return *Slot(); }
 
+namespace {
+SaveProblem& PlatformProblem() {
+    static SaveProblem problem = SaveProblem::None;
+    return problem;
+}
+}  // namespace
+
+SaveProblem Storage::CurrentProblem() {
+    return PlatformProblem() != SaveProblem::None ? PlatformProblem() : Current().Problem();
+}
+
+void Storage::SetPlatformProblem(SaveProblem problem) {
+    PlatformProblem() = problem;
+}
+
 void Storage::Install(std::unique_ptr<KeyValueStore> store) {
     if (!store) return;
     if (AfterWrite()) store = std::make_unique<HookedStore>(std::move(store), AfterWrite());
@@ -144,10 +178,46 @@ std::string Storage::DefaultPath() {
     return (base / "winery" / "save.db").string();
 }
 
+std::optional<std::string> Storage::NotASaveFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty() || path == ":memory:") return std::nullopt;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);  // through links, to what is there
+    switch (st.type()) {
+        case fs::file_type::regular:
+        case fs::file_type::not_found:
+        case fs::file_type::none:
+            return std::nullopt;
+        case fs::file_type::directory:
+            return "a directory";
+        case fs::file_type::fifo:
+            return "a FIFO";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::character:
+            return "a character device";
+        case fs::file_type::block:
+            return "a block device";
+        default:
+            return ec ? "not readable (" + ec.message() + ")" : "not a regular file";
+    }
+}
+
 std::unique_ptr<KeyValueStore> Storage::Open(const std::string& path) {
     if (path.empty() || path == ":memory:") return std::make_unique<MemoryStore>();
+    if (const auto why = NotASaveFile(path)) {
+        Log::Error("Save file " + path + " is " + *why +
+                   ", not a save file; progress of this run is kept in memory only");
+        return std::make_unique<MemoryStore>();
+    }
     auto result = SqliteStore::TryOpen(path);
     if (result.store) return std::move(result.store);
+
+    if (result.failure == SqliteStore::OpenResult::Failure::InUse) {
+        Log::Warning("Save file " + path + " is open in another copy of the game; this copy plays on without saving");
+        auto copy = SqliteStore::ReadOnlyCopy(path);
+        return std::make_unique<GuestStore>(copy ? std::move(*copy) : MemoryStore());
+    }
 
     if (result.failure == SqliteStore::OpenResult::Failure::Corrupt) {
         const std::string aside = MoveAside(path);

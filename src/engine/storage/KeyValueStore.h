@@ -18,6 +18,13 @@ namespace engine {
 
 using StoredValue = std::variant<int, float, std::string>;
 
+// Why progress is not reaching lasting storage, for the player to be told.
+enum class SaveProblem {
+    None,
+    StorageFull,    // the disk (or the browser's quota) refuses the writes for want of space
+    OpenElsewhere,  // another copy of the game owns the save; this one saves nothing
+};
+
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
@@ -37,6 +44,8 @@ public:
     virtual void CommitTransaction() {}
     // Where the values live: a file path, or ":memory:".
     virtual std::string Location() const = 0;
+    // What keeps the values from lasting storage right now.
+    virtual SaveProblem Problem() const { return SaveProblem::None; }
 
     int GetInt(std::string_view key, int defaultValue) const;
     float GetFloat(std::string_view key, float defaultValue) const;
@@ -68,12 +77,21 @@ public:
     // Opens the save at `path` (":memory:" for none), never failing: a corrupt file is moved
     // aside and replaced, a store that cannot be written falls back to memory; each logs an error.
     static std::unique_ptr<KeyValueStore> Open(const std::string& path);
+    // Why `path` cannot hold a save ("a directory", "a FIFO", ...): something other than a
+    // regular file is there, which SQLite would wait on or refuse. Nothing for a regular
+    // file, a missing one and ":memory:".
+    static std::optional<std::string> NotASaveFile(const std::string& path);
     // $XDG_DATA_HOME/winery/save.db, else ~/.local/share/winery/save.db.
     static std::string DefaultPath();
     // A hook run after every write to each store installed from then on (a set, a
     // delete-all, a sync), for a platform that keeps the save file in memory and copies it
     // to lasting storage (the browser). An empty hook installs stores as they are.
     static void SetAfterWrite(std::function<void()> hook);
+    // What keeps progress from lasting storage: the platform's own report (the browser's)
+    // when it has one, else the store's.
+    static SaveProblem CurrentProblem();
+    // The platform reports a problem of its own (None when it has none).
+    static void SetPlatformProblem(SaveProblem problem);
 };
 
 }  // namespace engine

@@ -2,8 +2,25 @@
 
 #include <sqlite3.h>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <cstring>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "engine/log/Log.h"
 
@@ -35,6 +52,10 @@ SqlStatus PrepareStatement(sqlite3* db, const char* sql, unsigned flags, SqliteS
     return rc == SQLITE_OK ? SqlStatus::Ok() : Failed(db, rc);
 }
 
+bool IsFull(int code) {
+    return (code & 0xff) == SQLITE_FULL;
+}
+
 bool IsCorruption(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -60,11 +81,13 @@ SqlStatus LoadAll(sqlite3* db, MemoryStore& out) {
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         if (!k) continue;
         const int kind = sqlite3_column_int(st, 1);
-        if (kind == KIND_INT)
-            out.SetInt(k, static_cast<int>(sqlite3_column_int64(st, 2)));
-        else if (kind == KIND_FLOAT)
+        if (kind == KIND_INT) {
+            // A value beyond an int (an edited file) reads as the nearer end, not its low bits.
+            const sqlite3_int64 v = sqlite3_column_int64(st, 2);
+            out.SetInt(k, static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX)));
+        } else if (kind == KIND_FLOAT) {
             out.SetFloat(k, static_cast<float>(sqlite3_column_double(st, 2)));
-        else if (kind == KIND_TEXT) {
+        } else if (kind == KIND_TEXT) {
             const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
             out.SetString(k, v ? v : "");
         }
@@ -73,7 +96,121 @@ SqlStatus LoadAll(sqlite3* db, MemoryStore& out) {
 }
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
+// The checkpoint thread: folds the log into the main file when the writer asks, on its own
+// connection, without blocking the writer (a passive checkpoint). It never logs: the log's
+// sinks belong to the main thread.
+struct SqliteStore::Checkpointer {
+    explicit Checkpointer(SqliteDb connection) : db(std::move(connection)), thread([this] { Run(); }) {}
+    ~Checkpointer() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+    void Request() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            wanted = true;
+        }
+        wake.notify_one();
+    }
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return wanted || stop; });
+            if (stop) return;
+            wanted = false;
+            lock.unlock();
+            sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            runs.fetch_add(1);
+            lock.lock();
+        }
+    }
+
+    SqliteDb db;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool wanted = false;
+    bool stop = false;
+    std::atomic<int> runs{0};
+    std::thread thread;  // last: starts once the rest is ready
+};
+#else
+// The browser keeps no write-ahead log (see TryOpen), so there is nothing to fold.
+struct SqliteStore::Checkpointer {
+    void Request() {}
+    std::atomic<int> runs{0};
+};
+#endif
+
 SqliteStore::SqliteStore(std::string path, SqliteDb db) : m_path(std::move(path)), m_db(std::move(db)) {}
+
+int SqliteStore::BackgroundCheckpoints() const {
+    return m_checkpointer ? m_checkpointer->runs.load() : 0;
+}
+
+void SqliteStore::StartCheckpointer() {
+    sqlite3_wal_hook(m_db.get(), &SqliteStore::OnWalCommit, this);
+#ifndef __EMSCRIPTEN__
+    SqliteDb second;
+    if (!Open(m_path.c_str(), SQLITE_OPEN_READWRITE, second).ok) return;
+    sqlite3_busy_timeout(second.get(), BUSY_TIMEOUT_MS);
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(JOURNAL_SIZE_LIMIT);
+    if (!Exec(second.get(), limit.c_str()).ok) return;
+    m_checkpointer = std::make_unique<Checkpointer>(std::move(second));
+#endif
+}
+
+int SqliteStore::OnWalCommit(void* self, sqlite3* db, const char* name, int pages) {
+    auto* store = static_cast<SqliteStore*>(self);
+    store->m_walPages = pages;
+    if (pages < CHECKPOINT_PAGES) return SQLITE_OK;
+    if (store->m_checkpointer)
+        store->m_checkpointer->Request();
+    else
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+void SqliteStore::KeepJournalSmall() {
+    m_journalEmpty = false;
+    if (m_walPages < HARD_CHECKPOINT_PAGES || !m_checkpointer) return;
+    // The other thread has not kept up (writes far faster than play makes them): fold and
+    // empty the log here, waiting for that thread if it is in the middle of a fold.
+    if (sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+        m_walPages = 0;
+}
+
+bool SqliteStore::FreeJournal() {
+    if (m_journalEmpty) return false;  // emptied already, and the disk is still full
+    if (m_freeBackoff > 0) {
+        --m_freeBackoff;
+        return false;
+    }
+    const int rc = sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        // The main file could not take the log either; try again after a while, not at
+        // every write of every frame.
+        m_freeBackoff = 100;
+        return false;
+    }
+    m_walPages = 0;
+    m_journalEmpty = true;
+    return true;
+}
+
+SqlStatus SqliteStore::WriteHeld() {
+    SqlStatus status = WriteUnsaved();
+    if (status.ok || !IsFull(status.rc) || !FreeJournal()) return status;
+    return WriteUnsaved();
+}
+
+SaveProblem SqliteStore::Problem() const {
+    return m_failing && m_failingFull ? SaveProblem::StorageFull : SaveProblem::None;
+}
 
 SqliteStore::~SqliteStore() {
     // A transaction still open (its scope outlived the store) lands rather than vanishes.
@@ -83,11 +220,62 @@ SqliteStore::~SqliteStore() {
     }
 }
 
+SqliteStore::LockFile::~LockFile() {
+#ifndef __EMSCRIPTEN__
+    if (fd >= 0) ::close(fd);  // closing releases the lock
+#endif
+}
+
+namespace {
+enum class LockState { Taken, InUse, Unavailable };
+
+// Takes the save's lock into `fd` without waiting; Unavailable when the folder refuses the
+// lock file (a read-only folder): the open that follows finds out what else it refuses.
+LockState TakeLock(const std::string& path, int& fd, std::string& why) {
+#ifndef __EMSCRIPTEN__
+    const std::string lockPath = path + ".lock";
+    fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return LockState::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockState::Taken;
+    const int error = errno;
+    ::close(fd);
+    fd = -1;
+    why = std::strerror(error);
+    return error == EWOULDBLOCK ? LockState::InUse : LockState::Unavailable;
+#else
+    (void)path;
+    (void)why;
+    fd = -1;
+    return LockState::Taken;
+#endif
+}
+}  // namespace
+
+bool SqliteStore::InUseElsewhere(const std::string& path) {
+    int fd = -1;
+    std::string why;
+    const LockState state = TakeLock(path, fd, why);
+    LockFile release{fd};
+    return state == LockState::InUse;
+}
+
 SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
     OpenResult result;
     std::error_code ec;
     const auto dir = std::filesystem::path(path).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+
+    LockFile lock;
+    std::string lockWhy;
+    if (TakeLock(path, lock.fd, lockWhy) == LockState::InUse) {
+        result.failure = OpenResult::Failure::InUse;
+        result.message = "another copy of the game has it open";
+        return result;
+    }
 
     SqliteDb handle;
     if (const SqlStatus opened = Open(path.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, handle); !opened.ok) {
@@ -99,6 +287,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, std::move(handle)));
+    store->m_lock.fd = std::exchange(lock.fd, -1);
 
     auto fail = [&](const SqlStatus& status) {
         const int code = sqlite3_extended_errcode(db);
@@ -147,13 +336,41 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
         return fail(status);
     if (SqlStatus status = LoadAll(db, store->m_cache); !status.ok) return fail(status);
     if (SqlStatus status = store->Prepare(); !status.ok) return fail(status);
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(JOURNAL_SIZE_LIMIT);
+    if (SqlStatus status = Exec(db, limit.c_str()); !status.ok) return fail(status);
+    store->StartCheckpointer();
     result.store = std::move(store);
     return result;
 }
 
+namespace {
+// Reads a save and its write-ahead log from copies in a fresh private folder of the system's
+// temporary space, where SQLite may fold the log in as it opens; the copies go afterwards.
+std::optional<MemoryStore> ReadThroughCopy(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(path + "-wal", ec)) return std::nullopt;
+    std::string pattern = (fs::temp_directory_path(ec) / "winery-rescue-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) return std::nullopt;
+    const fs::path folder = pattern;
+    std::optional<MemoryStore> out;
+    const fs::path copy = folder / "save.db";
+    if (fs::copy_file(path, copy, ec) && fs::copy_file(path + "-wal", folder / "save.db-wal", ec)) {
+        SqliteDb db;
+        if (Open(copy.string().c_str(), SQLITE_OPEN_READWRITE, db).ok) {
+            MemoryStore values;
+            if (LoadAll(db.get(), values).ok) out = std::move(values);
+        }
+    }
+    fs::remove_all(folder, ec);
+    return out;
+}
+}  // namespace
+
 std::optional<MemoryStore> SqliteStore::ReadOnlyCopy(const std::string& path) {
     // A save in WAL mode cannot be read plainly from a read-only folder (the reader needs
-    // its shared-memory file); the immutable form reads the main file without it.
+    // its shared-memory file). A copy of the main file and its log elsewhere reads both;
+    // failing that, the immutable form reads the main file alone.
     std::string immutable = "file:";
     for (const char ch : path) {
         if (ch == '%' || ch == '?' || ch == '#') {
@@ -165,16 +382,18 @@ std::optional<MemoryStore> SqliteStore::ReadOnlyCopy(const std::string& path) {
         }
     }
     immutable += "?immutable=1";
-    const std::pair<const char*, int> attempts[] = {
-        {path.c_str(), SQLITE_OPEN_READONLY},
-        {immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
-    };
-    for (const auto& [name, flags] : attempts) {
+    {
         SqliteDb db;
-        if (!Open(name, flags, db).ok) continue;
-        MemoryStore out;
-        if (LoadAll(db.get(), out).ok) return out;
+        if (Open(path.c_str(), SQLITE_OPEN_READONLY, db).ok) {
+            MemoryStore out;
+            if (LoadAll(db.get(), out).ok) return out;
+        }
     }
+    if (auto copy = ReadThroughCopy(path)) return copy;
+    SqliteDb db;
+    if (!Open(immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db).ok) return std::nullopt;
+    MemoryStore out;
+    if (LoadAll(db.get(), out).ok) return out;
     return std::nullopt;
 }
 
@@ -185,8 +404,9 @@ SqlStatus SqliteStore::Prepare() {
                             SQLITE_PREPARE_PERSISTENT, m_upsert);
 }
 
-void SqliteStore::ReportFailure(const std::string& what) {
+void SqliteStore::ReportFailure(const std::string& what, int rc) {
     ++m_failedWrites;
+    m_failingFull = IsFull(rc);
     if (!m_failing)
         Log::Error("Save store " + m_path + ": " + what +
                    "; values are kept in memory and written again once the disk takes them");
@@ -198,6 +418,7 @@ void SqliteStore::ReportRecovery() {
     Log::Warning("Save store " + m_path + " works again" +
                  (m_failedWrites > 0 ? " after " + std::to_string(m_failedWrites) + " failed writes" : std::string()));
     m_failing = false;
+    m_failingFull = false;
 }
 
 SqlStatus SqliteStore::WriteOne(std::string_view key, const StoredValue& value) {
@@ -252,14 +473,21 @@ void SqliteStore::Write(std::string_view key) {
     SqlStatus status;
     if (m_unsaved.empty() && !m_unsavedClear) {
         const auto v = m_cache.Get(key);
-        if (v && (status = WriteOne(key, *v)).ok) return ReportRecovery();
+        if (v && (status = WriteOne(key, *v)).ok) {
+            KeepJournalSmall();
+            return ReportRecovery();
+        }
         m_unsaved.emplace(key);
+        if (IsFull(status.rc) && FreeJournal()) status = WriteUnsaved();
     } else {
         if (m_unsaved.find(key) == m_unsaved.end()) m_unsaved.emplace(key);
-        status = WriteUnsaved();
-        if (status.ok) return ReportRecovery();
+        status = WriteHeld();
     }
-    ReportFailure("writing \"" + std::string(key) + "\" failed (" + sqlite3_errstr(status.rc) + ")");
+    if (status.ok) {
+        KeepJournalSmall();
+        return ReportRecovery();
+    }
+    ReportFailure("writing \"" + std::string(key) + "\" failed (" + sqlite3_errstr(status.rc) + ")", status.rc);
 }
 
 void SqliteStore::SetInt(std::string_view key, int value) {
@@ -287,10 +515,11 @@ void SqliteStore::DeleteAll() {
     }
     m_unsaved.clear();
     m_unsavedClear = true;
-    if (const SqlStatus status = WriteUnsaved(); !status.ok) {
-        ReportFailure(std::string("clearing failed (") + sqlite3_errstr(status.rc) + ")");
+    if (const SqlStatus status = WriteHeld(); !status.ok) {
+        ReportFailure(std::string("clearing failed (") + sqlite3_errstr(status.rc) + ")", status.rc);
         return;
     }
+    KeepJournalSmall();
     ReportRecovery();
 }
 
@@ -302,20 +531,25 @@ void SqliteStore::CommitTransaction() {
     m_unsaved.merge(m_txKeys);
     m_txKeys.clear();
     m_txClear = false;
-    if (const SqlStatus status = WriteUnsaved(); !status.ok) {
+    if (const SqlStatus status = WriteHeld(); !status.ok) {
         ReportFailure("writing " + std::to_string(m_unsaved.size()) + " values together failed (" +
-                      sqlite3_errstr(status.rc) + ")");
+                          sqlite3_errstr(status.rc) + ")",
+                      status.rc);
         return;
     }
+    KeepJournalSmall();
     ReportRecovery();
 }
 
 void SqliteStore::Sync() {
-    if (const SqlStatus status = WriteUnsaved(); !status.ok) {
-        ReportFailure(std::string("writing held values failed (") + sqlite3_errstr(status.rc) + ")");
+    // Values waiting for a full disk get another chance: the log is emptied first.
+    m_freeBackoff = 0;
+    if (const SqlStatus status = WriteHeld(); !status.ok) {
+        ReportFailure(std::string("writing held values failed (") + sqlite3_errstr(status.rc) + ")", status.rc);
         return;
     }
     const int rc = sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) m_walPages = 0;
     if (rc == SQLITE_OK || rc == SQLITE_BUSY) {
         ReportRecovery();
         return;
@@ -325,6 +559,7 @@ void SqliteStore::Sync() {
         Log::Error("Save store " + m_path + ": checkpoint failed (" + std::string(sqlite3_errstr(rc)) +
                    "); the values stay in the journal");
     m_failing = true;
+    m_failingFull = IsFull(rc);
 }
 
 }  // namespace engine

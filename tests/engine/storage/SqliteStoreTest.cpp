@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -67,6 +71,26 @@ TEST_F(SqliteStoreTest, ValuesSurviveReopenWithTheirKinds) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// An edited file may hold integers no int can: they read as the nearer end of the int range
+// (which the owners then bound), never as their low 32 bits (2^40 + 3 would read as 3).
+TEST_F(SqliteStoreTest, IntegersBeyondAnIntReadAsTheNearerEnd) {
+    { Storage::Open(path)->SetInt("seed", 1); }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO kv VALUES('0_TruckData_WinePrice', 0, 1099511627779), "
+                               "('low', 0, -1099511627776), ('edge', 0, 2147483647)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto store = Storage::Open(path);
+    EXPECT_EQ(store->GetInt("0_TruckData_WinePrice", 0), INT_MAX);
+    EXPECT_EQ(store->GetInt("low", 0), INT_MIN);
+    EXPECT_EQ(store->GetInt("edge", 0), INT_MAX);
+}
+
 TEST_F(SqliteStoreTest, ADamagedSaveIsKeptAsideAndAFreshOneStarts) {
     struct Case {
         const char* name;
@@ -100,26 +124,53 @@ TEST_F(SqliteStoreTest, ADamagedSaveIsKeptAsideAndAFreshOneStarts) {
     }
 }
 
+// A save in a folder the game may not write: it plays in memory on the values saved, also
+// those still in the write-ahead log of a game killed before folding it into the main file.
 TEST_F(SqliteStoreTest, AnUnwritableFolderFallsBackToMemoryWithTheSavedValues) {
-    {
-        auto s = Storage::Open(path);
-        s->SetString("Gold", "42");
-        s->Sync();
+    struct Case {
+        const char* name;
+        std::vector<const char*> files;  // what the folder holds besides the main file
+        const char* gold;
+    };
+    const Case cases[] = {
+        {"the main file alone", {}, "42"},
+        {"with the log of a killed game", {"-wal"}, "43"},
+        {"with the log and the shared memory of a killed game", {"-wal", "-shm"}, "43"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const fs::path ro = dir / "ro";
+        fs::create_directories(ro);
+        {
+            auto s = Storage::Open(path);
+            s->SetString("Gold", "42");
+            s->SetString("Diamond", "5");
+            s->Sync();
+            s->SetString("Gold", "43");
+            // The files as the game leaves them when it is killed now.
+            fs::copy_file(path, ro / "save.db");
+            for (const char* suffix : c.files) fs::copy_file(path + suffix, ro / ("save.db" + std::string(suffix)));
+        }
+        const std::string saved = (ro / "save.db").string();
+        for (const auto& e : fs::directory_iterator(ro))
+            fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(dir, fs::perms::all);
+        fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+        // Permissions do not bind root, so the store is opened by an unprivileged child.
+        const std::string report = winery::test::RunUnprivileged([&] {
+            LogCapture childLog;
+            auto store = Storage::Open(saved);
+            store->SetInt("more", 1);
+            return store->Location() + "|" + store->GetString("Gold", "") + "|" + store->GetString("Diamond", "") +
+                   "|" + std::to_string(childLog.Texts(LogLevel::Error).size()) + "|" +
+                   std::to_string(store->GetInt("more", 0));
+        });
+        EXPECT_EQ(report, std::string(":memory:|") + c.gold + "|5|1|1");
+        fs::permissions(ro, fs::perms::owner_all);
     }
-    fs::remove(path + "-wal");
-    fs::remove(path + "-shm");
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                             fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    // Permissions do not bind root, so the store is opened by an unprivileged child.
-    const std::string report = winery::test::RunUnprivileged([&] {
-        LogCapture childLog;
-        auto store = Storage::Open(path);
-        store->SetInt("more", 1);
-        return store->Location() + "|" + store->GetString("Gold", "") + "|" +
-               std::to_string(childLog.Texts(LogLevel::Error).size()) + "|" + std::to_string(store->GetInt("more", 0));
-    });
-    EXPECT_EQ(report, ":memory:|42|1|1");
 }
 
 TEST_F(SqliteStoreTest, AFileThatCannotBeOpenedFallsBackToMemory) {
@@ -130,6 +181,16 @@ TEST_F(SqliteStoreTest, AFileThatCannotBeOpenedFallsBackToMemory) {
     store->SetInt("x", 1);
     EXPECT_EQ(store->GetInt("x", 0), 1);
     EXPECT_FALSE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(SqliteStoreTest, APathThatIsNotAFileRunsInMemoryAndSaysWhy) {
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto store = Storage::Open(fifo);  // opening a FIFO would wait for a writer for ever
+    EXPECT_EQ(store->Location(), ":memory:");
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("is a FIFO, not a save file"), std::string::npos) << errors[0];
 }
 
 TEST_F(SqliteStoreTest, AWriteIsOnDiskWhenTheProcessIsKilledRightAfterIt) {

@@ -31,6 +31,8 @@ EM_JS(void, JsRequestFlush, (double generation), {
 
 EM_JS(int, JsSaveLoaded, (), { return Module.winerySaveLoaded ? 1 : 0; });
 
+EM_JS(int, JsSaveOwner, (), { return Module.wineryOwner === false ? 0 : 1; });
+
 EM_JS(void, JsWatchLifecycle, (), {
     document.addEventListener('visibilitychange', function() {
         Module._winery_page_visibility(document.visibilityState === 'hidden' ? 0 : 1);
@@ -52,9 +54,15 @@ EM_JS(void, JsMark, (const char* name), {
 
 void PersistSaveFolder() {
     S().save.loaded = JsSaveLoaded() != 0;
+    S().save.owner = JsSaveOwner() != 0;
+    if (!S().save.owner) {
+        // Another tab owns the save: this one plays on what it saved and keeps nothing.
+        Storage::SetPlatformProblem(SaveProblem::OpenElsewhere);
+        Log::Warning("Save store: the game is open in another tab, which owns the save; this tab saves nothing");
+    }
     Storage::SetAfterWrite([] {
         ++S().save.writes;
-        JsRequestFlush(static_cast<double>(S().save.writes));
+        if (S().save.owner) JsRequestFlush(static_cast<double>(S().save.writes));
     });
 }
 
@@ -113,12 +121,17 @@ EMSCRIPTEN_KEEPALIVE void winery_save_flushed(double generation, const char* err
             engine::Log::Error(std::string("Save store: the browser refused to keep the save (") + error +
                                "); the game goes on in memory and tries again with the next write");
         S().failing = true;
+        // The page's storage quota is used up: the player is told until a flush works again.
+        const std::string text = error;
+        if (S().save.owner && (text.find("Quota") != std::string::npos || text.find("quota") != std::string::npos))
+            engine::Storage::SetPlatformProblem(engine::SaveProblem::StorageFull);
         return;
     }
     if (generation > static_cast<double>(save.durable)) save.durable = static_cast<long long>(generation);
     if (S().failing) {
         engine::Log::Warning("Save store: the browser keeps the save again");
         S().failing = false;
+        if (S().save.owner) engine::Storage::SetPlatformProblem(engine::SaveProblem::None);
     }
 }
 }

@@ -44,6 +44,7 @@ struct SaveStatus {
     long long durable = 0;
     long long failedFlushes = 0;
     bool loaded = false;  // IndexedDB could be read at start (else the save is in memory only)
+    bool owner = true;    // this tab owns the save (another tab holds it when false)
     std::string lastError;
 };
 SaveStatus CurrentSaveStatus();
