@@ -8,6 +8,7 @@
 #include "core/SoundMgr.h"
 #include "core/ObjectPool.h"
 #include "model/CurrencyMgr.h"
+#include "model/VintageMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/ScoreMgr.h"
 #include "engine/log/Log.h"
@@ -61,6 +62,7 @@ void Launch::InitLogic() {
     ObjectPool::Instance().Init();
     GradeMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
+    VintageMgr::Instance().Init();
     ScoreMgr::Instance().Init();
     ShopMgr::Instance().Init();
     TaskMgr::Instance().Init();

@@ -5,9 +5,11 @@
 
 #include "app/Launch.h"
 #include "app/Tarv.h"
+#include "core/StaticReset.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,9 +19,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
+#include "engine/widgets/UIRoot.h"
 #include "screens/BuildingLabels.h"
 #include "screens/CameraCtrl.h"
 #include "screens/DevMenu.h"
+#include "screens/NewVintage.h"
 #include "screens/RoofCutaway.h"
 #include "screens/SaveNotice.h"
 #include "screens/SceneLife.h"
@@ -99,7 +103,34 @@ void BuildGameScene() {
     engine::GameObject::Create("SaveNotice")->AddComponent<SaveNotice>();
 }
 
+// A new vintage, once written to the save, rebuilds the game from it as a relaunch would:
+// the scene and every manager go, and start-up runs again (its loading screen included).
+// What the session and the platform set up for the process (store, clock, random, ads,
+// resources, the renderer with its camera projection for world-space labels, the screen's
+// size, the developer switches) stays.
+namespace {
+bool g_rebuiltForVintage = false;
+
+void RestartGameScene(bool dev) {
+    const int width = engine::Screen::Width(), height = engine::Screen::Height();
+    engine::WorldToScreen::Projection projection = engine::WorldToScreen::Get();
+    engine::Scene::ResetActive();
+    ResetAllStatics();
+    engine::Screen::SetSize(width, height);
+    engine::WorldToScreen::Set(std::move(projection));
+    GrapeMgr::SetCheatKey(dev);
+    if (dev) DevMenu::Enable();
+    g_rebuiltForVintage = true;
+    engine::SceneManager::LoadScene("Game");
+}
+}  // namespace
+
+bool SceneRebuiltForVintage() {
+    return g_rebuiltForVintage;
+}
+
 Session::Session(const Options& options, const std::string& executablePath) : m_options(options) {
+    g_rebuiltForVintage = false;
     const std::string store = options.store.empty() ? engine::Storage::DefaultPath() : options.store;
     // The log and the analytics journal live beside the save; a run without a save file keeps neither.
     std::string logFile, analyticsFile;
@@ -140,6 +171,10 @@ Session::Session(const Options& options, const std::string& executablePath) : m_
     // The harvest cheat key belongs to developer runs, like the developer menu.
     GrapeMgr::SetCheatKey(options.dev);
     engine::SceneManager::RegisterScene("Game", BuildGameScene);
+    // Between two frames (after the frame's last step, before it is drawn): nothing of the
+    // old estate runs after its new vintage is written.
+    NewVintage::SetRestart([dev = options.dev] { RestartGameScene(dev); });
+    engine::App::RegisterSystem(engine::FramePhase::Destroys, "new-vintage", [] { NewVintage::RunRequested(); });
     engine::SceneManager::LoadScene("Game");
     if (options.dev) DevMenu::Enable();
     // The game is running once it has started: its first frame opens the loading screen.

@@ -33,5 +33,8 @@ private:
 
 // Builds the game's one scene: the launch object (Launch), the Tarv object and the UI root.
 void BuildGameScene();
+// Whether the running scene was rebuilt by a new vintage rather than built by a launch of
+// the application (a launch counter must not count it).
+bool SceneRebuiltForVintage();
 
 }  // namespace winery::app

@@ -9,6 +9,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "model/CurrencyMgr.h"
+#include "model/VintageMgr.h"
 #include "progression/GuideWindow.h"
 #include "progression/ShopMgr.h"
 #include "progression/SignMgr.h"
@@ -20,8 +21,10 @@
 #include "rewards/OfflineMgr.h"
 #include "rewards/OfflineWindow.h"
 #include "screens/CameraCtrl.h"
+#include "screens/NewVintage.h"
 #include "screens/SaveNotice.h"
 #include "screens/SettingsMgr.h"
+#include "screens/VintageWindow.h"
 #include "sdk/AdService.h"
 #include "ui/WindowMgr.h"
 #include "vineyard/GrapeMgr.h"
@@ -208,6 +211,28 @@ nlohmann::json DoubleRevenueReport() {
     return {{"end", mgr.doubleRvTime()}, {"inUse", mgr.inUse}, {"banked", banked > 0 ? banked : 0}};
 }
 
+// The vintage: its count, the bonus now and after it, the sales behind them, and the offer
+// ("none", "gain": worth +10 % on every sale, "allMax": nothing left to buy); while the
+// window is open, how long its confirm button has been held.
+nlohmann::json VintageReport() {
+    if (!VintageMgr::HasInstance()) return nullptr;
+    const VintageMgr& v = VintageMgr::Instance();
+    const VintageOffer offer = NewVintage::Offer();
+    nlohmann::json o = {{"count", v.Vintage()},
+                        {"bonus", v.Bonus()},
+                        {"bonusAfter", v.BonusAfter()},
+                        {"gain", v.Gain()},
+                        {"sales", v.Sales()},
+                        {"lifetimeSales", v.LifetimeSales()},
+                        {"offer", offer == VintageOffer::Gain     ? "gain"
+                                  : offer == VintageOffer::AllMax ? "allMax"
+                                                                  : "none"},
+                        {"starting", NewVintage::Requested()}};
+    if (const VintageWindow* w = VintageWindow::Instance(); w && w->hasOpen)
+        o["window"] = {{"holding", w->holding}, {"held", w->heldTime}, {"holdTime", VintageWindow::HOLD_TIME}};
+    return o;
+}
+
 nlohmann::json OfflineReport() {
     if (!OfflineMgr::HasInstance()) return nullptr;
     nlohmann::json o = {{"stamp", OfflineMgr::Instance().OfflineDate()}, {"playing", OfflineMgr::Instance().Playing()}};
@@ -330,6 +355,7 @@ nlohmann::json BuildStateReport() {
     s["aircraft"] = AircraftReport();
     s["doubleRevenue"] = DoubleRevenueReport();
     s["offline"] = OfflineReport();
+    s["vintage"] = VintageReport();
     s["video"] = VideoReport();
     s["camera"] = CameraReport();
     s["upgradeWindow"] = OpenUpgradeWindow();

@@ -1,10 +1,11 @@
 #include "app/Tarv.h"
 
+#include "app/Session.h"
+#include "core/SDKBundle.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "rewards/AdManager.h"
-#include "core/SDKBundle.h"
 
 namespace winery {
 
@@ -18,7 +19,8 @@ void Tarv::Awake() {
 }
 
 void Tarv::Start() {
-    SDKBundle::OnAppLaunched();
+    // A new vintage starts the game's scene again; the application was not launched again.
+    if (!app::SceneRebuiltForVintage()) SDKBundle::OnAppLaunched();
     engine::Log::Error("[tarv]");
 }
 

@@ -61,12 +61,6 @@ void OfflineWindow::OpenWindow(std::int64_t paidSeconds, std::int64_t awaySecond
     if (!hasOpen) WindowMgr::Instance().OpenWindow<OfflineWindow>();
 }
 
-namespace {
-constexpr std::string_view PENDING_REWARD = "OfflinePendingReward";
-constexpr std::string_view PENDING_TIME = "OfflinePendingTime";
-constexpr std::string_view PENDING_AWAY = "OfflinePendingAway";
-}  // namespace
-
 void OfflineWindow::SavePending() const {
     const bool pending = m_paidMul == 0 && reward > 0;
     if (!pending && !LocalSave::HasKey(PENDING_REWARD)) return;

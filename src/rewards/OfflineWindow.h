@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Graphic.h"
@@ -23,6 +24,10 @@ namespace winery {
 
 class OfflineWindow : public BaseWindowWrapper<OfflineWindow> {
 public:
+    // The save keys of the reward on offer.
+    static constexpr std::string_view PENDING_REWARD = "OfflinePendingReward";
+    static constexpr std::string_view PENDING_TIME = "OfflinePendingTime";
+    static constexpr std::string_view PENDING_AWAY = "OfflinePendingAway";
     engine::Button* btnClose = nullptr;
     engine::Text* txtCount = nullptr;
     engine::Button* btnAD = nullptr;

@@ -21,6 +21,7 @@
 #include "rewards/GainCoinCtrl.h"
 #include "screens/CameraCtrl.h"
 #include "screens/PressPointer.h"
+#include "screens/VintageHud.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineMgr.h"
 
@@ -47,6 +48,8 @@ void BattleWindow::InitCtrl() {
         adUpPanel = Util::AddMissingComponent<ADUpPanel>(adUpPanelRoot);
         adUpPanel->InitCtrl();
     }
+    // The vintage's label and its offer, on the HUD's root behind nothing of the above.
+    VintageHud::Create(rootTr);
 }
 
 void BattleWindow::MakeSettingsButton() {

@@ -7,6 +7,7 @@
 #include "core/Send.h"
 #include "core/StringFormat.h"
 #include "model/CurrencyMgr.h"
+#include "model/VintageMgr.h"
 #include "engine/time/Time.h"
 #include "core/TutorialQueries.h"
 #include "refdata/RefMachine.h"
@@ -21,6 +22,11 @@ double OfficeWinePrice() {
     const OfficeMgr* office = OfficeMgr::Existing();
     const OfficeGroup* group = office ? office->GetOfficeGroup(0) : nullptr;
     return group ? group->WinePrice() : 0.0;
+}
+
+// The lasting bonus of the vintage on every barrel's price.
+double VintagePriceMul() {
+    return VintageMgr::Instance().PriceMul();
 }
 }  // namespace
 
@@ -201,10 +207,16 @@ void MachineGroup::ADUpUse(ADUpType type, bool use) {
 void MachineGroup::Gain(int count, double& gain) {
     // A negative count would take cash away for barrels that were never sold.
     if (count < 0) count = 0;
-    const double plain = OfficeWinePrice() * count;
+    // The vintage's bonus is part of the price; double revenue is not.
+    const double plain = OfficeWinePrice() * VintagePriceMul() * count;
     gain = plain;
     if (RewardQueries::DoubleRevenueInUse()) gain *= 2;
-    CurrencyMgr::Instance().AddCoin(gain);
+    {
+        // The cash and the vintage's sales land in the save together.
+        const SaveTransaction transaction;
+        CurrencyMgr::Instance().AddCoin(gain);
+        VintageMgr::Instance().AddSale(gain);
+    }
     if (gain > 0) {
         recentSales.emplace_back(m_playTime, plain);
         salesTotal += plain;
@@ -244,7 +256,7 @@ void MachineGroup::SaveIncome() {
 
 double MachineGroup::CapacityIncome() const {
     const double cycle = maxTime / (1.0 + Value(MachineDataType::ProductSpeed));
-    return OfficeWinePrice() * Level(MachineDataType::MachineLv) / cycle;
+    return OfficeWinePrice() * VintagePriceMul() * Level(MachineDataType::MachineLv) / cycle;
 }
 
 }  // namespace winery

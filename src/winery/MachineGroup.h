@@ -98,14 +98,16 @@ public:
     void FixMachine();
     // A boost started or ended: sets the machine or forklift flag and sends MachineUpgrade.
     void ADUpUse(ADUpType type, bool use);
-    // Sells `count` barrels at the office's wine price (doubled while double revenue runs),
-    // adds the cash and gives the amount back in `gain`.
+    // Sells `count` barrels at the office's wine price times the vintage bonus (doubled while
+    // double revenue runs), adds the cash, counts it in the vintage's sales and gives the
+    // amount back in `gain`.
     void Gain(int count, double& gain);
     // Cash per second that sales paid over the last INCOME_WINDOW seconds of play, at the
-    // plain price (see the header comment); 0 before a fresh game's first sale.
+    // plain price with the vintage's bonus (see the header comment); 0 before a fresh game's
+    // first sale.
     double GetSecondIncome() const;
     // What the press could sell per second if every station took a barrel every cycle
-    // (unboosted); an upper bound, not an income.
+    // (unboosted, the vintage's bonus included); an upper bound, not an income.
     double CapacityIncome() const;
     // Seconds of play this run has counted (frames in which the chain may move).
     double PlayTime() const { return m_playTime; }

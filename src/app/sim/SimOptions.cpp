@@ -58,6 +58,14 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             o.hours = *n;
+        } else if (a == "--vintage-at") {
+            const auto n = number(0, 1000000, false);
+            if (!n) return std::nullopt;
+            if (*n <= 0) {
+                error = "--vintage-at takes a percentage above 0";
+                return std::nullopt;
+            }
+            o.vintageAt = *n / 100.0;
         } else if (a == "--seed") {
             const auto n = number(0, 9.0e15, true);
             if (!n) return std::nullopt;

@@ -36,6 +36,9 @@ struct SimOptions {
     std::string logLevel = "off";  // the game's log on standard error: info, warning, error, off
     double sampleEvery = 10;       // seconds of play between two timeline rows
     bool progress = true;          // the progress line on standard error
+    // --vintage-at P: a new vintage once it would raise every sale's pay by P % (0.25 for 25),
+    // or once the vintage has bought everything; 0: never.
+    double vintageAt = 0;
     // The table of each stat's marginal gain at 10 min, 1 h and 4 h (--no-marginal: none).
     bool marginal = true;
 };

@@ -273,6 +273,7 @@ std::string SummaryText(const SimOptions& o, const Simulator& sim, const RunFact
     out += fmt::format("upgrades bought {}: Grape {}, Machine {}, Office {}\n", sim.Purchases().size(),
                        perOwner["Grape"], perOwner["Machine"], perOwner["Office"]);
     out += EconomyText(sim);
+    out += VintageTable(sim.Vintages(), played);
     for (const Census& c : sim.Censuses())
         out += fmt::format(
             "objects at {} ({:.0f} s): {} objects, {} components, pool {} idle of {} templates, {} analytics events "
@@ -316,6 +317,7 @@ bool WriteReport(const SimOptions& o, const Simulator& sim, const RunFacts& fact
     }
     return WriteFile(dir / "timeline.csv", TimelineCsv(samples), error) &&
            WriteFile(dir / "upgrades.csv", UpgradesCsv(sim.Purchases()), error) &&
+           WriteFile(dir / "vintages.csv", VintagesCsv(sim.Vintages()), error) &&
            WriteFile(dir / "cash.svg", LineChartSvg("Cash over time (log scale)", "cash", {cash}, Scale::Log), error) &&
            WriteFile(dir / "income.svg", LineChartSvg("Income per second", "cash per second", {income, sales, model}),
                      error) &&

@@ -33,11 +33,13 @@
 #include "model/GrapeData.h"
 #include "model/MachineData.h"
 #include "model/OfficeData.h"
+#include "model/VintageMgr.h"
 #include "progression/TutorialMgr.h"
 #include "rewards/ADUpInfo.h"
 #include "rewards/ADUpMgr.h"
 #include "rewards/DoubleRVMgr.h"
 #include "screens/CameraCtrl.h"
+#include "screens/NewVintage.h"
 #include "sdk/Analytics.h"
 #include "ui/WindowMgr.h"
 #include "vineyard/GrapeField.h"
@@ -167,6 +169,7 @@ Simulator::Simulator(const SimOptions& options, const std::string& executablePat
     TakeSample();
     m_nextSample = options.sampleEvery;
     TakeCensus("start");
+    m_vintages.push_back({});
 }
 
 Simulator::~Simulator() {
@@ -288,10 +291,12 @@ void Simulator::TakeSample() {
     s.income = interval > 0 ? (s.cash - m_lastSampleCash + m_spentSinceSample) / interval : 0.0;
     m_lastSampleCash = s.cash;
     m_spentSinceSample = 0;
-    // Counted here, apart from the game's own books: the barrels seen sold at the price now.
+    // Counted here, apart from the game's own books: the barrels seen sold at the price now
+    // (the vintage's bonus is part of the price).
     const OfficeMgr* office = OfficeMgr::Existing();
     const OfficeGroup* prices = office ? office->GetOfficeGroup(0) : nullptr;
-    const double price = prices ? prices->WinePrice() : 0.0;
+    const double price =
+        (prices ? prices->WinePrice() : 0.0) * (VintageMgr::HasInstance() ? VintageMgr::Instance().PriceMul() : 1.0);
     s.sales = interval > 0 ? static_cast<double>(m_barrels - m_lastSampleBarrels) * price / interval : 0.0;
     m_lastSampleBarrels = m_barrels;
     s.brokenSeconds = m_brokenSinceSample;
@@ -330,10 +335,65 @@ void Simulator::Decide() {
     // Windows left open by a tap that hit something else (the helicopter lands by the office)
     // would stop every later tap on the scene; the landed helicopter's offer is taken below.
     for (const char* name : {"GrapeUpgradeWindow", "MachineUpgradeWindow", "OfficeUpgradeWindow", "ADUpWindow",
-                             "DoubleRVWindow", "FlyRewardWindow"})
+                             "DoubleRVWindow", "FlyRewardWindow", "VintageWindow"})
         if (!m_options.ads || std::string_view(name) != "FlyRewardWindow") CloseWindow(name);
     if (m_options.ads) TakeOffers();
     if (m_options.strategy != Strategy::None) Shop();
+    PlayVintage();
+}
+
+std::vector<VintageRecord> Simulator::Vintages() const {
+    std::vector<VintageRecord> list = m_vintages;
+    if (!list.empty() && VintageMgr::HasInstance()) {
+        const VintageMgr& v = VintageMgr::Instance();
+        list.back().vintage = v.Vintage();
+        list.back().bonus = v.Bonus();
+        list.back().sales = v.Sales();
+        list.back().lifetime = v.LifetimeSales();
+    }
+    int vintage = 0;
+    for (const Purchase& p : m_purchases) {
+        while (vintage + 1 < static_cast<int>(list.size()) &&
+               p.time >= list[static_cast<std::size_t>(vintage) + 1].start)
+            ++vintage;
+        if (!list.empty()) ++list[static_cast<std::size_t>(vintage)].purchases;
+    }
+    return list;
+}
+
+void Simulator::PlayVintage() {
+    if (m_vintages.empty() || !VintageMgr::HasInstance()) return;
+    VintageRecord& now = m_vintages.back();
+    const bool allMax = AllBought();
+    if (allMax && now.allBought < 0) now.allBought = PlayTime() - now.start;
+    if (!(m_options.vintageAt > 0)) return;
+    const VintageMgr& vintage = VintageMgr::Instance();
+    const VintageOffer offer = NewVintage::Offer();
+    if (offer == VintageOffer::None || (vintage.Gain() + 1e-12 < m_options.vintageAt && !allMax)) return;
+    // As a player: the HUD's button, then the window's confirm held until the estate starts again.
+    if (!Click(std::string(HUD) + "Vintage/btnNewVintage")) return;
+    Frames(m_options.fps / 2);
+    const VintageRecord ended{vintage.Vintage(),       now.start, -1, now.allBought, vintage.Bonus(), vintage.Sales(),
+                              vintage.LifetimeSales(), 0};
+    if (!m_runner->Handle({{"cmd", "press"}, {"path", "Win_VintageWindow/Root/bg/Btn_Hold"}, {"down", true}})
+             .value("ok", false))
+        return;
+    for (int i = 0; i < 3 * m_options.fps && GameStateMgr::Instance().curState == GameState::Battle; ++i) StepFrame();
+    m_runner->Handle({{"cmd", "press"}, {"down", false}});
+    if (GameStateMgr::Instance().curState == GameState::Battle) {
+        CloseWindow("VintageWindow");
+        return;
+    }
+    now = ended;
+    now.end = PlayTime();
+    VintageRecord next;
+    next.vintage = ended.vintage + 1;
+    next.start = PlayTime();
+    m_vintages.push_back(next);
+    // The cash went with the old estate: the next sample's income starts from the new balance.
+    m_lastSampleCash = CurrencyMgr::Instance().Gold();
+    m_spentSinceSample = 0;
+    m_forkliftLoad.clear();
 }
 
 bool Simulator::Click(const std::string& path) {

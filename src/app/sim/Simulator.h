@@ -50,6 +50,7 @@
 
 #include "app/sim/IncomeModel.h"
 #include "app/sim/SimOptions.h"
+#include "app/sim/SimVintage.h"
 
 namespace winery::app {
 class Runner;
@@ -116,6 +117,8 @@ public:
     const std::vector<Purchase>& Purchases() const { return m_purchases; }
     const std::vector<Census>& Censuses() const { return m_census; }
     int AwayCount() const { return m_awayCount; }
+    // Every vintage played so far, the running one last (its sums as of now).
+    std::vector<VintageRecord> Vintages() const;
     int AdsWatched() const { return m_adsWatched; }
     // Breakdowns ended by the repair video (--ads all).
     int Repairs() const { return m_repairs; }
@@ -160,6 +163,8 @@ private:
     void StepAway();
     void PlayTutorial();
     void Press(bool down);
+    // Notes a bought-out vintage and, with --vintage-at, takes the new vintage when it is due.
+    void PlayVintage();
     void RepairPress();
     // In a copy of the game: one level more of `stat` (none: as it stands), 30 minutes of
     // play without buying; the sales of those minutes.
@@ -189,6 +194,7 @@ private:
     int m_repairs = 0;
     bool m_pressing = false;  // the tutorial's speed-up button is held down
     std::function<double()> m_cashReader;
+    std::vector<VintageRecord> m_vintages;
 };
 
 // Peak and current resident memory of this process in KiB (VmHWM, VmRSS).

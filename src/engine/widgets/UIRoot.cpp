@@ -239,6 +239,10 @@ void WorldToScreen::Set(Projection projection) {
     R().projection = std::move(projection);
 }
 
+WorldToScreen::Projection WorldToScreen::Get() {
+    return R().projection;
+}
+
 void UISystem::CollectDrawList(std::vector<DrawItem>& out) {
     out.clear();
     Walker w{out};

@@ -84,6 +84,8 @@ public:
     static Vec2 Project(Vec3 world);
     // Installs the camera's projection; an empty function restores the default.
     static void Set(Projection projection);
+    // The projection installed now (empty for the default).
+    static Projection Get();
     static void Reset() { Set({}); }
 };
 
