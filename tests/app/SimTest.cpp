@@ -137,7 +137,8 @@ TEST_F(SimulatorTest, MarginalGainsAreMeasuredOnCopiesThatLeaveTheRunAlone) {
     }
     EXPECT_GE(gaining, 1);
     EXPECT_EQ(sim.CurrentLevels(), before) << "a copy's level reached the run";
-    EXPECT_NEAR(CurrencyMgr::Instance().Gold(), cash, 100) << "the run is 1 s further, not 30 minutes";
+    // The run went on one second (a sale may fall in it), never the half hour a copy played.
+    EXPECT_LT(CurrencyMgr::Instance().Gold() - cash, row.baseSales / 10) << "the run is 1 s further, not 30 minutes";
     EXPECT_LT(sim.PlayTime(), 605);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/widgets/Graphic.h"
 #include "rewards/ADUpMgr.h"
 #include "rewards/ADUpWindow.h"
@@ -19,6 +20,8 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         Boot();
+        // A returning player's estate, which has sold before: an absence pays.
+        engine::Storage::Current().SetString("0_SecondIncome", "3.5 300");
         Do(R"({"cmd":"advance","seconds":5})");
     }
     std::string Text(const std::string& path) { return Do(R"({"cmd":"inspect","path":")" + path + "\"}")["plainText"]; }
