@@ -355,7 +355,8 @@ test('a first visit downloads the build once and small; a return visit downloads
     await page.evaluate(() => window.winery.loaded);
     const loaded = Date.now() - t0;
     // The offline copy is complete once the service worker is active.
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await until('the service worker to be active', () => page.evaluate(async () =>
+      !!(await navigator.serviceWorker.getRegistration())?.active));
     await wait(500);
     const first = JSON.parse(JSON.stringify(site.sent));
     const build = ['winery.wasm', 'winery.data', 'winery.js'];
