@@ -23,10 +23,8 @@
   var loaded = when('winery-loaded');
   // One loading screen: the page's, from the first byte until the game's own start-up is
   // done (the game's loading window runs underneath it), then it fades into play.
-  started.then(function() {
-      if (bar) bar.style.width = '100%';
-  });
-  loaded.then(function() { loading.classList.add('done'); });
+  started.then(function () { if (bar) bar.style.width = '100%'; });
+  loaded.then(function () { loading.classList.add('done'); });
 
   var call = null;
   function command(cmd) {
@@ -36,21 +34,21 @@
   }
 
   window.winery = {
-      command: command,
-      started: started,
-      loaded: loaded,
-      saved: function() {
-          var start = command({cmd: 'platform'}).save;
-          return new Promise(function(resolve, reject) {
-              (function poll() {
-                  var save = command({cmd: 'platform'}).save;
-                  if (save.durable >= start.writes) return resolve(save);
-                  // A flush refused since the call: the writes stay in memory only.
-                  if (save.failedFlushes > start.failedFlushes) return reject(new Error(save.lastError));
-                  setTimeout(poll, 20);
-              })();
-          });
-      }
+    command: command,
+    started: started,
+    loaded: loaded,
+    saved: function () {
+      var start = command({ cmd: 'platform' }).save;
+      return new Promise(function (resolve, reject) {
+        (function poll() {
+          var save = command({ cmd: 'platform' }).save;
+          if (save.durable >= start.writes) return resolve(save);
+          // A flush refused since the call: the writes stay in memory only.
+          if (save.failedFlushes > start.failedFlushes) return reject(new Error(save.lastError));
+          setTimeout(poll, 20);
+        })();
+      });
+    }
   };
 
   window.Module = {
@@ -81,8 +79,10 @@
   // The offline copy is made once the game runs: by then the browser holds every file
   // the page fetched, and the worker copies them from there instead of downloading again.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-      window.winery.loaded.then(function() {
-          navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('winery: no offline copy:', e); });
+    loaded.then(function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('winery: no offline copy:', e);
       });
+    });
   }
 })();

@@ -9,39 +9,37 @@
 // browser kept from an older build is fetched afresh instead.
 'use strict';
 var CACHE = 'winery-@WINERY_BUILD@';
-var DIGESTS = @WINERY_DIGESTS @;
+var DIGESTS = JSON.parse('@WINERY_DIGESTS@');
 var FILES = ['./', 'index.html', 'app.js', 'winery.js', 'winery.wasm', 'winery.data', 'manifest.webmanifest',
              'icons/icon-192.png', 'icons/icon-512.png', 'icons/icon-maskable-512.png'];
 
 function hex(buffer) {
-    return Array.prototype.map.call(new Uint8Array(buffer), function(b) { return ('0' + b.toString(16)).slice(-2); })
-        .join('');
+  return Array.prototype.map.call(new Uint8Array(buffer), function (b) { return ('0' + b.toString(16)).slice(-2); }).join('');
 }
 
 // The response for `file` whose body is this build's: from the browser's cache when it
 // matches the digest, else from the network.
 function fetchChecked(file) {
-    var want = DIGESTS[file === './' ? 'index.html' : file];
-    return fetch(file, {cache: 'force-cache'}).then(function(response) {
-        if (!response.ok || !want) return response.ok ? response : fetch(file, {cache: 'reload'});
-        return response.clone()
-            .arrayBuffer()
-            .then(function(body) { return crypto.subtle.digest('SHA-256', body); })
-            .then(function(digest) { return hex(digest) === want ? response : fetch(file, {cache: 'reload'}); });
+  var want = DIGESTS[file === './' ? 'index.html' : file];
+  return fetch(file, { cache: 'force-cache' }).then(function (response) {
+    if (!response.ok || !want) return response.ok ? response : fetch(file, { cache: 'reload' });
+    return response.clone().arrayBuffer().then(function (body) {
+      return crypto.subtle.digest('SHA-256', body);
+    }).then(function (digest) {
+      return hex(digest) === want ? response : fetch(file, { cache: 'reload' });
     });
+  });
 }
 
-self.addEventListener('install', function(event) {
-    event.waitUntil(caches.open(CACHE)
-                        .then(function(cache) {
-                            return Promise.all(FILES.map(function(f) {
-                                return fetchChecked(f).then(function(response) {
-                                    if (!response.ok) throw new Error(f + ': ' + response.status);
-                                    return cache.put(f, response);
-                                });
-                            }));
-                        })
-                        .then(function() { return self.skipWaiting(); }));
+self.addEventListener('install', function (event) {
+  event.waitUntil(caches.open(CACHE).then(function (cache) {
+    return Promise.all(FILES.map(function (f) {
+      return fetchChecked(f).then(function (response) {
+        if (!response.ok) throw new Error(f + ': ' + response.status);
+        return cache.put(f, response);
+      });
+    }));
+  }).then(function () { return self.skipWaiting(); }));
 });
 
 self.addEventListener('activate', function (event) {

@@ -50,7 +50,7 @@ bool BuildingLabels::HasAffordableUpgrade(const std::string& tag) {
 void BuildingLabels::Build() {
     // The names are the upgrade sheets' own titles.
     for (const auto& [tag, name] : std::vector<std::pair<std::string, std::string>>{
-             {"Grape", "Vineyard"}, {"Machine", "Winery"}, {"Office", "Office"}}) {
+             {"Grape", "Vineyard"}, {"Machine", "Press"}, {"Office", "Office"}}) {
         Sign sign{tag, name};
         sign.plate = Canvas("Label_" + tag, &transform(), PLATE_SIZE, 3);
         auto* plate = sign.plate->AddComponent<engine::Image>();

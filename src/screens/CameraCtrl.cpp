@@ -124,9 +124,16 @@ engine::Vec2 CameraCtrl::FreeRows() const {
 }
 
 void CameraCtrl::FrameEstate() {
+    const bool first = m_framedWidth == 0;
+    const bool wasLandscape = m_framedWidth > m_framedHeight;
+    // Where the player has panned or zoomed to, a screen that only changes its size (a
+    // browser's bars coming and going) keeps that view; a turned screen starts over.
+    const bool atHome = m_camera && (transform().Position() - homePos).Length() < 1e-3f &&
+                        std::abs(m_camera->orthographicSize - m_fitSize) < 1e-3f;
     m_framedWidth = engine::Screen::Width();
     m_framedHeight = engine::Screen::Height();
     if (!m_camera) return;
+    const bool turned = first || wasLandscape != (m_framedWidth > m_framedHeight);
     const float w = static_cast<float>(std::max(1, m_framedWidth));
     const float h = static_cast<float>(std::max(1, m_framedHeight));
     const engine::Vec3 euler = transform().EulerAngles();
@@ -151,6 +158,11 @@ void CameraCtrl::FrameEstate() {
     const engine::Vec3 look = GroundRight() * lookU + GroundUp() * lookV;
     homePos = engine::Vec3{look.x, 0.0f, look.z} + cameraDir;
     if (targetTr.Get()) return;
+    if (!turned && !atHome) {
+        if (m_camera->orthographicSize > m_fitSize) m_camera->orthographicSize = m_fitSize;
+        targetPos = ClampPan(targetPos);
+        return;
+    }
     tweener.Kill();
     m_sizeTween.Kill();
     m_camera->orthographicSize = m_fitSize;

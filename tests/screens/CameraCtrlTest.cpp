@@ -390,6 +390,23 @@ TEST_F(CameraCtrlTest, FollowKeepsTheCameraOnItsTargetAndTweensTheSize) {
     EXPECT_NEAR(camera->orthographicSize, 4.5f, EPS);
 }
 
+TEST_F(CameraCtrlTest, AScreenThatOnlyResizesKeepsThePlayersViewATurnedOneStartsOver) {
+    camera->orthographicSize = 3.0f;
+    Down(Centre());
+    Drag(Centre() + engine::Vec2{120, -80});
+    Up(Centre() + engine::Vec2{120, -80});
+    Step(30);
+    const engine::Vec3 panned = ctrl->transform().Position();
+    engine::Screen::SetSize(1000, 1700);  // the browser's bar came back
+    Step(30);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 3.0f);
+    EXPECT_LT((ctrl->transform().Position() - panned).Length(), 0.05f) << "the view stays where the player put it";
+    engine::Screen::SetSize(1700, 1000);  // turned sideways
+    Step();
+    EXPECT_FLOAT_EQ(camera->orthographicSize, ctrl->MaxOrthSize());
+    ExpectNear(ctrl->transform().Position(), ctrl->homePos);
+}
+
 TEST_F(CameraCtrlTest, SmallActorsTakeTouchesOver44DisplayPointsAtEveryPixelRatio) {
     // A truck far smaller than a finger on screen, seen at the screen's centre.
     engine::GameObject* truck = TapTarget("Truck");

@@ -261,11 +261,11 @@ test('a tapped truck answers in the next frame, even touched 22 CSS px off its c
     const after = await cropAfter(p, truck.screen, half, () =>
       p.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...touchAt, id: 1 }] })
         .then(() => p.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] })));
+    await shot(p, 'tapped-truck');
     const answer = changed(before, after);
     assert.ok(answer > Math.max(0.05, 3 * still), `the picture answers the tap at once: ${answer} of the crop changed (${still} untouched)`);
     const s = await p.state();
     assert.ok(s.trucks[0].speed > speedBefore * 1.5, `the truck sped up: ${speedBefore} -> ${s.trucks[0].speed}`);
-    await shot(p, 'tapped-truck');
   } finally {
     await p.close();
   }
@@ -355,7 +355,8 @@ test('a first visit downloads the build once and small; a return visit downloads
     await page.evaluate(() => window.winery.loaded);
     const loaded = Date.now() - t0;
     // The offline copy is complete once the service worker is active.
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await until('the service worker to be active', () => page.evaluate(async () =>
+      !!(await navigator.serviceWorker.getRegistration())?.active));
     await wait(500);
     const first = JSON.parse(JSON.stringify(site.sent));
     const build = ['winery.wasm', 'winery.data', 'winery.js'];
