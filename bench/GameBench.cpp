@@ -122,8 +122,10 @@ void BM_TenMinutesHeadless_FileStore(benchmark::State& state) {
         state.counters["p99_us"] = Percentile(us, 0.99);
         state.counters["p999_us"] = Percentile(us, 0.999);
         state.counters["median_us"] = Percentile(us, 0.5);
-        state.counters["over_1ms"] = static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 1000; }));
-        state.counters["over_3ms"] = static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 3000; }));
+        state.counters["over_1ms"] =
+            static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 1000; }));
+        state.counters["over_3ms"] =
+            static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 3000; }));
         bench::GameWorld::Report(state);
         state.PauseTiming();
         fresh.reset();
