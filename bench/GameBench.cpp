@@ -5,7 +5,8 @@
 // go to the real SQLite file; the "memory" variants swap in an empty memory store after the
 // warm-up, which shows the save writes' share (the models hold their values, so play goes
 // on alike). The world is built once per variant and keeps playing across Google
-// Benchmark's runs; each run also reports its frames' 95th percentile.
+// Benchmark's runs; each run also reports its frames' 95th percentile. The ten-minute run
+// plays a fresh world from its boot and reports its slowest frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -93,6 +94,45 @@ void BM_GameLogicFrame_StressMemoryStore(benchmark::State& state) {
     RunLogicFrames(state, {bench::World::Stress, true});
 }
 BENCHMARK(BM_GameLogicFrame_StressMemoryStore)->Unit(benchmark::kMicrosecond);
+
+// Ten minutes of headless play from the boot on the real SQLite file, every frame timed: the
+// slowest frames are where the store's own work (its automatic checkpoints among them) lands
+// inside a frame. One pass on a fresh world; its figures are in the counters.
+void BM_TenMinutesHeadless_FileStore(benchmark::State& state) {
+    constexpr long long FRAMES = 10 * 60 * 60;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.reset();
+        auto fresh = std::make_unique<bench::GameWorld>(bench::World::Default, 0.0);
+        if (!fresh->Ok()) {
+            state.SkipWithError(fresh->Error().c_str());
+            return;
+        }
+        state.ResumeTiming();
+        using Clock = std::chrono::steady_clock;
+        std::vector<double> us;
+        us.reserve(FRAMES);
+        for (long long i = 0; i < FRAMES; ++i) {
+            const auto t0 = Clock::now();
+            engine::App::Tick(bench::GameWorld::FRAME);
+            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+        state.counters["frames"] = static_cast<double>(us.size());
+        state.counters["max_us"] = *std::max_element(us.begin(), us.end());
+        state.counters["p99_us"] = Percentile(us, 0.99);
+        state.counters["p999_us"] = Percentile(us, 0.999);
+        state.counters["median_us"] = Percentile(us, 0.5);
+        state.counters["over_1ms"] =
+            static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 1000; }));
+        state.counters["over_3ms"] =
+            static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 3000; }));
+        bench::GameWorld::Report(state);
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TenMinutesHeadless_FileStore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -20,6 +20,8 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
 
 
@@ -226,6 +228,116 @@ def sim_missing(code, err):
     return code != 0 and "unknown option sim" in err
 
 
+# ---- This build beside earlier ones ----
+
+def parse_baseline(text):
+    """(name, absolute build folder) from "NAME=DIR" or "DIR" (named by its source's commit)."""
+    name, _, folder = text.rpartition("=") if "=" in text else ("", "", text)
+    folder = os.path.abspath(folder)
+    return name or commit_of(folder), folder
+
+
+def commit_of(build):
+    """The short commit of the source a build folder was configured from ("?" when unknown)."""
+    try:
+        with open(os.path.join(build, "CMakeCache.txt")) as fh:
+            m = re.search(r"CMAKE_HOME_DIRECTORY:\w+=(.+)", fh.read())
+        source = m.group(1).strip() if m else os.path.dirname(os.path.dirname(build))
+        out = subprocess.run(["git", "-C", source, "log", "-1", "--format=%h"], stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True, timeout=30)
+        return out.stdout.strip() or "?"
+    except (OSError, subprocess.SubprocessError):
+        return "?"
+
+
+def window_starts(builds, runs, work, env):
+    """{name: (first-frame ms list, peak RSS MiB list)}: the window player under Xvfb started on a
+    fresh save and quit after its first frame, the builds taking turns; the first frame is
+    the moment of the window's first swap, caught by bench/first_swap.c preloaded into it."""
+    so = os.path.join(work, "first_swap.so")
+    src = os.path.join(os.path.dirname(os.path.abspath(__file__)), "first_swap.c")
+    if not shutil.which("cc") or subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-o", so, src, "-ldl"]).returncode:
+        return {}
+    helper = os.path.join(work, "window_starts.py")
+    with open(helper, "w") as fh:
+        fh.write(WINDOW_STARTS_HELPER)
+    spec = json.dumps({"builds": [[name, os.path.join(folder, "winery")] for name, folder in builds], "runs": runs,
+                       "so": so, "work": work})
+    try:
+        proc = subprocess.run(XVFB + [sys.executable, helper, spec], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True, env=env, timeout=900)
+        return {k: tuple(v) for k, v in json.loads(proc.stdout).items()}
+    except (subprocess.SubprocessError, ValueError, OSError):
+        return {}
+
+
+WINDOW_STARTS_HELPER = """
+import json, os, subprocess, sys, time
+spec = json.loads(sys.argv[1])
+out = {name: [[], []] for name, _ in spec["builds"]}
+for i in range(spec["runs"]):
+    for name, exe in spec["builds"]:
+        stamp = os.path.join(spec["work"], "first-swap")
+        if os.path.exists(stamp):
+            os.unlink(stamp)
+        store = os.path.join(spec["work"], f"start-{name}-{i}.db")
+        env = dict(os.environ, LD_PRELOAD=spec["so"], WINERY_FIRST_SWAP_OUT=stamp)
+        t0 = time.monotonic()
+        p = subprocess.Popen([exe, "--store", store, "--quit-after", "0.001"], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, env=env)
+        _, status, usage = os.wait4(p.pid, 0)
+        if status != 0 or not os.path.exists(stamp):
+            continue
+        with open(stamp) as fh:
+            out[name][0].append((float(fh.read()) - t0) * 1e3)
+        out[name][1].append(usage.ru_maxrss / 1024.0)
+print(json.dumps(out))
+"""
+
+
+def sim_speeds(builds, runs, work, env):
+    """{name: [play-seconds per wall-second]} of `winery sim --hours 1 --seed 1` at each build's own
+    default step, the builds taking turns."""
+    speeds = {name: [] for name, _ in builds}
+    for i in range(runs):
+        for name, folder in builds:
+            code, wall, _, err = time_v([os.path.join(folder, "winery"), "sim", "--hours", "1", "--seed", "1", "--out",
+                                         os.path.join(work, f"sim-{name}")], env=env, timeout=300)
+            if code == 0 and wall > 0:
+                speeds[name].append(3600.0 / wall)
+    return speeds
+
+
+def logic_frames(builds, rounds, reps):
+    """{name: {benchmark: [medians in µs]}} of the SQLite logic frames, the builds taking turns."""
+    out = {name: {} for name, _ in builds}
+    for _ in range(rounds):
+        for name, folder in builds:
+            results = run_gbench(os.path.join(folder, "GameBench"), reps,
+                                 extra=["--benchmark_filter=BM_GameLogicFrame_(Default|Stress)$"])
+            for bench in ("BM_GameLogicFrame_Default", "BM_GameLogicFrame_Stress"):
+                r = find(results, bench)
+                if r and r["real_ms"]:
+                    out[name].setdefault(bench, []).append(median(r["real_ms"]) * 1e3)
+    return out
+
+
+def compare_lines(builds, table):
+    """The section's table: each measure for every build, the ratios to each baseline, target and result."""
+    names = [n for n, _ in builds]
+    head = ["Measure"] + [f"{n}" for n in names] + [f"ratio to {n}" for n in names[1:]] + ["Target", "Result"]
+    lines = ["| " + " | ".join(head) + " |", "|" + " --- |" * len(head)]
+    for measure, unit, values, target, check in table:
+        cells = [measure] + [fmt(values.get(n), unit) for n in names]
+        mine = values.get(names[0])
+        for n in names[1:]:
+            other = values.get(n)
+            cells.append(f"{mine / other:.2f}" if mine is not None and other else "—")
+        cells += [target, check(values) if check else "—"]
+        lines.append("| " + " | ".join(cells) + " |")
+    return lines
+
+
 # ---- The machine ----
 
 def machine(build):
@@ -299,15 +411,22 @@ def main():
     ap.add_argument("--reps", type=int, default=5)
     ap.add_argument("--startup-runs", type=int, default=21)
     ap.add_argument("--quick", action="store_true", help="fewer repetitions and no long runs (a smoke check)")
-    ap.add_argument("--baseline", help="a Release build folder of an earlier version: its rendered frames and "
-                                       "battery proxy are measured in the same run, as the figures before")
+    ap.add_argument("--baseline", action="append", default=[],
+                    help="[NAME=]DIR: a Release build folder of an earlier version, measured in the same run "
+                         "beside this one (logic frame, instructions, simulator, window start and memory; the "
+                         "first one given also for the rendered frames and the battery proxy); repeatable. "
+                         "NAME labels it (default: its commit); a baseline named main is the one the ratio "
+                         "targets refer to")
     args = ap.parse_args()
+    baselines = [parse_baseline(b) for b in args.baseline]
+    args.baseline = baselines[0][1] if baselines else None
     build = os.path.abspath(args.build)
     exe = os.path.join(build, "winery")
     reps = 2 if args.quick else args.reps
     started = time.perf_counter()
     info = machine(build)
     rows = []  # (measure, median, p95, target text, result)
+    compare_text, compare_notes, step_text = [], [], []
     pieces = []  # (program, benchmark, median, extra)
     notes = []
     work = tempfile.mkdtemp(prefix="winery-bench-")
@@ -318,9 +437,9 @@ def main():
         # 1. Logic frame of the whole game.
         game = run_gbench(os.path.join(build, "GameBench"), reps)
         for name, label, target_us in (
-                ("BM_GameLogicFrame_Default", "Logic frame, default game scene (SQLite save)", 50),
+                ("BM_GameLogicFrame_Default", "Logic frame, default game scene (SQLite save)", 2.0),
                 ("BM_GameLogicFrame_DefaultMemoryStore", "Logic frame, default game scene (memory store)", 50),
-                ("BM_GameLogicFrame_Stress", "Logic frame, stress scene (SQLite save)", 1000),
+                ("BM_GameLogicFrame_Stress", "Logic frame, stress scene (SQLite save)", 22),
                 ("BM_GameLogicFrame_StressMemoryStore", "Logic frame, stress scene (memory store)", 1000)):
             r = find(game, name)
             med = median(r["real_ms"]) * 1e3 if r and r["real_ms"] else None
@@ -330,8 +449,18 @@ def main():
                           f"forklifts {counter(r, 'forklifts'):.0f})")
             if r and r.get("error"):
                 notes.append(f"{name}: {r['error']}")
-            rows.append((label, fmt(med, "µs"), fmt(p95, "µs"), f"< {target_us:,} µs",
-                         verdict(med, target_us)))
+            rows.append((label, fmt(med, "µs"), fmt(p95, "µs"), f"≤ {target_us:,} µs",
+                         verdict(med, target_us, at_most=True)))
+        # The slowest frames of ten minutes of play from the boot on the real save file.
+        ten = find(run_gbench(os.path.join(build, "GameBench"), 1,
+                              extra=["--benchmark_filter=BM_TenMinutesHeadless_FileStore"]), "BM_TenMinutesHeadless_FileStore")
+        if ten and ten["counters"]:
+            rows.append(("Slowest logic frame of 10 minutes of headless play from the boot, SQLite save file "
+                         f"(frames over 1 ms / over 3 ms: {counter(ten, 'over_1ms'):.0f} / "
+                         f"{counter(ten, 'over_3ms'):.0f} of {counter(ten, 'frames'):,.0f}; p99.9 in the p95 column)",
+                         fmt(counter(ten, "max_us") / 1e3, "ms"), fmt(counter(ten, "p999_us"), "µs"), "printed", "—"))
+        else:
+            notes.append("The ten-minute headless play (GameBench BM_TenMinutesHeadless_FileStore) gave no figures.")
 
         # 2. Start-up, end to end.
         runs = 5 if args.quick else args.startup_runs
@@ -491,7 +620,7 @@ def main():
                 notes.append(f"`winery sim --hours 1` failed ({code}): {err.strip()[-300:]}")
             rows.append((f"Simulator: `winery sim --hours 1 --seed 1`, play-seconds per wall-second "
                          f"(median of {len(walls)} runs; the slowest run in the p95 column)",
-                         fmt(speed, "×", 0), fmt(slowest, "×", 0), "≥ 2,000×", verdict(speed, 2000, True)))
+                         fmt(speed, "×", 0), fmt(slowest, "×", 0), "≥ 20,000×", verdict(speed, 20000, True)))
             rows.append(("… its wall time", fmt(wall if code == 0 else None, "s"), "", "—", "—"))
             if args.quick:
                 rows.append(("Peak memory, `winery sim --hours 24`", "skipped (--quick)", "", "—", "—"))
@@ -504,24 +633,103 @@ def main():
                     rss24 = None
                 rows.append(("Peak memory (max RSS), `winery sim --hours 24 --seed 1`", fmt(rss24, "MiB"), "",
                              "—", "—"))
-                rows.append(("… its wall time", fmt(wall24 if code == 0 else None, "s"), "", "—", "—"))
+                rows.append(("… its wall time", fmt(wall24 if code == 0 else None, "s"), "", "< 5 s",
+                             verdict(wall24 if code == 0 else None, 5.0)))
         else:
             rows.append(("Simulator: `winery sim --hours 1 --seed 1`, play-seconds per wall-second",
-                         "not available", "", "≥ 2,000×", "not measured"))
+                         "not available", "", "≥ 20,000×", "not measured"))
             rows.append(("Peak memory, `winery sim --hours 24`", "not available", "", "—", "—"))
             notes.append("`winery sim` is not in this build (it answers \"unknown option sim\").")
 
-        # 6. Window player's peak memory.
+        # 6. Window player's peak memory: a run of play, and one that writes a screenshot at its end
+        # (which shows it drew; reading the frame back and encoding the PNG add their own buffers).
         quit_after = "5" if args.quick else "30"
         if shutil.which("xvfb-run"):
-            shot = os.path.join(work, "x.png")
             code, wall, rss, err = time_v(XVFB + [exe, "--store", os.path.join(work, "window.db"),
-                                                  "--screenshot", shot, "--quit-after", quit_after], env=env)
-            if code != 0 or not os.path.exists(shot):
+                                                  "--quit-after", quit_after], env=env)
+            if code != 0:
                 notes.append(f"window run failed ({code}): {err.strip()[-300:]}")
                 rss = None
             rows.append((f"Peak memory (max RSS), window player under Xvfb, `--quit-after {quit_after}`",
-                         fmt(rss, "MiB"), "", "—", "—"))
+                         fmt(rss, "MiB"), "", "≤ 115 MiB", verdict(rss, 115, at_most=True)))
+            shot = os.path.join(work, "x.png")
+            code, wall, rss, err = time_v(XVFB + [exe, "--store", os.path.join(work, "window-shot.db"),
+                                                  "--screenshot", shot, "--quit-after", quit_after], env=env)
+            if code != 0 or not os.path.exists(shot):
+                notes.append(f"window run with a screenshot failed ({code}): {err.strip()[-300:]}")
+                rss = None
+            rows.append((f"… the same run writing `--screenshot` at its end", fmt(rss, "MiB"), "", "—", "—"))
+
+        # This build beside the baselines, the builds taking turns where a figure is timed.
+        builds = [("this build", build)] + baselines
+        log("beside the baselines: " + ", ".join(f"{n} ({f})" for n, f in builds))
+        compare = []
+        import framecost  # bench/framecost.py
+        counts = {}
+        if shutil.which("valgrind"):
+            for name, folder in builds:
+                for world in ("default", "stress"):
+                    log(f"callgrind: a logic frame of {name}, {world} world")
+                    try:
+                        counts[(name, world)] = framecost.frame_instructions(os.path.join(folder, "winery"), world)
+                    except (RuntimeError, OSError, subprocess.SubprocessError) as e:
+                        notes.append(f"callgrind count of {name} ({world}) failed: {e}")
+        else:
+            notes.append("valgrind is not installed: no instruction counts")
+        frames = logic_frames(builds, 2 if args.quick else 3, 2)
+        speeds = sim_speeds(builds, 1 if args.quick else 5, work, env)
+        starts = window_starts(builds, 3 if args.quick else 15, work, env) if shutil.which("xvfb-run") else {}
+        main_name = "main" if any(n == "main" for n, _ in baselines) else None
+
+        def per_build(get):
+            return {n: get(n) for n, _ in builds}
+
+        def ratio_check(limit_abs, limit_ratio=None, higher=False):
+            def check(values):
+                mine = values.get("this build")
+                ok = verdict(mine, limit_abs, higher_is_better=higher, at_most=not higher)
+                if limit_ratio is not None and main_name and values.get(main_name) and mine is not None:
+                    ok_ratio = mine / values[main_name] <= limit_ratio
+                    ok = ok if ok_ratio else "**FAIL**"
+                return ok
+            return check
+
+        for world, bench_name, target, limit in (("default", "BM_GameLogicFrame_Default", "≤ 2.0 µs", 2.0),
+                                                   ("stress", "BM_GameLogicFrame_Stress", "≤ 22 µs", 22.0)):
+            ratio_text = f"{target}, ≤ 0.65 × main" if main_name else target
+            compare.append((f"Logic frame, {world} scene (SQLite save), median of the runs' medians", "µs",
+                            per_build(lambda n: median(frames[n].get(bench_name, []))), ratio_text,
+                            ratio_check(limit, 0.65)))
+            compare.append((f"… instructions of one logic frame ({world}; callgrind, headless)", "",
+                            per_build(lambda n: counts[(n, world)][0] if counts.get((n, world)) else None), "—", None))
+            compare.append((f"… heap allocations of one logic frame ({world})", "",
+                            per_build(lambda n: counts[(n, world)][1] if counts.get((n, world)) else None), "—", None))
+        compare.append(("Simulator `sim --hours 1 --seed 1` at its default step, play-seconds per wall-second "
+                        "(median)", "×", per_build(lambda n: median(speeds.get(n, []))), "≥ 20,000×",
+                        ratio_check(20000, higher=True)))
+        compare.append(("Window player, start to its first frame shown (Xvfb, fresh save; median)", "ms",
+                        per_build(lambda n: median(starts.get(n, ([], []))[0])), "≤ 80 ms", ratio_check(80)))
+        compare.append(("… peak memory (max RSS) of that run (median)", "MiB",
+                        per_build(lambda n: median(starts.get(n, ([], []))[1])), "≤ 115 MiB", ratio_check(115)))
+        compare_text[:] = compare_lines(builds, compare)
+        compare_notes[:] = [f"- {n}: `{f}` (source commit {commit_of(f)})" for n, f in builds]
+        compare_notes.append(f"- Timed figures are medians over the builds taking turns ({2 if args.quick else 3} "
+                             f"rounds of Google Benchmark runs, {1 if args.quick else 5} simulator runs, "
+                             f"{3 if args.quick else 15} window starts each); instruction and allocation counts come "
+                             "from callgrind (bench/framecost.py) and do not depend on the machine's load. The "
+                             "first frame is the window's first swap (bench/first_swap.c preloaded).")
+
+        # The simulator's step against 60 fps.
+        if not args.quick:
+            import simstep  # bench/simstep.py
+            log("simulator step agreement with 60 fps")
+            try:
+                table = simstep.agreement(exe, 1.0, jobs=4)
+                step_text[:] = simstep.lines(table, 1.0) + [
+                    "", f"Coarsest candidate step within 1% of 60 fps in every run: "
+                        f"{simstep.coarsest_agreeing(table)} fps (the simulator's default is 10)."]
+            except (RuntimeError, OSError, subprocess.SubprocessError) as e:
+                notes.append(f"simulator step agreement failed: {e}")
 
         # The pieces.
         if not args.quick:
@@ -557,6 +765,15 @@ def main():
     lines += [f"| {cell(m)} | {a} | {b} | {t} | {v} |" for m, a, b, t, v in rows]
     if notes:
         lines += ["", "Notes:", ""] + [f"- {n}" for n in notes]
+    lines += ["", "## This build beside the baselines", "",
+              "Measured in this run, with the load average at its start and end in the machine table above."]
+    lines += [""] + compare_text + [""] + compare_notes
+    if step_text:
+        lines += ["", "## The simulator's step", "",
+                  "`bench/simstep.py`: each run at 60 fps and at coarser steps; differences from the 60 fps run in "
+                  "the play time of the 50th, 100th and 200th upgrade (the last one for a run that buys fewer) and in "
+                  "the cash earned (judged), and in the cash at the end (shown: it jumps by a whole price when a "
+                  "purchase moves across the end).", ""] + step_text
     if pieces:
         lines += ["", "## Pieces", "", "Median time of one iteration of the piece benchmarks (no targets).", "",
                   "| Program | Benchmark | Median |", "| --- | --- | --- |"]
