@@ -120,7 +120,8 @@ void BattleWindow::RefreshIncome() {
     // What sales pay per second now: the plain figure, doubled while double revenue runs.
     const bool doubled = DoubleRVMgr::HasInstance() && DoubleRVMgr::Instance().inUse;
     const double rate = (group ? group->GetSecondIncome() : 0.0) * (doubled ? 2.0 : 1.0);
-    const std::string text = "+" + AcNumMgr::ACNum(rate, false, CASH_UNIT_COUNT) + "/s";
+    // A tenth of a unit below 10 a second: the first sales of a game pay less than one a second.
+    const std::string text = "+" + AcNumMgr::ACNum(rate, rate > 0 && rate < 10, CASH_UNIT_COUNT) + "/s";
     if (txtIncome->GetText() != text) txtIncome->SetText(text);
 }
 

@@ -16,6 +16,7 @@ TEST_F(BalanceCheckTest, AGreedyPlayerWithoutVideosKeepsBuyingAndIsPaidTheTruth)
     app::sim::SimOptions o;
     o.hours = 4;
     o.seed = 1;
+    o.fps = 20;  // the step the figures below were tuned at
     o.strategy = app::sim::Strategy::Greedy;
     o.ads = false;
     o.progress = false;

@@ -66,5 +66,29 @@ TEST(HudEndToEndTest, AfterARestartTheIncomeReadsWhatSalesLastPaid) {
     EXPECT_NEAR(std::stod(text.substr(1)), 90, 1) << text;
 }
 
+// A fresh game: nothing sold, nothing told; from the first sale, the cash sold over the time
+// played, in tenths while that is below one a second.
+TEST(HudEndToEndTest, AFreshGameReadsItsIncomeFromTheFirstSale) {
+    test::TempDir dir;
+    const std::string store = dir.File("save.db");
+    engine::Storage::Open(store)->SetInt("TutorialID", 2);
+    const auto run =
+        test::RunWinery({"--store", store}, {R"({"cmd":"advance","seconds":30})",
+                                             R"({"cmd":"inspect","path":"Win_BattleWindow/Root/Income/Text"})",
+                                             R"({"cmd":"advance","seconds":150})", R"({"cmd":"state"})",
+                                             R"({"cmd":"inspect","path":"Win_BattleWindow/Root/Income/Text"})"});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_EQ(run.answers.size(), 5u);
+    EXPECT_EQ(run.answers[1].value("text", ""), "+0/s");
+    const double figure = run.answers[3]["machine"]["secondIncome"].get<double>();
+    ASSERT_GT(run.answers[3]["cash"].get<double>(), 0) << "nothing sold in three minutes";
+    ASSERT_GT(figure, 0);
+    ASSERT_LT(figure, 10);
+    const std::string text = run.answers[4].value("text", "");
+    ASSERT_EQ(text.rfind("+", 0), 0u) << text;
+    EXPECT_NE(text.find('.'), std::string::npos) << text;
+    EXPECT_NEAR(std::stod(text.substr(1)), figure, 0.051) << text;
+}
+
 }  // namespace
 }  // namespace winery

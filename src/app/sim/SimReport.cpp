@@ -302,8 +302,8 @@ bool WriteReport(const SimOptions& o, const Simulator& sim, const RunFacts& fact
     Series cash{"cash", "#1f77b4", {}};
     // Rewards arrive in lumps (a helicopter pays five minutes at once): five-minute means
     // show the trend, beside the game's own figure.
-    Series income{"cash earned/s, 5-min mean", "#2ca02c", {}}, sales{"sales/s, 5-min mean", "#1f77b4", {}},
-        model{"game's income figure", "#ff7f0e", {}};
+    Series income{"earned (5 min)", "#2ca02c", {}}, sales{"sales (5 min)", "#1f77b4", {}},
+        model{"game's figure", "#ff7f0e", {}};
     std::vector<Series> levels;
     for (int i = 0; i < STAT_COUNT; ++i) levels.push_back({std::string(StatName(static_cast<Stat>(i))), COLORS[i], {}});
     const Levels max = sim.MaxLevels();

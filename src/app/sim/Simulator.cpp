@@ -1,7 +1,9 @@
 #include "app/sim/Simulator.h"
 
+#ifndef __EMSCRIPTEN__
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -643,6 +645,10 @@ double Simulator::PlayCopy(std::optional<Stat> stat) {
 }
 
 bool Simulator::MeasureMarginal() {
+#ifdef __EMSCRIPTEN__
+    // The browser has no processes to copy the game into.
+    return false;
+#else
     if (m_options.store != ":memory:") return false;
     MarginalRow row;
     row.time = PlayTime();
@@ -701,6 +707,7 @@ bool Simulator::MeasureMarginal() {
     }
     if (ok) m_marginals.push_back(row);
     return ok;
+#endif
 }
 
 void Simulator::StepAway() {
