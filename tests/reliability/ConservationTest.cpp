@@ -235,7 +235,7 @@ struct ActionKillCase {
     KillAt at;
 };
 
-class ActionKillTest : public test::WorldTest, public ::testing::WithParamInterface<ActionKillCase> {};
+class ConservationInsideActionTest : public test::WorldTest, public ::testing::WithParamInterface<ActionKillCase> {};
 
 constexpr const char* CASH = "5000";
 constexpr const char* OFFER = "777";
@@ -277,7 +277,7 @@ constexpr const char* OFFER = "777";
     ::_exit(clicked.value("ok", false) ? 2 : 4);  // the action ran to its end: no kill inside it
 }
 
-TEST_P(ActionKillTest, TheSaveHoldsTheWholeActionOrNoneOfIt) {
+TEST_P(ConservationInsideActionTest, TheSaveHoldsTheWholeActionOrNoneOfIt) {
     const ActionKillCase c = GetParam();
     const test::TempDir dir;
     const std::string path = dir.File("save.db");
@@ -302,6 +302,11 @@ TEST_P(ActionKillTest, TheSaveHoldsTheWholeActionOrNoneOfIt) {
 
     auto store = engine::Storage::Open(path);
     const std::string cash = store->GetString("Gold", "");
+    std::cout << "[ conservation ] killed inside " << c.name << ": the save holds cash " << cash << ", "
+              << (c.action == Action::Purchase
+                      ? "WorkerSpeed level " + std::to_string(store->GetInt("0_GrapeData_WorkerSpeed", 1))
+                      : "offer " + store->GetString("OfflinePendingReward", "0"))
+              << "\n";
     if (c.action == Action::Purchase) {
         const int level = store->GetInt("0_GrapeData_WorkerSpeed", 1);
         EXPECT_TRUE((cash == CASH && level == 1) || (cash != CASH && level == 2))
@@ -315,7 +320,7 @@ TEST_P(ActionKillTest, TheSaveHoldsTheWholeActionOrNoneOfIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Actions, ActionKillTest,
+    Actions, ConservationInsideActionTest,
     ::testing::Values(ActionKillCase{"PurchaseKilledAsItPays", Action::Purchase, KillAt::CashAnnounced},
                       ActionKillCase{"PurchaseKilledAtItsFirstSavedWrite", Action::Purchase, KillAt::FirstWriteSaved},
                       ActionKillCase{"CollectionKilledAsItPays", Action::Collection, KillAt::CashAnnounced},

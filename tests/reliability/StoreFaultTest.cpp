@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/log/Log.h"
 #include "engine/storage/FaultVfs.h"
@@ -170,6 +172,25 @@ TEST_F(StoreFaultTest, AnHourOfWritesFitsASmallDisk) {
     EXPECT_EQ(copy->GetString("Gold", ""), std::to_string(1000 + 3599 * 317));
     EXPECT_EQ(copy->GetInt("0_2_CurTruckGrape", -1), 3599 % 11);
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+// The writer never folds the log itself at play's pace: past the threshold the store's thread
+// folds it while the game goes on, and the next write starts the log over from its beginning.
+TEST_F(StoreFaultTest, TheStoresThreadFoldsTheLogAndTheNextWriteStartsItOver) {
+    auto opened = SqliteStore::TryOpen(path);
+    ASSERT_TRUE(opened.store);
+    SqliteStore& store = *opened.store;
+    for (int i = 0; store.JournalPages() < SqliteStore::CHECKPOINT_PAGES; ++i) {
+        ASSERT_LT(i, 10000);
+        store.SetString(Key(i % KEYS), Value(i, i % KEYS));
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (store.BackgroundCheckpoints() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GT(store.BackgroundCheckpoints(), 0) << "the thread folded nothing";
+    store.SetString(Key(0), Value(99, 0));
+    EXPECT_LE(store.JournalPages(), 4) << "the log did not start over";
+    EXPECT_EQ(SqliteStore::ReadOnlyCopy(path)->GetString(Key(0), ""), Value(99, 0));
 }
 
 // The disk fills up while the log holds pages the main file already has room for: the

@@ -124,14 +124,22 @@ struct SqliteStore::Checkpointer {
             if (stop) return;
             wanted = false;
             lock.unlock();
-            sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            runs.fetch_add(1);
+            int log = -1;
+            int rc = SQLITE_OK;
+            {
+                const std::lock_guard<std::mutex> folding(work);
+                rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, nullptr);
+            }
+            if (rc == SQLITE_OK && log >= 0) runs.fetch_add(1);
             lock.lock();
         }
     }
 
     SqliteDb db;
     std::mutex mutex;
+    // Held while a fold runs; the writer takes it to fold and empty the log itself, which
+    // SQLite refuses while another connection folds.
+    std::mutex work;
     std::condition_variable wake;
     bool wanted = false;
     bool stop = false;
@@ -143,8 +151,19 @@ struct SqliteStore::Checkpointer {
 struct SqliteStore::Checkpointer {
     void Request() {}
     std::atomic<int> runs{0};
+    std::mutex work;
 };
 #endif
+
+namespace {
+// Folds the log into the main file and empties it on the writer's connection, after any
+// fold the store's thread is running.
+int TruncateJournal(sqlite3* db, std::mutex* work) {
+    std::unique_lock<std::mutex> pause;
+    if (work) pause = std::unique_lock<std::mutex>(*work);
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+}  // namespace
 
 SqliteStore::SqliteStore(std::string path, SqliteDb db) : m_path(std::move(path)), m_db(std::move(db)) {}
 
@@ -160,6 +179,10 @@ void SqliteStore::StartCheckpointer() {
     sqlite3_busy_timeout(second.get(), BUSY_TIMEOUT_MS);
     const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(JOURNAL_SIZE_LIMIT);
     if (!Exec(second.get(), limit.c_str()).ok) return;
+    // A connection learns that the file is in WAL mode when it first reads it; until then a
+    // checkpoint through it does nothing.
+    if (!Exec(second.get(), "PRAGMA journal_mode=WAL").ok || !Exec(second.get(), "PRAGMA synchronous=NORMAL").ok)
+        return;
     m_checkpointer = std::make_unique<Checkpointer>(std::move(second));
 #endif
 }
@@ -180,8 +203,7 @@ void SqliteStore::KeepJournalSmall() {
     if (m_walPages < HARD_CHECKPOINT_PAGES || !m_checkpointer) return;
     // The other thread has not kept up (writes far faster than play makes them): fold and
     // empty the log here, waiting for that thread if it is in the middle of a fold.
-    if (sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
-        m_walPages = 0;
+    if (TruncateJournal(m_db.get(), &m_checkpointer->work) == SQLITE_OK) m_walPages = 0;
 }
 
 bool SqliteStore::FreeJournal() {
@@ -190,7 +212,7 @@ bool SqliteStore::FreeJournal() {
         --m_freeBackoff;
         return false;
     }
-    const int rc = sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    const int rc = TruncateJournal(m_db.get(), m_checkpointer ? &m_checkpointer->work : nullptr);
     if (rc != SQLITE_OK) {
         // The main file could not take the log either; try again after a while, not at
         // every write of every frame.
@@ -254,14 +276,6 @@ LockState TakeLock(const std::string& path, int& fd, std::string& why) {
 #endif
 }
 }  // namespace
-
-bool SqliteStore::InUseElsewhere(const std::string& path) {
-    int fd = -1;
-    std::string why;
-    const LockState state = TakeLock(path, fd, why);
-    LockFile release{fd};
-    return state == LockState::InUse;
-}
 
 SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
     OpenResult result;
@@ -548,7 +562,7 @@ void SqliteStore::Sync() {
         ReportFailure(std::string("writing held values failed (") + sqlite3_errstr(status.rc) + ")", status.rc);
         return;
     }
-    const int rc = sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    const int rc = TruncateJournal(m_db.get(), m_checkpointer ? &m_checkpointer->work : nullptr);
     if (rc == SQLITE_OK) m_walPages = 0;
     if (rc == SQLITE_OK || rc == SQLITE_BUSY) {
         ReportRecovery();

@@ -61,8 +61,6 @@ public:
         std::string message;
     };
     static OpenResult TryOpen(const std::string& path);
-    // Whether another copy of the game holds the save at `path` now.
-    static bool InUseElsewhere(const std::string& path);
     ~SqliteStore() override;
 
     void SetInt(std::string_view key, int value) override;
@@ -91,8 +89,10 @@ public:
     // values of a save that cannot be written). Empty when it cannot be read.
     static std::optional<MemoryStore> ReadOnlyCopy(const std::string& path);
 
-    // Checkpoints the background thread has run (for tests and benchmarks).
+    // Checkpoints the background thread has completed (for tests and benchmarks).
     int BackgroundCheckpoints() const;
+    // Pages in the write-ahead log after the last commit.
+    int JournalPages() const { return m_walPages; }
 
 private:
     struct Checkpointer;
