@@ -367,8 +367,8 @@ TEST_F(TruckTest, TrucksFollowingEachOtherKeepATrucksLengthBetweenThem) {
         for (TruckView* a : Ctrl()->viewList)
             for (TruckView* b : Ctrl()->viewList) {
                 // A truck still counting up to the loading path's start stands at its start.
-                if (a == b || stretch(a->State()) < 0 || stretch(a->State()) != stretch(b->State()) ||
-                    a->curDis <= 0 || b->curDis <= 0)
+                if (a == b || stretch(a->State()) < 0 || stretch(a->State()) != stretch(b->State()) || a->curDis <= 0 ||
+                    b->curDis <= 0)
                     continue;
                 const float gap = engine::Distance(a->transform().Position(), b->transform().Position());
                 if (gap < closest) {
