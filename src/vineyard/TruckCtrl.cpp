@@ -20,8 +20,9 @@ namespace winery {
 ENGINE_REGISTER_COMPONENT(TruckCtrl);
 
 namespace {
-// Distance kept between the trucks placed along the loading path when play starts.
-constexpr float TRUCK_GAP = 0.6f;
+// Distance kept between the trucks placed along the loading path when play starts: the gap
+// trucks keep on the road.
+constexpr float TRUCK_GAP = TruckCtrl::KEEP_GAP;
 // How far ahead along the road a truck seen by the look-ahead may stand and still be the
 // one to queue behind: the ray (0.5) plus a truck, stretched for the tightest bend.
 constexpr float QUEUE_REACH = 2.0f;
@@ -205,6 +206,24 @@ bool TruckCtrl::IsQueuedBehind(const TruckView* view, const TruckView* other) co
     // Side by side at one distance: the truck made first goes first, so only one waits.
     const auto order = [this](const TruckView* v) { return std::find(viewList.begin(), viewList.end(), v); };
     return order(other) < order(view);
+}
+
+bool TruckCtrl::TruckCloseAhead(const TruckView* view) const {
+    const TruckSpline* loading = GetSpline(TruckPathType::Loading);
+    const TruckSpline* transport = GetSpline(TruckPathType::Transport);
+    const TruckSpline* exit = GetSpline(TruckPathType::Exit);
+    const float from = RoadDistance(view);
+    if (!loading || !transport || !exit || from < 0) return false;
+    const float road = loading->totalLength + transport->totalLength + exit->totalLength;
+    if (road <= 0) return false;
+    for (const TruckView* other : viewList) {
+        if (other == view) continue;
+        float gap = std::fmod(RoadDistance(other) - from, road);
+        if (gap < 0) gap += road;
+        // Side by side at one distance: the truck made first goes first.
+        if (gap > 0 ? gap <= KEEP_GAP + 1e-4f : IsQueuedBehind(view, other)) return true;
+    }
+    return false;
 }
 
 TruckView* TruckCtrl::GetCanLoadTruck(engine::Vec3 pos) {

@@ -72,6 +72,12 @@ public:
     // Whether `other` is the truck just ahead of `view` on the road, which `view` queues
     // behind; a truck met where the road crosses itself is not ahead and does not block.
     bool IsQueuedBehind(const TruckView* view, const TruckView* other) const;
+    // Whether another truck stands less than KEEP_GAP ahead of `view` along the road: trucks
+    // keep a truck's length of road between them, around bends too, where the look-ahead
+    // ray cannot see.
+    bool TruckCloseAhead(const TruckView* view) const;
+    // Centre to centre: a truck (1.3 long) and as much road again.
+    static constexpr float KEEP_GAP = 2.6f;
     // The first truck view, or nullptr (the tutorial follows it).
     TruckView* GetFirstTruck() const { return viewList.empty() ? nullptr : viewList.front(); }
 

@@ -154,7 +154,7 @@ bool TruckView::CheckRay() {
         // both waited, neither would ever move again. Only the truck ahead on the road blocks.
         if (!other || !ctrl || ctrl->IsQueuedBehind(this, other)) return true;
     }
-    return false;
+    return ctrl && ctrl->TruckCloseAhead(this);
 }
 
 void TruckView::ShowBox(bool show) {

@@ -43,29 +43,33 @@ TEST_F(TruckTest, TrucksStartQueuedBackFromTheEndOfTheLoadingPath) {
     StartWithOfficeLevel("TruckCount", 3);
     ASSERT_EQ(Ctrl()->viewList.size(), 3u);
     ASSERT_FLOAT_EQ(LoadingLength(), 5.0f);
-    const float expected[] = {5.0f, 4.4f, 3.8f};
+    // A truck's length (1.3) and as much road again between centres: the third starts
+    // before the path and waits for its distance to count up.
+    const float expected[] = {5.0f, 2.4f, -0.2f};
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(Truck(i)->curDis, expected[i], 1e-4f) << i;
         EXPECT_EQ(Truck(i)->State(), TruckState::InGrape) << i;
     }
     // The trucks stand where the road says, one behind the other.
     EXPECT_NEAR(Truck(0)->transform().Position().x, -4.5f, 1e-3f);
-    EXPECT_NEAR(Truck(1)->transform().Position().x, -5.1f, 1e-3f);
+    EXPECT_NEAR(Truck(1)->transform().Position().x, -7.1f, 1e-3f);
     CountLoadCalls();
     Step();
     EXPECT_EQ(Truck(0)->State(), TruckState::WaitLoading);
-    // The trucks behind are blocked by the one ahead at once and are loadable where they stand.
+    // The second keeps its distance behind the first at once and, past a quarter of the
+    // path, is loadable where it stands; the third, held at the entrance, just waits.
     EXPECT_EQ(Truck(1)->State(), TruckState::WaitLoading);
-    EXPECT_EQ(Truck(2)->State(), TruckState::WaitLoading);
-    EXPECT_NEAR(Truck(2)->curDis, 3.8f, 1e-4f);
-    EXPECT_EQ(loadCalls, 3);
-    EXPECT_EQ(Ctrl()->waitList, (std::vector<TruckView*>{Truck(0), Truck(1), Truck(2)}));
+    EXPECT_NEAR(Truck(1)->curDis, 2.4f, 1e-4f);
+    EXPECT_EQ(Truck(2)->State(), TruckState::InGrape);
+    EXPECT_NEAR(Truck(2)->curDis, -0.2f, 1e-4f);
+    EXPECT_EQ(loadCalls, 2);
+    EXPECT_EQ(Ctrl()->waitList, (std::vector<TruckView*>{Truck(0), Truck(1)}));
 }
 
 TEST_F(TruckTest, MoreTrucksThanFitStartBeforeThePathAndWaitForTheirDistanceToCountUp) {
     StartWithOfficeLevel("TruckCount", 10);
     TruckView* last = Truck(9);
-    EXPECT_NEAR(last->curDis, 5.0f - 9 * 0.6f, 1e-4f);
+    EXPECT_NEAR(last->curDis, 5.0f - 9 * TruckCtrl::KEEP_GAP, 1e-4f);
     EXPECT_NEAR(last->transform().Position().x, -9.5f, 1e-3f);
 }
 
@@ -252,7 +256,7 @@ TEST_F(TruckTest, RestartKeepsLoadsButStartsEveryTruckAgainOnTheLoadingPath) {
     EXPECT_EQ(Truck(1)->CurGrapeCount(), 3);
     EXPECT_EQ(Truck(0)->State(), TruckState::InGrape);
     EXPECT_NEAR(Truck(0)->curDis, 5.0f, 1e-4f);
-    EXPECT_NEAR(Truck(1)->curDis, 4.4f, 1e-4f);
+    EXPECT_NEAR(Truck(1)->curDis, 2.4f, 1e-4f);
     EXPECT_TRUE(Truck(0)->grapeTr->ActiveSelf());
 }
 
@@ -383,6 +387,45 @@ TEST_F(TruckTest, TrucksGoingRoundNeverDriveThroughEachOther) {
     }
     EXPECT_GT(passes, 0) << "the trucks never passed each other; the test saw nothing";
     EXPECT_GE(closest, 0.65f) << "a truck on its way out met one on its way back";
+}
+
+// Three fast trucks going round for five minutes from a restart: a truck following another
+// on the same stretch of road (queueing at the vineyard and round the bends included) never
+// comes closer than a truck's length (1.3) between its front and the other's back, that is
+// 2.6 between centres.
+TEST_F(TruckTest, TrucksFollowingEachOtherKeepATrucksLengthBetweenThem) {
+    StartWithOfficeLevel("TruckCount", 3);
+    LocalSave::SetInt("0_TruckData_TruckSpeed", 10);
+    Restart();
+    unloader->unloadTime = 1.0f;
+    // The stretch of road a truck of a state stands on (the unloading spot is none).
+    const auto stretch = [](TruckState s) {
+        if (s == TruckState::Transport) return 1;
+        if (s == TruckState::ToGrape) return 2;
+        return s == TruckState::Unloading ? -1 : 0;
+    };
+    float closest = 1e9f;
+    std::string where;
+    int follows = 0;
+    for (int frame = 0; frame < 5 * 60 * 60; ++frame) {
+        Step();
+        for (TruckView* a : Ctrl()->viewList)
+            for (TruckView* b : Ctrl()->viewList) {
+                // A truck still counting up to the loading path's start stands at its start.
+                if (a == b || stretch(a->State()) < 0 || stretch(a->State()) != stretch(b->State()) || a->curDis <= 0 ||
+                    b->curDis <= 0)
+                    continue;
+                const float gap = engine::Distance(a->transform().Position(), b->transform().Position());
+                if (gap < closest) {
+                    where = std::string(EnumName(a->State())) + " at " + std::to_string(a->curDis) + " and " +
+                            std::string(EnumName(b->State())) + " at " + std::to_string(b->curDis);
+                    closest = gap;
+                }
+                follows += gap < 4.0f;
+            }
+    }
+    EXPECT_GT(follows, 0) << "no truck ever followed another; the test saw nothing";
+    EXPECT_GE(closest, 2.55f) << "two trucks on one stretch came within " << closest << ": " << where;
 }
 
 }  // namespace
