@@ -406,3 +406,31 @@ test('a browser that refuses its storage: one error, and the game plays on in me
     await plain.close();
   }
 });
+
+test('a browser whose storage quota is used up: the game says so until the save is kept again', async () => {
+  // Writes to IndexedDB fail as a used-up quota makes them fail, until the page lifts it.
+  await context.addInitScript(() => {
+    const put = IDBObjectStore.prototype.put;
+    window.wineryQuotaFull = false;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.wineryQuotaFull) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  });
+  await open(server.url);  // the returning player's estate, served by the service worker
+  await page.evaluate(() => { window.wineryQuotaFull = true; });
+  await until('the notice', async () => {
+    await cmd({ cmd: 'advance', seconds: 5 });
+    return (await state()).save.problem === 'storageFull';
+  }, LOAD_TIMEOUT);
+  assert.equal((await state()).save.notice, 'Storage is full: progress is not saved');
+  await shot('storage-full');
+  await page.evaluate(() => { window.wineryQuotaFull = false; });
+  await until('the notice to go', async () => {
+    await cmd({ cmd: 'advance', seconds: 5 });
+    return (await state()).save.problem === 'none';
+  }, LOAD_TIMEOUT);
+  await page.evaluate(() => window.winery.saved());
+  const save = (await cmd({ cmd: 'platform' })).save;
+  assert.ok(save.failedFlushes > 0 && save.durable === save.writes, JSON.stringify(save));
+});
