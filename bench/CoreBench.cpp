@@ -1,6 +1,7 @@
 // Costs of the game's two busiest core paths: one save-store write (every persistent
 // change) and one bus dispatch to ten handlers (every model change).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "core/Send.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/SqliteStore.h"
 
 namespace {
 
@@ -41,6 +43,11 @@ void BM_StoreWritePaced(benchmark::State& state) {
         us.reserve(WRITES);
         {
             auto store = engine::Storage::Open((dir / "save.db").string());
+            const auto* sqlite = dynamic_cast<const engine::SqliteStore*>(store.get());
+            // Of the writes over 1 ms: those during which the store's thread started the log over,
+            // those in which this thread blocked (it gave up the processor: a lock, a sleep, the
+            // disk) and those in which it was only pre-empted by other work on the machine.
+            int overlapped = 0, blocked = 0, preempted = 0;
             const char* keys[] = {"Gold", "0_0_CurWorkerGrape", "0_1_CurForkliftWine"};
             auto frame = Clock::now();
             for (int i = 0; i < WRITES; ++i) {
@@ -48,10 +55,22 @@ void BM_StoreWritePaced(benchmark::State& state) {
                     frame += std::chrono::milliseconds(16);
                     std::this_thread::sleep_until(frame);
                 }
+                const int restarts = sqlite ? sqlite->BackgroundRestarts() : 0;
+                rusage before{}, after{};
+                ::getrusage(RUSAGE_THREAD, &before);
                 const auto t0 = Clock::now();
                 store->SetString(keys[i % 3], std::to_string(1000000 + i));
                 us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+                ::getrusage(RUSAGE_THREAD, &after);
+                if (us.back() > 1000) {
+                    if (sqlite && sqlite->BackgroundRestarts() != restarts) ++overlapped;
+                    if (after.ru_nvcsw != before.ru_nvcsw) ++blocked;
+                    else if (after.ru_nivcsw != before.ru_nivcsw) ++preempted;
+                }
             }
+            state.counters["slow_at_a_restart"] = overlapped;
+            state.counters["slow_blocked"] = blocked;
+            state.counters["slow_preempted"] = preempted;
         }
         std::vector<double> sorted = us;
         std::sort(sorted.begin(), sorted.end());
