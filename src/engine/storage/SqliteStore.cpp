@@ -141,9 +141,13 @@ struct SqliteStore::Checkpointer {
         LetGo();
         return sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
-    // Folds the log and starts it over now, at opening (outside a frame), so that the first
-    // write of a session does not start it over either.
-    void StartOver() { Fold(false); }
+    // At opening: a reader in the log, so that the writer appends to what the log holds. (A
+    // log that is empty still gets its header, and that sync, from the session's first write:
+    // folding and starting over here instead would cost the start-up as much.)
+    void StartOver() {
+        const std::lock_guard<std::mutex> folding(work);
+        Hold();
+    }
 
     using Clock = std::chrono::steady_clock;
     // How long after the writer's last write the thread waits before starting the log over.
@@ -156,11 +160,11 @@ struct SqliteStore::Checkpointer {
             if (stop) return;
             wanted = false;
             lock.unlock();
-            Fold(true);
+            Fold();
             lock.lock();
         }
     }
-    void Fold(bool counted) {
+    void Fold() {
         const std::lock_guard<std::mutex> folding(work);
         // The reader moves to the log's end, so it holds back no page of the fold.
         LetGo();
@@ -176,7 +180,7 @@ struct SqliteStore::Checkpointer {
             Restart(version);
             Hold();
         }
-        if (counted) runs.fetch_add(1);
+        runs.fetch_add(1);
     }
     // Under the write lock, and only if nothing was written since `version`: the write that
     // starts the log over, with the reader let go.
