@@ -481,10 +481,25 @@ def main():
                          "file (its syncs wait for the disk).")
 
         # 3. Store write.
-        core = run_gbench(os.path.join(build, "CoreBench"), reps)
+        core = run_gbench(os.path.join(build, "CoreBench"), reps,
+                          extra=["--benchmark_filter=^BM_(StoreWrite|BusDispatchTenHandlers)$"])
         r = find(core, "BM_StoreWrite")
         rows.append(("Save-store write (SQLite, WAL, one transaction)",
                      fmt(median(r["real_ms"]) * 1e3 if r else None, "µs"), "", "—", "—"))
+        # Writes at play's pace (three per 16 ms frame, 3,000 of them): what a frame waits for.
+        paced = find(run_gbench(os.path.join(build, "CoreBench"), 1 if args.quick else 3,
+                                extra=["--benchmark_filter=^BM_StoreWritePaced"]), "BM_StoreWritePaced")
+        if paced and paced["counters"]:
+            rows.append(("Save-store write at play's pace, 3 per 16 ms frame, 3,000 writes (p50 / p99 / max; "
+                         f"writes over 1 ms per 1,000: {counter(paced, 'over_1ms_per_1000'):.2f}, of them blocked "
+                         f"{counter(paced, 'slow_blocked'):.0f}, only pre-empted {counter(paced, 'slow_preempted'):.0f}, "
+                         f"at the thread's restart of the log {counter(paced, 'slow_at_a_restart'):.0f}; p99 in the "
+                         "p95 column)",
+                         f"{counter(paced, 'p50_us'):.1f} µs / {counter(paced, 'p99_us'):.0f} µs / "
+                         f"{counter(paced, 'max_us'):.0f} µs", fmt(counter(paced, "p99_us"), "µs"),
+                         "none over 1 ms", verdict(counter(paced, "over_1ms_per_1000"), 0, at_most=True)))
+        else:
+            notes.append("The paced store writes (CoreBench BM_StoreWritePaced) gave no figures.")
 
         # 4. Rendered frame under Xvfb: the batched draw, and in the same run the streamed and
         # the per-mesh paths; with --baseline also the baseline build's own RenderBench.

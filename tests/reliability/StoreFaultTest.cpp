@@ -193,6 +193,32 @@ TEST_F(StoreFaultTest, TheStoresThreadFoldsTheLogAndTheNextWriteStartsItOver) {
     EXPECT_EQ(SqliteStore::ReadOnlyCopy(path)->GetString(Key(0), ""), Value(99, 0));
 }
 
+// At play's pace (a few writes a frame) the writer never syncs or trims a file: the store's
+// thread folds the log and starts it over itself, so no write waits for the disk. Still every
+// write lands, and the log stays small.
+TEST_F(StoreFaultTest, AtPlaysPaceTheWriterNeverSyncsOrTrimsAndTheLogStaysSmall) {
+    auto opened = SqliteStore::TryOpen(path);
+    ASSERT_TRUE(opened.store);
+    SqliteStore& store = *opened.store;
+    const int before = FaultVfs::SyncsAndTrimsOnThisThread();
+    constexpr int FRAMES = 200;  // three writes a frame: about a dozen folds of the log
+    std::uintmax_t peak = 0;
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        for (int w = 0; w < 3; ++w) store.SetString(Key((frame * 3 + w) % KEYS), Value(frame, (frame * 3 + w) % KEYS));
+        peak = std::max(peak, fs::file_size(path + "-wal"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+    }
+    EXPECT_EQ(FaultVfs::SyncsAndTrimsOnThisThread() - before, 0) << "a write waited for the disk";
+    EXPECT_GT(store.BackgroundRestarts(), 2) << "the thread did not start the log over";
+    EXPECT_EQ(store.FailedWrites(), 0);
+    EXPECT_LE(peak, static_cast<std::uintmax_t>(SqliteStore::HARD_CHECKPOINT_PAGES) * 4096);
+    opened.store.reset();
+    const auto copy = SqliteStore::ReadOnlyCopy(path);
+    ASSERT_TRUE(copy);
+    for (int i = (FRAMES - 1) * 3; i < FRAMES * 3; ++i)
+        EXPECT_EQ(copy->GetString(Key(i % KEYS), ""), Value(FRAMES - 1, i % KEYS));
+}
+
 // The disk fills up while the log holds pages the main file already has room for: the
 // refused write folds the log into the main file, which frees the log's space, and lands.
 TEST_F(StoreFaultTest, AWriteRefusedForSpaceEmptiesTheLogAndLands) {

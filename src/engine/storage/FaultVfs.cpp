@@ -30,6 +30,9 @@ State& S() {
     return state;
 }
 
+// Syncs and truncations made on this thread (what a frame would wait for).
+thread_local int t_syncsAndTrims = 0;
+
 // The wrapped file; the real file's storage follows it in the same allocation.
 struct ShimFile {
     sqlite3_file base;
@@ -105,6 +108,7 @@ int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
     return Real(f)->pMethods->xWrite(Real(f), buf, n, off);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    ++t_syncsAndTrims;
     if (Trips(FaultVfs::Op::Write)) return WriteError() == SQLITE_FULL ? SQLITE_FULL : SQLITE_IOERR_TRUNCATE;
     const int rc = Real(f)->pMethods->xTruncate(Real(f), size);
     const std::lock_guard<std::mutex> lock(S().mutex);
@@ -115,6 +119,7 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     return rc;
 }
 int Sync(sqlite3_file* f, int flags) {
+    ++t_syncsAndTrims;
     if (Trips(FaultVfs::Op::Sync)) return SQLITE_IOERR_FSYNC;
     return Real(f)->pMethods->xSync(Real(f), flags);
 }
@@ -268,6 +273,10 @@ void FaultVfs::FailAfter(Op op, int after, Fault fault) {
 void FaultVfs::Heal() {
     const std::lock_guard<std::mutex> lock(S().mutex);
     S().armed = false;
+}
+
+int FaultVfs::SyncsAndTrimsOnThisThread() {
+    return t_syncsAndTrims;
 }
 
 int FaultVfs::Failures() {

@@ -29,6 +29,8 @@ public:
     static std::int64_t UsedBytes();
     // Operations failed since installing.
     static int Failures();
+    // Syncs and truncations of files made through the shim on the calling thread so far.
+    static int SyncsAndTrimsOnThisThread();
 };
 
 }  // namespace engine

@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,8 +102,20 @@ SqlStatus LoadAll(sqlite3* db, MemoryStore& out) {
 // The checkpoint thread: folds the log into the main file when the writer asks, on its own
 // connection, without blocking the writer (a passive checkpoint). It never logs: the log's
 // sinks belong to the main thread.
+//
+// It also starts the log over itself. SQLite starts a log over in the first write after
+// the log was wholly folded, and that write syncs the log's new header (without the sync a
+// power cut could replay old pages over newer ones) and trims the file: a millisecond or
+// more inside the game's frame. So a second connection of the thread holds a read
+// transaction open at the log's end while the thread folds; a writer that finds a reader in
+// the log appends instead of starting over. Once everything is folded and nothing was
+// written since, the thread takes the write lock, lets go of its reader and makes the write
+// that starts the log over (it rewrites the file's user version as it is), then takes up a
+// reader again. The game's writer waits only if it writes at that very moment; the thread
+// picks a moment just after a burst of writes (a frame's), to make that rare.
 struct SqliteStore::Checkpointer {
-    explicit Checkpointer(SqliteDb connection) : db(std::move(connection)), thread([this] { Run(); }) {}
+    Checkpointer(SqliteDb connection, SqliteDb readerConnection)
+        : db(std::move(connection)), reader(std::move(readerConnection)), thread([this] { Run(); }) {}
     ~Checkpointer() {
         {
             const std::lock_guard<std::mutex> lock(mutex);
@@ -109,6 +123,7 @@ struct SqliteStore::Checkpointer {
         }
         wake.notify_one();
         thread.join();
+        LetGo();
     }
     void Request() {
         {
@@ -117,6 +132,27 @@ struct SqliteStore::Checkpointer {
         }
         wake.notify_one();
     }
+    // The writer's note that it wrote just now.
+    void Wrote() { lastWrite.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed); }
+    // Folds and empties the log on the writer's connection: after any fold of the thread, and
+    // without the thread's reader, which would keep the log from being emptied.
+    int Truncate(sqlite3* writer) {
+        const std::lock_guard<std::mutex> folding(work);
+        LetGo();
+        return sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+    // At opening: a reader in the log, so that the writer appends to what the log holds. (A
+    // log that is empty still gets its header, and that sync, from the session's first write:
+    // folding and starting over here instead would cost the start-up as much.)
+    void StartOver() {
+        const std::lock_guard<std::mutex> folding(work);
+        Hold();
+    }
+
+    using Clock = std::chrono::steady_clock;
+    // How long after the writer's last write the thread waits before starting the log over.
+    static constexpr auto QUIET = std::chrono::milliseconds(2);
+
     void Run() {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
@@ -124,44 +160,121 @@ struct SqliteStore::Checkpointer {
             if (stop) return;
             wanted = false;
             lock.unlock();
-            int log = -1;
-            int rc = SQLITE_OK;
-            {
-                const std::lock_guard<std::mutex> folding(work);
-                rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, nullptr);
-            }
-            if (rc == SQLITE_OK && log >= 0) runs.fetch_add(1);
+            Fold();
             lock.lock();
         }
     }
+    void Fold() {
+        const std::lock_guard<std::mutex> folding(work);
+        // The reader moves to the log's end, so it holds back no page of the fold.
+        LetGo();
+        Hold();
+        const std::int64_t version = DataVersion();
+        int log = -1;
+        int folded = -1;
+        const int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded);
+        if (rc != SQLITE_OK || log < 0) return;
+        // Unless something was written meanwhile (the next fold tries again), start over.
+        if (log > 0 && folded == log) {
+            WaitForQuiet();
+            Restart(version);
+            Hold();
+        }
+        runs.fetch_add(1);
+    }
+    // Under the write lock, and only if nothing was written since `version`: the write that
+    // starts the log over, with the reader let go.
+    void Restart(std::int64_t version) {
+        sqlite3* d = db.get();
+        if (version < 0 || !Exec(d, "BEGIN IMMEDIATE").ok) return;
+        bool done = false;
+        if (DataVersion() == version) {
+            LetGo();
+            std::int64_t user = 0;
+            if (Query(d, "PRAGMA user_version", user)) {
+                const std::string same = "PRAGMA user_version=" + std::to_string(user);
+                done = Exec(d, same.c_str()).ok && Exec(d, "COMMIT").ok;
+            }
+        }
+        if (!sqlite3_get_autocommit(d)) sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (done) restarts.fetch_add(1);
+    }
+    void WaitForQuiet() {
+        for (int i = 0; i < 10; ++i) {
+            const auto since =
+                Clock::now() - Clock::time_point(Clock::duration(lastWrite.load(std::memory_order_relaxed)));
+            if (since >= QUIET) return;
+            std::this_thread::sleep_for(QUIET - since);
+        }
+    }
+    // Opens a read transaction on the reader (at the log's end); nothing when it cannot.
+    void Hold() {
+        sqlite3* r = reader.get();
+        if (!sqlite3_get_autocommit(r) || !Exec(r, "BEGIN").ok) return;
+        std::int64_t any = 0;
+        if (!Query(r, "SELECT count(*) FROM (SELECT 1 FROM kv LIMIT 1)", any)) LetGo();
+    }
+    void LetGo() {
+        if (!sqlite3_get_autocommit(reader.get())) sqlite3_exec(reader.get(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+    // Changes whenever another connection commits; -1 when it cannot be read.
+    std::int64_t DataVersion() {
+        std::int64_t v = -1;
+        return Query(db.get(), "PRAGMA data_version", v) ? v : -1;
+    }
+    static bool Query(sqlite3* d, const char* sql, std::int64_t& out) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(d, sql, -1, &raw, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(raw);
+            return false;
+        }
+        const bool row = sqlite3_step(raw) == SQLITE_ROW;
+        if (row) out = sqlite3_column_int64(raw, 0);
+        sqlite3_finalize(raw);
+        return row;
+    }
 
     SqliteDb db;
+    SqliteDb reader;  // holds a read transaction in the log while it is not being started over
     std::mutex mutex;
-    // Held while a fold runs; the writer takes it to fold and empty the log itself, which
-    // SQLite refuses while another connection folds.
+    // Held while the thread folds or starts the log over; the writer takes it to fold and
+    // empty the log itself, which SQLite refuses while another connection folds.
     std::mutex work;
     std::condition_variable wake;
     bool wanted = false;
     bool stop = false;
     std::atomic<int> runs{0};
+    std::atomic<int> restarts{0};
+    std::atomic<Clock::rep> lastWrite{0};
     std::thread thread;  // last: starts once the rest is ready
 };
 #else
 // The browser keeps no write-ahead log (see TryOpen), so there is nothing to fold.
 struct SqliteStore::Checkpointer {
     void Request() {}
+    void Wrote() {}
+    int Truncate(sqlite3* writer) {
+        return sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
     std::atomic<int> runs{0};
-    std::mutex work;
+    std::atomic<int> restarts{0};
 };
 #endif
 
+int SqliteStore::TruncateJournal() {
+    if (m_checkpointer) return m_checkpointer->Truncate(m_db.get());
+    return sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 namespace {
-// Folds the log into the main file and empties it on the writer's connection, after any
-// fold the store's thread is running.
-int TruncateJournal(sqlite3* db, std::mutex* work) {
-    std::unique_lock<std::mutex> pause;
-    if (work) pause = std::unique_lock<std::mutex>(*work);
-    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+// The writer's wait for a connection holding the file: short naps rather than SQLite's own
+// (a millisecond at the first), since the store's thread holds the write lock only for the
+// moment of one small write; gives up after about BUSY_TIMEOUT_MS.
+int NapWhileBusy(void*, int tries) {
+    constexpr int NAP_US = 50;
+    if (tries >= BUSY_TIMEOUT_MS * 1000 / NAP_US) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(NAP_US));
+    return 1;
 }
 }  // namespace
 
@@ -169,6 +282,10 @@ SqliteStore::SqliteStore(std::string path, SqliteDb db) : m_path(std::move(path)
 
 int SqliteStore::BackgroundCheckpoints() const {
     return m_checkpointer ? m_checkpointer->runs.load() : 0;
+}
+
+int SqliteStore::BackgroundRestarts() const {
+    return m_checkpointer ? m_checkpointer->restarts.load() : 0;
 }
 
 void SqliteStore::StartCheckpointer() {
@@ -183,7 +300,12 @@ void SqliteStore::StartCheckpointer() {
     // checkpoint through it does nothing.
     if (!Exec(second.get(), "PRAGMA journal_mode=WAL").ok || !Exec(second.get(), "PRAGMA synchronous=NORMAL").ok)
         return;
-    m_checkpointer = std::make_unique<Checkpointer>(std::move(second));
+    sqlite3_wal_autocheckpoint(second.get(), 0);
+    SqliteDb reader;
+    if (!Open(m_path.c_str(), SQLITE_OPEN_READONLY, reader).ok) return;
+    sqlite3_busy_timeout(reader.get(), BUSY_TIMEOUT_MS);
+    m_checkpointer = std::make_unique<Checkpointer>(std::move(second), std::move(reader));
+    m_checkpointer->StartOver();
 #endif
 }
 
@@ -200,10 +322,11 @@ int SqliteStore::OnWalCommit(void* self, sqlite3* db, const char* name, int page
 
 void SqliteStore::KeepJournalSmall() {
     m_journalEmpty = false;
+    if (m_checkpointer) m_checkpointer->Wrote();
     if (m_walPages < HARD_CHECKPOINT_PAGES || !m_checkpointer) return;
     // The other thread has not kept up (writes far faster than play makes them): fold and
     // empty the log here, waiting for that thread if it is in the middle of a fold.
-    if (TruncateJournal(m_db.get(), &m_checkpointer->work) == SQLITE_OK) m_walPages = 0;
+    if (TruncateJournal() == SQLITE_OK) m_walPages = 0;
 }
 
 bool SqliteStore::FreeJournal() {
@@ -212,7 +335,7 @@ bool SqliteStore::FreeJournal() {
         --m_freeBackoff;
         return false;
     }
-    const int rc = TruncateJournal(m_db.get(), m_checkpointer ? &m_checkpointer->work : nullptr);
+    const int rc = TruncateJournal();
     if (rc != SQLITE_OK) {
         // The main file could not take the log either; try again after a while, not at
         // every write of every frame.
@@ -299,7 +422,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& path) {
     }
     sqlite3* db = handle.get();
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    sqlite3_busy_handler(db, &NapWhileBusy, nullptr);
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, std::move(handle)));
     store->m_lock.fd = std::exchange(lock.fd, -1);
 
@@ -562,7 +685,7 @@ void SqliteStore::Sync() {
         ReportFailure(std::string("writing held values failed (") + sqlite3_errstr(status.rc) + ")", status.rc);
         return;
     }
-    const int rc = TruncateJournal(m_db.get(), m_checkpointer ? &m_checkpointer->work : nullptr);
+    const int rc = TruncateJournal();
     if (rc == SQLITE_OK) m_walPages = 0;
     if (rc == SQLITE_OK || rc == SQLITE_BUSY) {
         ReportRecovery();

@@ -6,10 +6,12 @@
 //
 // The write-ahead log stays small: SQLite's own checkpoint (at 1,000 pages, inside the write
 // that crosses it, a few milliseconds) is off. Past CHECKPOINT_PAGES a thread of the store,
-// with a connection of its own, folds the log into the main file while the game goes on;
-// only a log that still reaches HARD_CHECKPOINT_PAGES (writes far faster than play makes
-// them) is folded and emptied by the writing thread itself. journal_size_limit trims the log
-// file each time it starts over. A write refused for want of space first empties the log
+// with a connection of its own, folds the log into the main file while the game goes on,
+// and then starts the log over itself, so that the writer never pays the sync of a new log
+// header or the trim inside a frame (see Checkpointer in the .cpp); only a log that still
+// reaches HARD_CHECKPOINT_PAGES (writes far faster than play makes them) is folded and
+// emptied by the writing thread itself. journal_size_limit trims the log file each time it
+// starts over. A write refused for want of space first empties the log
 // (the one step that frees space) and tries once more; while the disk stays full the values
 // wait in memory, Problem() says so, and the next write or Sync that the disk takes lands
 // all of them.
@@ -91,6 +93,8 @@ public:
 
     // Checkpoints the background thread has completed (for tests and benchmarks).
     int BackgroundCheckpoints() const;
+    // Times the background thread started the log over (so the writer did not).
+    int BackgroundRestarts() const;
     // Pages in the write-ahead log after the last commit.
     int JournalPages() const { return m_walPages; }
 
@@ -107,6 +111,8 @@ private:
     SqlStatus WriteHeld();
     // Folds the log into the main file and empties it; false when it cannot.
     bool FreeJournal();
+    // The fold and emptying itself, on this thread, after any fold of the other one.
+    int TruncateJournal();
     SqlStatus Prepare();
     // Writes `key`'s held value together with every value still unsaved.
     void Write(std::string_view key);
