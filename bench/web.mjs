@@ -146,16 +146,19 @@ const desktop = desktopFrames();
 
 const lines = ['## Browser build', '',
   `Written by \`scripts/bench-web\` (\`bench/web.mjs\`): the build in \`build/web\` served from localhost to Debian's headless Chromium (${results['default-phone'].gl}, software rendering), beside the desktop window's rendered frame (\`RenderBench\`, Xvfb, llvmpipe) in the same run. Date: ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC. Not asserted.`, '',
-  '| Download | Raw | gzip |', '| --- | --- | --- |'];
-let totalRaw = 0, totalGz = 0;
+  '| Download | Raw | gzip | brotli (the build\'s `.br` twin, where it has one) |', '| --- | --- | --- | --- |'];
+let totalRaw = 0, totalGz = 0, totalBr = 0;
 for (const f of ['winery.wasm', 'winery.js', 'winery.data', 'index.html', 'app.js', 'sw.js']) {
   const bytes = fs.readFileSync(path.join(SITE, f));
   const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+  const twin = path.join(SITE, f + '.br');
+  const br = fs.existsSync(twin) ? fs.statSync(twin).size : null;
   totalRaw += bytes.length;
   totalGz += gz;
-  lines.push(`| \`${f}\` | ${kib(bytes.length)} | ${kib(gz)} |`);
+  totalBr += br ?? gz;
+  lines.push(`| \`${f}\` | ${kib(bytes.length)} | ${kib(gz)} | ${br === null ? '—' : kib(br)} |`);
 }
-lines.push(`| all of the above | ${kib(totalRaw)} | ${kib(totalGz)} |`, '',
+lines.push(`| all of the above | ${kib(totalRaw)} | ${kib(totalGz)} | ${kib(totalBr)} (gzip where no twin) |`, '',
   '| Visit (phone 390×844 at 3, fresh profile) | Sent in all | Of it the build (`winery.wasm`, `.data`, `.js`) | Requests | First drawn frame | End of loading |',
   '| --- | --- | --- | --- | --- | --- |');
 const BUILD = ['winery.wasm', 'winery.data', 'winery.js'];

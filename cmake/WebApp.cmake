@@ -76,8 +76,13 @@ foreach(f ${WEB_PAGE_FILES})
   list(APPEND WEB_PAGE_OUTPUTS "${WEB_SITE}/${f}")
 endforeach()
 add_custom_target(winery_page ALL DEPENDS ${WEB_PAGE_OUTPUTS})
+# Brotli twins beside the gzip ones when Debian's brotli is there (scripts/web-deps installs it).
+find_program(WINERY_BROTLI brotli)
+if(NOT WINERY_BROTLI)
+  set(WINERY_BROTLI "")
+endif()
 add_custom_command(TARGET winery POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE} -DSOURCE=${CMAKE_SOURCE_DIR}/web/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE} -DSOURCE=${CMAKE_SOURCE_DIR}/web/sw.js "-DBROTLI=${WINERY_BROTLI}"
           -P "${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake"
   VERBATIM)
 add_dependencies(winery winery_page)
