@@ -1,6 +1,7 @@
 // Figures of the browser build (scripts/bench-web): download sizes, the time to the first
-// drawn frame and to the end of loading on localhost, and the frame time of the default
-// and the stress scene in headless Chromium, beside the desktop window's rendered frame
+// drawn frame and to the end of loading on localhost, what a first visit and a return visit
+// transfer (bytes the server sent, the build's offline copy included), and the frame time of
+// the default and the stress scene in headless Chromium, beside the desktop window's rendered frame
 // (RenderBench under Xvfb) measured in the same run. Writes the "## Browser build" section
 // at the end of bench/RESULTS.md (scripts/bench keeps it). Measured, never asserted.
 //   node bench/web.mjs [--site build/web/site] [--render-bench build/bench/RenderBench] [--out bench/RESULTS.md]
@@ -97,6 +98,30 @@ async function measure(browser, server, scene, phone) {
   return { marks, counts, frameMs: p.frameMs, fps, drawable: p.drawable, gl: p.gl };
 }
 
+// A phone's first visit on a fresh profile (cold: nothing cached), until the service worker
+// holds the offline copy, then a return visit (a reload): the bytes the server sent for
+// each, by file, and the page's marks of the first drawn frame and the end of loading.
+async function visits(browser, site) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  const marks = () => page.evaluate(() => Object.fromEntries(['winery-first-frame', 'winery-loaded']
+    .map((n) => [n, performance.getEntriesByName(n)[0].startTime])));
+  site.reset();
+  await page.goto(site.url);
+  await page.evaluate(() => window.winery.loaded);
+  for (let i = 0; i < 200 && !(await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration())?.active)); i++)
+    await wait(50);
+  await wait(500);
+  const first = { ...JSON.parse(JSON.stringify(site.sent)), marks: await marks() };
+  site.reset();
+  await page.reload();
+  await page.evaluate(() => window.winery.loaded);
+  await wait(500);
+  const again = { ...JSON.parse(JSON.stringify(site.sent)), marks: await marks() };
+  await context.close();
+  return { first, again };
+}
+
 function desktopFrames() {
   if (!fs.existsSync(RENDER_BENCH)) return null;
   const json = execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', RENDER_BENCH,
@@ -114,22 +139,35 @@ const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || 
 const results = {};
 for (const phone of [true, false])
   for (const scene of ['default', 'stress']) results[`${scene}-${phone ? 'phone' : '540'}`] = await measure(browser, server, scene, phone);
+const visit = await visits(browser, server);
 await browser.close();
 await server.close();
 const desktop = desktopFrames();
 
 const lines = ['## Browser build', '',
   `Written by \`scripts/bench-web\` (\`bench/web.mjs\`): the build in \`build/web\` served from localhost to Debian's headless Chromium (${results['default-phone'].gl}, software rendering), beside the desktop window's rendered frame (\`RenderBench\`, Xvfb, llvmpipe) in the same run. Date: ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC. Not asserted.`, '',
-  '| Download | Raw | gzip |', '| --- | --- | --- |'];
-let totalRaw = 0, totalGz = 0;
+  '| Download | Raw | gzip | brotli (the build\'s `.br` twin, where it has one) |', '| --- | --- | --- | --- |'];
+let totalRaw = 0, totalGz = 0, totalBr = 0;
 for (const f of ['winery.wasm', 'winery.js', 'winery.data', 'index.html', 'app.js', 'sw.js']) {
   const bytes = fs.readFileSync(path.join(SITE, f));
   const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+  const twin = path.join(SITE, f + '.br');
+  const br = fs.existsSync(twin) ? fs.statSync(twin).size : null;
   totalRaw += bytes.length;
   totalGz += gz;
-  lines.push(`| \`${f}\` | ${kib(bytes.length)} | ${kib(gz)} |`);
+  totalBr += br ?? gz;
+  lines.push(`| \`${f}\` | ${kib(bytes.length)} | ${kib(gz)} | ${br === null ? '—' : kib(br)} |`);
 }
-lines.push(`| all of the above | ${kib(totalRaw)} | ${kib(totalGz)} |`, '',
+lines.push(`| all of the above | ${kib(totalRaw)} | ${kib(totalGz)} | ${kib(totalBr)} (gzip where no twin) |`, '',
+  '| Visit (phone 390×844 at 3, fresh profile) | Sent in all | Of it the build (`winery.wasm`, `.data`, `.js`) | Requests | First drawn frame | End of loading |',
+  '| --- | --- | --- | --- | --- | --- |');
+const BUILD = ['winery.wasm', 'winery.data', 'winery.js'];
+for (const [name, v] of [['first visit (cold, until the offline copy is complete)', visit.first], ['return visit (reload)', visit.again]]) {
+  const build = BUILD.reduce((n, f) => n + (v.byPath[f]?.bytes || 0), 0);
+  const requests = Object.values(v.byPath).reduce((n, e) => n + e.requests, 0);
+  lines.push(`| ${name} | ${(v.bytes / 1048576).toFixed(2)} MiB (${v.bytes} B) | ${build} B | ${requests} | ${ms(v.marks['winery-first-frame'])} | ${ms(v.marks['winery-loaded'])} |`);
+}
+lines.push('', 'Targets: a first visit 2.5 MiB or less in all, a return visit 0 bytes of the build.', '',
   '| Scene | Canvas | First drawn frame | End of loading | Frame work median | p95 | Frames per second | Desktop rendered frame 540×960 |',
   '| --- | --- | --- | --- | --- | --- | --- | --- |');
 for (const [key, r] of Object.entries(results)) {

@@ -1,7 +1,8 @@
 # Writes SITE/sw.js from SOURCE with the build's cache name (a digest of every file the
 # worker caches, so any change to the game or the page makes a fresh cache) and each
 # file's own digest (the worker checks what it copies). Then writes a gzip twin (NAME.gz)
-# of each large file, which scripts/web sends to browsers that accept gzip.
+# and, with BROTLI (Debian's brotli), a brotli twin (NAME.br) of each large file, which
+# scripts/web sends to browsers that accept them (brotli first: it is smaller).
 set(files index.html app.js manifest.webmanifest winery.js winery.wasm winery.data
     icons/icon-192.png icons/icon-512.png icons/icon-maskable-512.png)
 set(all "")
@@ -24,5 +25,11 @@ foreach(f winery.js winery.wasm winery.data)
   execute_process(COMMAND gzip -9 -n -k -f "${SITE}/${f}" RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "gzip ${f} failed")
+  endif()
+  if(BROTLI)
+    execute_process(COMMAND "${BROTLI}" -q 11 -k -f "${SITE}/${f}" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "brotli ${f} failed")
+    endif()
   endif()
 endforeach()

@@ -53,7 +53,7 @@ const std::vector<CameraCtrl::EstateBox>& CameraCtrl::EstateBoxes() {
         {{-10.0f, 0.0f, -15.25f}, {3.75f, 0.6f, -13.75f}},  // the road west and east, a truck on it
         {{2.25f, 0.0f, -15.25f}, {3.75f, 0.6f, -3.85f}},    // the road north to the press and back
         {{-2.4f, 0.0f, -11.2f}, {-0.6f, 1.2f, -9.8f}},      // the office
-        {{0.0f, 0.0f, -8.7f}, {1.0f, 0.8f, -7.3f}},         // the helicopter pad
+        {{-0.5f, 0.0f, -8.2f}, {0.5f, 0.8f, -6.8f}},        // the helicopter pad
         {{2.1f, 0.0f, -4.65f}, {6.7f, 1.95f, -0.3f}},       // the press house, its crane and stations
         {{6.6f, 0.0f, -3.4f}, {7.6f, 0.85f, -0.6f}},        // the forklifts' yard
         {{2.5f, 0.0f, 1.09f}, {11.5f, 1.15f, 1.91f}},       // the rails and the train

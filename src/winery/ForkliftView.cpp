@@ -47,6 +47,7 @@ void ForkliftView::Reflect(engine::Reflector& r) {
     r.Field("loadingTime", loadingTime);
     r.Field("unloadingTime", unloadingTime);
     r.Field("speed", speed);
+    r.Field("trainStop", trainStop);
     r.Field("maxSpeedUpTime", maxSpeedUpTime);
 }
 
@@ -127,7 +128,7 @@ void ForkliftView::HeadForTrain() {
     if (carriageView) carriageView->Use(true);
     targetPos = pos;
     targetPos.y = transform().Position().y;
-    if (m_agent) m_agent->SetDestination(targetPos + engine::Vec3{0, 0, 0.5f});
+    if (m_agent) m_agent->SetDestination(targetPos + trainStop);
     if (carSlider) carSlider->SetActive(false);
     m_state = ForkliftState::ToTrain;
     if (m_anim) m_anim->SetBool("Up", true);

@@ -7,6 +7,11 @@
 // machine group id, {1}: forklift index), like a worker's basket, and not while the base
 // tutorial runs. A forklift that starts with barrels on its fork (the game was closed
 // between loading and selling) drives them to the train first.
+//
+// At the train a forklift stops on the stations' side of its carriage, `trainStop` from the
+// carriage's centre (1.3 back along z): the fork and its barrels reach 0.75 ahead of the
+// forklift's centre and a wagon is 0.4 deep on each side of its centre, so the fork stops
+// short of the wagon's side instead of driving into the wagon.
 #pragma once
 
 #include "core/EnumNames.h"
@@ -72,6 +77,8 @@ public:
     float loadingTime = 5;
     float unloadingTime = 5;
     float speed = 0.5f;
+    // Where the forklift stops, from the carriage's centre (see the header).
+    engine::Vec3 trainStop{0, 0, -1.3f};
     std::vector<engine::GameObject*> boxList;
     StationView* targetStation = nullptr;
     engine::GameObject* carSlider = nullptr;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/LocalSave.h"
 #include "engine/path/SplinePath.h"
@@ -393,8 +392,7 @@ TEST_F(TruckTest, TrucksGoingRoundNeverDriveThroughEachOther) {
 // Three fast trucks going round for five minutes from a restart: a truck following another
 // on the same stretch of road (queueing at the vineyard and round the bends included) never
 // comes closer than a truck's length (1.3) between its front and the other's back, that is
-// 2.6 of road between centres; where the road doubles back on itself, two trucks on its two
-// legs may stand nearer in a straight line, but never on each other.
+// 2.6 between centres.
 TEST_F(TruckTest, TrucksFollowingEachOtherKeepATrucksLengthBetweenThem) {
     StartWithOfficeLevel("TruckCount", 3);
     LocalSave::SetInt("0_TruckData_TruckSpeed", 10);
@@ -406,9 +404,11 @@ TEST_F(TruckTest, TrucksFollowingEachOtherKeepATrucksLengthBetweenThem) {
         if (s == TruckState::ToGrape) return 2;
         return s == TruckState::Unloading ? -1 : 0;
     };
-    float closest = 1e9f;
-    float overlap = 1e9f;
-    std::string where;
+    // Along the road (a truck and as much road again), and in space: where the way back
+    // turns round on itself two trucks a long way apart on the road pass nearer, but never
+    // closer than a truck's length (1.3) and a little.
+    float closestOnRoad = 1e9f, closest = 1e9f;
+    std::string where, whereOnRoad;
     int follows = 0;
     for (int frame = 0; frame < 5 * 60 * 60; ++frame) {
         Step();
@@ -418,20 +418,21 @@ TEST_F(TruckTest, TrucksFollowingEachOtherKeepATrucksLengthBetweenThem) {
                 if (a == b || stretch(a->State()) < 0 || stretch(a->State()) != stretch(b->State()) || a->curDis <= 0 ||
                     b->curDis <= 0)
                     continue;
-                const float apart = engine::Distance(a->transform().Position(), b->transform().Position());
-                overlap = std::min(overlap, apart);
-                const float gap = std::abs(Ctrl()->RoadDistance(a) - Ctrl()->RoadDistance(b));
-                if (gap < closest) {
-                    where = std::string(EnumName(a->State())) + " at " + std::to_string(a->curDis) + " and " +
-                            std::string(EnumName(b->State())) + " at " + std::to_string(b->curDis);
-                    closest = gap;
-                }
+                const auto at = [&] {
+                    return std::string(EnumName(a->State())) + " at " + std::to_string(a->curDis) + " and " +
+                           std::string(EnumName(b->State())) + " at " + std::to_string(b->curDis);
+                };
+                const float gap = engine::Distance(a->transform().Position(), b->transform().Position());
+                const float onRoad = std::abs(a->curDis - b->curDis);
+                if (gap < closest) where = at(), closest = gap;
+                if (onRoad < closestOnRoad) whereOnRoad = at(), closestOnRoad = onRoad;
                 follows += gap < 4.0f;
             }
     }
     EXPECT_GT(follows, 0) << "no truck ever followed another; the test saw nothing";
-    EXPECT_GE(closest, 2.55f) << "two trucks on one stretch came within " << closest << " of road: " << where;
-    EXPECT_GE(overlap, 1.3f) << "two trucks on one stretch stood on each other";
+    EXPECT_GE(closestOnRoad, 2.55f) << "two trucks on one stretch came within " << closestOnRoad
+                                    << " of road: " << whereOnRoad;
+    EXPECT_GE(closest, 1.4f) << "two trucks on one stretch came within " << closest << ": " << where;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A static file server for the browser tests and figures: one folder on 127.0.0.1 at a
 // free port, with the types browsers insist on (.wasm must be application/wasm). Like
-// scripts/web's server it sends a file's precompressed twin (NAME.gz) when the browser
-// accepts gzip, and it counts what it sends (`sent`: bytes and requests by path).
+// scripts/web's server it sends a file's precompressed twin when the browser accepts its
+// encoding (NAME.br first, else NAME.gz), and it counts what it sends (`sent`: bytes and requests by path).
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -25,9 +25,11 @@ export function serveSite(dir, port = 0) {
     }
     const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' };
     let body = file;
-    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz')) {
-      body = file + '.gz';
-      headers['Content-Encoding'] = 'gzip';
+    const accepted = (req.headers['accept-encoding'] || '').split(',').map((t) => t.split(';')[0].trim());
+    const encoding = [['br', '.br'], ['gzip', '.gz']].find(([e, ext]) => accepted.includes(e) && fs.existsSync(file + ext));
+    if (encoding) {
+      body = file + encoding[1];
+      headers['Content-Encoding'] = encoding[0];
     }
     const size = fs.statSync(body).size;
     headers['Content-Length'] = size;

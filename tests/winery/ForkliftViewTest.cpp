@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/LocalSave.h"
-#include "model/CurrencyMgr.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/widgets/Graphic.h"
+#include "model/CurrencyMgr.h"
 #include "winery/MachineGroup.h"
 #include "winery/OfficeGroup.h"
 #include "winery/RewardQueries.h"
@@ -68,7 +68,7 @@ TEST_F(ForkliftViewTest, AForkliftCarriesBarrelsToAFreeCarriageAndSellsThem) {
         const double cash = CurrencyMgr::Instance().Gold();
         ASSERT_TRUE(WaitFor(f, ForkliftState::Unloading));
         const engine::Vec3 carriage = Flat(train->carriageList[0]->go->transform().Position());
-        EXPECT_LT(engine::Distance(Flat(f->transform().Position()), carriage + engine::Vec3{0, 0, 0.5f}), 1e-3f);
+        EXPECT_LT(engine::Distance(Flat(f->transform().Position()), carriage + f->trainStop), 1e-3f);
         EXPECT_FALSE(StepUntil([&] { return f->State() != ForkliftState::Unloading; }, 4.95));
         EXPECT_EQ(CurrencyMgr::Instance().Gold(), cash);
         ASSERT_TRUE(StepUntil([&] { return f->State() != ForkliftState::Unloading; }, 0.1));
@@ -127,9 +127,7 @@ TEST_F(ForkliftViewTest, WithEveryCarriageReservedTheForkliftUnloadsAtTheTrainAn
     EXPECT_EQ(f->carriageView, nullptr);
     const double cash = CurrencyMgr::Instance().Gold();
     ASSERT_TRUE(WaitFor(f, ForkliftState::Unloading));
-    EXPECT_LT(
-        engine::Distance(Flat(f->transform().Position()), Flat(train->trainDefaultPos) + engine::Vec3{0, 0, 0.5f}),
-        1e-3f);
+    EXPECT_LT(engine::Distance(Flat(f->transform().Position()), Flat(train->trainDefaultPos) + f->trainStop), 1e-3f);
     ASSERT_TRUE(WaitFor(f, ForkliftState::ToSpawn, 5.1));
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), cash + 20);
     for (auto& c : train->carriageList) EXPECT_TRUE(c->inUse);  // nobody else's reservation is undone
