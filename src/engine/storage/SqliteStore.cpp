@@ -112,7 +112,9 @@ SqlStatus LoadAll(sqlite3* db, MemoryStore& out) {
 // written since, the thread takes the write lock, lets go of its reader and makes the write
 // that starts the log over (it rewrites the file's user version as it is), then takes up a
 // reader again. The game's writer waits only if it writes at that very moment; the thread
-// picks a moment just after a burst of writes (a frame's), to make that rare.
+// picks a moment just after a burst of writes (a frame's), to make that rare. A writer that
+// never pauses (writes far faster than play makes them) gets SQLite's own way back: no
+// reader, and the writer starts the log over, until it pauses again.
 struct SqliteStore::Checkpointer {
     Checkpointer(SqliteDb connection, SqliteDb readerConnection)
         : db(std::move(connection)), reader(std::move(readerConnection)), thread([this] { Run(); }) {}
@@ -133,7 +135,12 @@ struct SqliteStore::Checkpointer {
         wake.notify_one();
     }
     // The writer's note that it wrote just now.
-    void Wrote() { lastWrite.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed); }
+    void Wrote() {
+        const Clock::rep now = Clock::now().time_since_epoch().count();
+        // A pause as long as QUIET since the last write: play's pace again.
+        if (Clock::duration(now - lastWrite.exchange(now, std::memory_order_relaxed)) >= QUIET)
+            streaming.store(false, std::memory_order_relaxed);
+    }
     // Folds and empties the log on the writer's connection: after any fold of the thread, and
     // without the thread's reader, which would keep the log from being emptied.
     int Truncate(sqlite3* writer) {
@@ -165,22 +172,32 @@ struct SqliteStore::Checkpointer {
         }
     }
     void Fold() {
-        const std::lock_guard<std::mutex> folding(work);
-        // The reader moves to the log's end, so it holds back no page of the fold.
-        LetGo();
-        Hold();
-        const std::int64_t version = DataVersion();
-        int log = -1;
-        int folded = -1;
-        const int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded);
-        if (rc != SQLITE_OK || log < 0) return;
-        // Unless something was written meanwhile (the next fold tries again), start over.
-        if (log > 0 && folded == log) {
-            WaitForQuiet();
-            Restart(version);
-            Hold();
+        std::int64_t version = -1;
+        {
+            const std::lock_guard<std::mutex> folding(work);
+            // The reader moves to the log's end, so it holds back no page of the fold.
+            LetGo();
+            if (!streaming.load(std::memory_order_relaxed)) Hold();
+            version = DataVersion();
+            int log = -1;
+            int folded = -1;
+            const int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded);
+            if (rc != SQLITE_OK || log < 0) return;
+            runs.fetch_add(1);
+            // Written meanwhile: the next fold tries again. Writes far faster than play makes
+            // them: the writer starts the log over itself, as SQLite does.
+            if (log == 0 || folded != log || streaming.load(std::memory_order_relaxed)) return;
         }
-        runs.fetch_add(1);
+        // Waits without the lock, which the writer may need to fold the log itself meanwhile.
+        const bool quiet = WaitForQuiet();
+        const std::lock_guard<std::mutex> folding(work);
+        if (!quiet) {
+            streaming.store(true, std::memory_order_relaxed);
+            LetGo();
+            return;
+        }
+        Restart(version);
+        Hold();
     }
     // Under the write lock, and only if nothing was written since `version`: the write that
     // starts the log over, with the reader let go.
@@ -199,13 +216,15 @@ struct SqliteStore::Checkpointer {
         if (!sqlite3_get_autocommit(d)) sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
         if (done) restarts.fetch_add(1);
     }
-    void WaitForQuiet() {
-        for (int i = 0; i < 10; ++i) {
+    // Whether the writer paused for QUIET within a few tries (it writes in bursts, a frame's).
+    bool WaitForQuiet() {
+        for (int i = 0; i < 2; ++i) {
             const auto since =
                 Clock::now() - Clock::time_point(Clock::duration(lastWrite.load(std::memory_order_relaxed)));
-            if (since >= QUIET) return;
+            if (since >= QUIET) return true;
             std::this_thread::sleep_for(QUIET - since);
         }
+        return Clock::now() - Clock::time_point(Clock::duration(lastWrite.load(std::memory_order_relaxed))) >= QUIET;
     }
     // Opens a read transaction on the reader (at the log's end); nothing when it cannot.
     void Hold() {
@@ -246,6 +265,8 @@ struct SqliteStore::Checkpointer {
     std::atomic<int> runs{0};
     std::atomic<int> restarts{0};
     std::atomic<Clock::rep> lastWrite{0};
+    // The writer writes far faster than play (a simulator): no reader, no waiting for a pause.
+    std::atomic<bool> streaming{false};
     std::thread thread;  // last: starts once the rest is ready
 };
 #else
