@@ -64,8 +64,10 @@ void BM_StoreWritePaced(benchmark::State& state) {
                 ::getrusage(RUSAGE_THREAD, &after);
                 if (us.back() > 1000) {
                     if (sqlite && sqlite->BackgroundRestarts() != restarts) ++overlapped;
-                    if (after.ru_nvcsw != before.ru_nvcsw) ++blocked;
-                    else if (after.ru_nivcsw != before.ru_nivcsw) ++preempted;
+                    if (after.ru_nvcsw != before.ru_nvcsw)
+                        ++blocked;
+                    else if (after.ru_nivcsw != before.ru_nivcsw)
+                        ++preempted;
                 }
             }
             state.counters["slow_at_a_restart"] = overlapped;

@@ -31,13 +31,21 @@ std::string SaveNotice::TextFor(engine::SaveProblem problem) {
     return {};
 }
 
-SaveNotice* SaveNotice::Existing() { return g_instance.Get(); }
+SaveNotice* SaveNotice::Existing() {
+    return g_instance.Get();
+}
 
-bool SaveNotice::Shown() const { return m_strip && m_strip->ActiveInHierarchy(); }
+bool SaveNotice::Shown() const {
+    return m_strip && m_strip->ActiveInHierarchy();
+}
 
-std::string SaveNotice::Text() const { return Shown() && m_text ? m_text->GetText() : std::string(); }
+std::string SaveNotice::Text() const {
+    return Shown() && m_text ? m_text->GetText() : std::string();
+}
 
-void SaveNotice::Awake() { g_instance = this; }
+void SaveNotice::Awake() {
+    g_instance = this;
+}
 
 void SaveNotice::Build() {
     UIRootTwoD* root = UIRootTwoD::Instance();

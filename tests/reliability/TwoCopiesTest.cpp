@@ -24,7 +24,8 @@ void Buy(test::LiveWinery& game, const std::string& tag, const std::string& wind
     ASSERT_TRUE(game.Do({{"cmd", "tapObject"}, {"tag", tag}}).value("ok", false));
     game.Do({{"cmd", "advance"}, {"seconds", 0.5}});
     for (int i = 0; i < times; ++i) {
-        const json a = game.Do({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Box/list/" + stat + "/Btn_upgrade"}});
+        const json a =
+            game.Do({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Box/list/" + stat + "/Btn_upgrade"}});
         ASSERT_TRUE(a.value("ok", false)) << a.dump();
     }
     game.Do({{"cmd", "click"}, {"path", "Win_" + window + "/Root/bg/Btn_closed"}});
@@ -50,8 +51,7 @@ TEST(TwoCopiesTest, TheSecondCopySavesNothingAndSaysSo) {
     test::LiveWinery b(args);
     ASSERT_TRUE(b.Do({{"cmd", "advance"}, {"seconds", 3.5}}).value("ok", false));
     EXPECT_EQ(Save(a), json({{"problem", "none"}, {"notice", ""}}));
-    EXPECT_EQ(Save(b),
-              json({{"problem", "openElsewhere"}, {"notice", "Winery is already open in another window"}}));
+    EXPECT_EQ(Save(b), json({{"problem", "openElsewhere"}, {"notice", "Winery is already open in another window"}}));
     // The second copy starts from what the first had saved.
     EXPECT_EQ(b.Do({{"cmd", "state"}})["cash"], 100000);
 

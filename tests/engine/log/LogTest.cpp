@@ -19,8 +19,8 @@ TEST(LogTest, ALongLineIsCutWithHowMuchWasCut) {
         std::string kept;
     } cases[] = {
         {std::string(Log::MAX_LINE, 'a'), std::string(Log::MAX_LINE, 'a')},
-        {std::string(5 << 20, 'x'), std::string(Log::MAX_LINE, 'x') + "… (" + std::to_string((5 << 20) - Log::MAX_LINE) +
-                                        " more bytes)"},
+        {std::string(5 << 20, 'x'),
+         std::string(Log::MAX_LINE, 'x') + "… (" + std::to_string((5 << 20) - Log::MAX_LINE) + " more bytes)"},
         // Not inside a character: "é" is two bytes, the cut falls between them.
         {std::string(Log::MAX_LINE - 1, 'b') + "\xc3\xa9" + "tail",
          std::string(Log::MAX_LINE - 1, 'b') + "… (6 more bytes)"},
