@@ -112,6 +112,7 @@ void MachineGroup::m_Update() {
     if (TutorialQueries::CantMove(true)) return;
     const float deltaTime = engine::Time::DeltaTime();
     m_playTime += deltaTime;
+    ForgetOldSales();
     if (m_playTime - m_lastIncomeSave >= INCOME_SAVE_EVERY) SaveIncome();
     // A broken machine stands still: deliveries wait in its stock until it is repaired.
     if (m_curGrapeCount > 0 && !isDestory) Produce(deltaTime);
@@ -223,18 +224,27 @@ void MachineGroup::Gain(int count, double& gain) {
         ++saleCount;
         lastSaleGain = gain;
         ForgetOldSales();
+        SumRecentSales();
         SaveIncome();
     }
 }
 
 void MachineGroup::ForgetOldSales() {
-    while (!recentSales.empty() && recentSales.front().first < m_playTime - INCOME_WINDOW) recentSales.pop_front();
+    bool forgot = false;
+    while (!recentSales.empty() && recentSales.front().first < m_playTime - INCOME_WINDOW) {
+        recentSales.pop_front();
+        forgot = true;
+    }
+    if (forgot) SumRecentSales();
+}
+
+void MachineGroup::SumRecentSales() {
+    m_recentPaid = 0;
+    for (const auto& sale : recentSales) m_recentPaid += sale.second;
 }
 
 double MachineGroup::GetSecondIncome() const {
-    double paid = 0;
-    for (const auto& [at, cash] : recentSales)
-        if (at >= m_playTime - INCOME_WINDOW) paid += cash;
+    const double paid = m_recentPaid;
     const double measured = std::min(m_playTime, INCOME_WINDOW);
     // The part of the window this run has not played yet is covered by the saved figure.
     const double saved = std::min(m_savedSpan, INCOME_WINDOW - measured);

@@ -145,8 +145,11 @@ private:
     double Value(MachineDataType type) const;
     void Produce(float deltaTime);
     void Breakdown(float deltaTime);
-    // Drops sales older than the window.
+    // Drops sales older than the window (every frame, before anything reads the figure).
     void ForgetOldSales();
+    // Adds up the sales in the window once when they change, so the figure read every frame
+    // (the HUD) does not walk them.
+    void SumRecentSales();
     void SaveIncome();
 
     std::string m_grapeKey;
@@ -155,6 +158,8 @@ private:
     int m_unloadGrapeCount = 0;
     std::string m_incomeKey;
     double m_playTime = 0;
+    // Cash of the sales in recentSales, oldest first.
+    double m_recentPaid = 0;
     double m_lastIncomeSave = 0;
     // The figure saved by an earlier run and the seconds it covered (at most the window).
     double m_savedIncome = 0;
