@@ -1,5 +1,6 @@
 #include "winery/LineItemView.h"
 
+#include "engine/platform/App.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -11,13 +12,15 @@ void LineItemView::SetOut() {
     Refresh();
     if (!go) return;
     go->SetActive(true);
-    go->transform().SetPosition(PositionAt(0));
+    if (engine::App::Drawing()) go->transform().SetPosition(PositionAt(0));
 }
 
 void LineItemView::m_Update() {
     if (canUse) return;
     curTime += engine::Time::DeltaTime() * speed;
-    if (go) go->transform().SetPosition(PositionAt(curTime / maxTime));
+    // Where the item is matters only to the picture: the timer alone says when it arrives.
+    // A travelling item is placed again on every frame, so the first frame drawn places it.
+    if (go && engine::App::Drawing()) go->transform().SetPosition(PositionAt(curTime / maxTime));
     if (curTime < maxTime) return;
     curTime = 0;
     if (go) go->SetActive(false);

@@ -126,6 +126,7 @@ TEST_F(SimulatorTest, MarginalGainsAreMeasuredOnCopiesThatLeaveTheRunAlone) {
     const app::sim::Levels before = sim.CurrentLevels();
     const double cash = CurrencyMgr::Instance().Gold();
     ASSERT_TRUE(sim.RunUntil(600.1)) << sim.Error();
+    sim.CollectMarginals();
     ASSERT_EQ(sim.Marginals().size(), 1u);
     const app::sim::MarginalRow& row = sim.Marginals().front();
     EXPECT_NEAR(row.time, 600, 1);

@@ -18,8 +18,11 @@
 #include "screens/CameraCtrl.h"
 #include "screens/RoofCutaway.h"
 #include "support/InProcessGame.h"
+#include "winery/MachineCtrl.h"
 #include "winery/MachineGroup.h"
+#include "winery/MachineGroupView.h"
 #include "winery/MachineMgr.h"
+#include "winery/WineBarrelView.h"
 
 namespace winery::test {
 namespace {
@@ -54,6 +57,20 @@ protected:
         return p;
     }
     static void Zoom(float size) { CameraCtrl::Existing()->m_camera->orthographicSize = size; }
+    // Barrels on their way from the press whose shown place is not where their timers are.
+    static int MisplacedBarrels(int& travelling) {
+        MachineGroupView* view = MachineCtrl::Existing()->viewList.front();
+        int misplaced = 0;
+        travelling = 0;
+        for (const auto& barrel : view->wineList) {
+            if (barrel->canUse || !barrel->go) continue;
+            ++travelling;
+            const engine::Vec3 shown = barrel->go->transform().Position();
+            const engine::Vec3 due = view->GetWinePos(barrel->stationID, barrel->curTime / barrel->maxTime);
+            misplaced += (shown - due).Length() > 1e-3f;
+        }
+        return misplaced;
+    }
 };
 
 TEST_F(PictureSkipTest, ARunThatDrawsNothingMakesNoParticlesAndCutsNoRoof) {
@@ -89,6 +106,24 @@ TEST_F(PictureSkipTest, TheFirstFrameDrawnAgainHoldsThePictureOfARunThatDrewAllA
     for (bool drawn : first.roofs) EXPECT_FALSE(drawn) << "zoomed in, every roof is cut away at once";
     Frames(2 * RoofCutaway::LOOKUP_FRAMES);
     EXPECT_EQ(first, Take()) << "the first frame drawn already stood as the picture goes on";
+}
+
+// Barrels leave the press while nothing is drawn; the first frame drawn shows each where its
+// timer has it, not where it stood when drawing stopped.
+TEST_F(PictureSkipTest, TheFirstFrameDrawnAgainShowsEveryBarrelWhereItIs) {
+    Boot(true, true);
+    Do(R"({"cmd":"advance","seconds":5})");
+    engine::App::SetVisible(false);
+    int travelling = 0;
+    for (int s = 0; s < 600 && travelling < 2; ++s) {
+        Do(R"({"cmd":"advance","seconds":1})");
+        MisplacedBarrels(travelling);
+    }
+    ASSERT_GE(travelling, 2) << "no barrel left the press in ten minutes";
+    Frames(2);
+    engine::App::SetVisible(true);
+    Frames(1);
+    EXPECT_EQ(MisplacedBarrels(travelling), 0) << "a barrel shows where it stood when drawing stopped";
 }
 
 }  // namespace

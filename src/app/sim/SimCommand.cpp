@@ -59,6 +59,7 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& execu
         std::fputc('\n', stderr);
     }
     simulator.TakeCensus("end");
+    simulator.CollectMarginals();
     RunFacts facts;
     facts.wallSeconds = wall();
     facts.peakRssKb = PeakRssKb();

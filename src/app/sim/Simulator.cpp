@@ -6,12 +6,14 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app/Options.h"
 #include "app/Runner.h"
@@ -74,7 +76,6 @@ constexpr int MAX_PAN_DRAGS = 6;
 // Moments of play the marginal gains are measured at, and the play each copy runs.
 constexpr double MARGINAL_AT[] = {600, 3600, 4 * 3600};
 constexpr double MARGINAL_PLAY = 1800;
-constexpr int MARGINAL_JOBS = 4;
 
 struct StatNow {
     bool exists = false;
@@ -173,6 +174,7 @@ Simulator::Simulator(const SimOptions& options, const std::string& executablePat
 }
 
 Simulator::~Simulator() {
+    CollectMarginals();
     m_runner.reset();
     m_session.reset();
 }
@@ -650,15 +652,65 @@ bool Simulator::MeasureMarginal() {
     return false;
 #else
     if (m_options.store != ":memory:") return false;
-    MarginalRow row;
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        // This copy holds the moment still while the run goes on; the copies that play are
+        // made from it.
+        close(fds[0]);
+        const MarginalResult result = PlayMarginalCopies();
+        const bool written = write(fds[1], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    m_pendingMarginals.push_back({pid, fds[0]});
+    return true;
+#endif
+}
+
+void Simulator::CollectMarginals() {
+#ifndef __EMSCRIPTEN__
+    for (const PendingMarginal& p : m_pendingMarginals) {
+        MarginalResult result;
+        std::size_t got = 0;
+        auto* bytes = reinterpret_cast<char*>(&result);
+        while (got < sizeof result) {
+            const ssize_t n = read(p.fd, bytes + got, sizeof result - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        close(p.fd);
+        int status = 0;
+        while (waitpid(p.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (got == sizeof result && result.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            m_marginals.push_back(result.row);
+    }
+    m_pendingMarginals.clear();
+#endif
+}
+
+Simulator::MarginalResult Simulator::PlayMarginalCopies() {
+    MarginalResult out;
+#ifndef __EMSCRIPTEN__
+    MarginalRow& row = out.row;
     row.time = PlayTime();
     // Job 0 plays the game as it stands; job k + 1 with stat k one level higher.
     std::vector<double> result(STAT_COUNT + 1, std::numeric_limits<double>::quiet_NaN());
     std::vector<int> jobs;
     for (int k = -1; k < STAT_COUNT; ++k)
         if (k < 0 || !ReadStat(static_cast<Stat>(k)).max) jobs.push_back(k);
-    std::fflush(stdout);
-    std::fflush(stderr);
+    // The run itself goes on beside the copies: leave it a core.
+    const int atOnce = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 17u)) - 1;
     struct Running {
         pid_t pid;
         int fd;
@@ -676,15 +728,21 @@ bool Simulator::MeasureMarginal() {
         result[static_cast<std::size_t>(r.job + 1)] = v;
     };
     for (std::size_t next = 0; next < jobs.size() || !running.empty();) {
-        if (next < jobs.size() && static_cast<int>(running.size()) < MARGINAL_JOBS) {
+        if (next < jobs.size() && static_cast<int>(running.size()) < atOnce) {
             int fds[2];
-            if (pipe(fds) != 0) return false;
+            if (pipe(fds) != 0) {
+                ok = false;
+                next = jobs.size();
+                continue;
+            }
             const int job = jobs[next++];
             const pid_t pid = fork();
             if (pid < 0) {
                 close(fds[0]);
                 close(fds[1]);
-                return false;
+                ok = false;
+                next = jobs.size();
+                continue;
             }
             if (pid == 0) {
                 close(fds[0]);
@@ -705,9 +763,9 @@ bool Simulator::MeasureMarginal() {
         row.gain[static_cast<std::size_t>(k)] =
             std::isnan(v) || !(row.baseSales > 0) ? std::numeric_limits<double>::quiet_NaN() : v / row.baseSales - 1;
     }
-    if (ok) m_marginals.push_back(row);
-    return ok;
+    out.ok = ok;
 #endif
+    return out;
 }
 
 void Simulator::StepAway() {

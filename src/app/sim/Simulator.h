@@ -37,7 +37,10 @@
 //   with that stat one level higher (free), neither buying anything; the gain is the extra
 //   sales over those 30 minutes. Copies of the process share nothing, so this needs the
 //   default memory store (a save file would be written by every copy) and is skipped
-//   otherwise. Up to MARGINAL_JOBS copies run at once.
+//   otherwise. The run does not wait for them: one copy holds the moment and makes the
+//   playing copies from it, as many at once as the machine has cores less one, while the
+//   run plays on; the rows are collected before the report. On a machine with cores to
+//   spare the table then costs the run next to no wall time.
 #pragma once
 
 #include <array>
@@ -127,12 +130,17 @@ public:
     Levels MaxLevels() const;
     // Whether every stat is at its highest level.
     bool AllBought() const;
+    // The marginal rows collected so far (CollectMarginals), in the order of their moments.
     const std::vector<MarginalRow>& Marginals() const { return m_marginals; }
     // Cash of every sale so far at the plain price.
     double SalesTotal() const;
-    // Measures the marginal gain of every stat from now (see the header comment); false
-    // when it cannot (not the memory store, or a copy failed).
+    // Starts measuring the marginal gain of every stat from now, on copies that play while
+    // the run goes on (see the header comment); false when it cannot (not the memory store,
+    // no process to copy into).
     bool MeasureMarginal();
+    // Waits for the copies still playing and adds their rows to Marginals(); a moment whose
+    // copies failed adds none.
+    void CollectMarginals();
     // Truck loads made by each worker of the field so far, by worker index.
     std::vector<int> WorkerLoads() const;
     // Replaces where samples read the cash balance (the game's own balance by default); the
@@ -169,6 +177,17 @@ private:
     // In a copy of the game: one level more of `stat` (none: as it stands), 30 minutes of
     // play without buying; the sales of those minutes.
     double PlayCopy(std::optional<Stat> stat);
+    // What the copy that holds a moment sends back: the row, and whether every copy played.
+    struct MarginalResult {
+        bool ok = false;
+        MarginalRow row;
+    };
+    // In the copy that holds a moment: plays every stat's copy from it and makes the row.
+    MarginalResult PlayMarginalCopies();
+    struct PendingMarginal {
+        int pid;
+        int fd;
+    };
 
     SimOptions m_options;
     std::unique_ptr<Session> m_session;
@@ -183,6 +202,7 @@ private:
     double m_brokenSinceSample = 0;
     std::size_t m_nextMarginal = 0;
     std::vector<MarginalRow> m_marginals;
+    std::vector<PendingMarginal> m_pendingMarginals;
     long long m_barrels = 0;
     std::vector<int> m_forkliftLoad;
     std::vector<Sample> m_samples;
