@@ -1,24 +1,37 @@
 #!/usr/bin/env python3
 """How closely `winery sim` at a coarser step agrees with 60 frames a second, and how fast it runs.
 
-For each strategy and ads setting asked, the simulator plays the same hours on one seed at
-60 fps and at each candidate step; the agreement is the relative difference from the 60 fps
-run in the play time of the 50th, 100th and 200th upgrade bought (of the last one, for a run
-that buys fewer than 50), and in the cash earned in
-all (the cash at the end plus everything spent); the cash at the end is shown too, but not
-judged: it jumps by a whole price when one purchase moves across the end. The speed is
-play-seconds per wall-second. The default step of the simulator is the coarsest candidate
-(none coarser than 10 fps, so the shortest timers of the chain still last several steps)
-that keeps every judged figure within 1 % in every run. Standard library only; used by bench/suite.py and
-runnable on its own:
+One run says little: the player bot's decisions are taken on whole frames, and one purchase
+made a frame earlier or later moves every later purchase, so two runs of one seed at 60 and at
+30 fps can differ by a few percent at any step (as can two runs at 60 fps whose seeds differ by
+one). What a step must not do is move the economy as a whole, so each strategy and ads setting
+is played on many seeds at 60 fps and at each candidate step, and the runs of one seed are
+paired:
 
-    bench/simstep.py build/bench/winery [--hours 1] [--fps 60,30,20,15,12,10,8,6]
+- the judged figures are the play time of the 50th, 100th and 200th upgrade bought (those that
+  every 60 fps run reaches; the last upgrade that every one of them reaches, for a setting whose
+  runs buy fewer than 50) and the cash earned in all (the cash at the end plus everything spent);
+- a step's difference is the mean over the seeds of (figure at the step - figure at 60 fps),
+  as a share of the mean at 60 fps, shown with twice its standard error (the paired spread
+  over the square root of the number of seeds);
+- the run's own sensitivity is shown beside it: the median over the seeds of the single runs'
+  differences, which is the spread a single-seed comparison would see.
+
+A step agrees when every judged difference of every setting is within 1 %. The default step
+of the simulator is the coarsest candidate that agrees (none coarser than 10 fps, so the
+shortest timers of the chain still last several steps). The speed is play-seconds per
+wall-second, the median over the seeds (runs share the machine, so it is a floor). Standard
+library only; used by bench/suite.py and runnable on its own:
+
+    bench/simstep.py build/bench/winery [--hours 1] [--fps 60,30,20,15,12,10] [--seeds 12] [--jobs 8]
 """
 
 import argparse
 import csv
+import math
 import os
 import shutil
+import statistics
 import subprocess
 import tempfile
 import time
@@ -26,13 +39,15 @@ from concurrent.futures import ThreadPoolExecutor
 
 MARKS = (50, 100, 200)
 TOLERANCE = 0.01
-RUNS = (("payback", "all", 1), ("payback", "all", 2), ("payback", "none", 1), ("greedy", "none", 1))
+SETTINGS = (("payback", "all"), ("payback", "none"), ("greedy", "none"), ("greedy", "all"))
+SEEDS = 12
+REFERENCE = 60
 
 
 def run_sim(exe, hours, seed, fps, strategy, ads, work):
-    out = os.path.join(work, f"{strategy}-{ads}-{fps}")
+    out = os.path.join(work, f"{strategy}-{ads}-{seed}-{fps}")
     cmd = [exe, "sim", "--hours", str(hours), "--seed", str(seed), "--fps", str(fps), "--strategy", strategy,
-           "--ads", ads, "--out", out]
+           "--ads", ads, "--no-marginal", "--no-progress", "--out", out]
     t0 = time.perf_counter()
     proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=3600)
     wall = time.perf_counter() - t0
@@ -42,69 +57,90 @@ def run_sim(exe, hours, seed, fps, strategy, ads, work):
         upgrades = list(csv.DictReader(fh))
     with open(os.path.join(out, "timeline.csv")) as fh:
         timeline = list(csv.DictReader(fh))
+    shutil.rmtree(out, ignore_errors=True)
     cash = float(timeline[-1]["cash"]) if timeline else 0.0
     spent = sum(float(u["cost"]) for u in upgrades)
-    return {"fps": fps, "wall": wall, "speed": hours * 3600 / wall if wall > 0 else None,
-            "marks": {m: float(upgrades[m - 1]["time_s"]) if len(upgrades) >= m else None for m in MARKS},
-            "times": [float(u["time_s"]) for u in upgrades],
-            "upgrades": len(upgrades), "cash": cash, "earned": cash + spent}
+    return {"fps": fps, "seed": seed, "speed": hours * 3600 / wall if wall > 0 else None,
+            "times": [float(u["time_s"]) for u in upgrades], "cash": cash, "earned": cash + spent}
 
 
-def rel(value, reference):
-    if value is None or reference is None:
+def paired(step_values, ref_values):
+    """(mean difference, twice its standard error, median single difference), each as a share of
+    the reference mean; None when a step run lacks the figure."""
+    if any(v is None for v in step_values) or not ref_values:
         return None
-    return abs(value - reference) / abs(reference) if reference else (0.0 if value == reference else None)
+    ref_mean = statistics.fmean(ref_values)
+    if ref_mean == 0:
+        return None
+    diffs = [s - r for s, r in zip(step_values, ref_values)]
+    mean = statistics.fmean(diffs) / ref_mean
+    se2 = 2 * statistics.stdev(diffs) / math.sqrt(len(diffs)) / abs(ref_mean) if len(diffs) > 1 else float("inf")
+    single = statistics.median(abs(s - r) / abs(r) for s, r in zip(step_values, ref_values) if r)
+    return mean, se2, single
 
 
-def agreement(exe, hours=1.0, steps=(60, 30, 20, 15, 12, 10), runs=RUNS, jobs=4):
-    """{(strategy, ads, seed): [row per step]} with each row's differences from the 60 fps run."""
+def agreement(exe, hours=1.0, steps=(60, 30, 20, 15, 12, 10), settings=SETTINGS, seeds=SEEDS, jobs=None):
+    """{(strategy, ads): {"marks": [...], "rows": [row per step]}}; each row holds the paired
+    differences from 60 fps of every judged figure."""
+    jobs = jobs or max(1, (os.cpu_count() or 2) - 1)
     work = tempfile.mkdtemp(prefix="winery-simstep-")
     try:
-        steps = sorted(set(steps) | {60}, reverse=True)
-        tasks = [(s, a, seed, f) for s, a, seed in runs for f in steps]
+        steps = sorted(set(steps) | {REFERENCE}, reverse=True)
+        tasks = [(s, a, seed, f) for s, a in settings for f in steps for seed in range(1, seeds + 1)]
         with ThreadPoolExecutor(max_workers=jobs) as pool:
             done = list(pool.map(lambda t: run_sim(exe, hours, t[2], t[3], t[0], t[1], work), tasks))
+        runs = {}
+        for (strategy, ads, _, fps), run in zip(tasks, done):
+            runs.setdefault((strategy, ads), {}).setdefault(fps, []).append(run)
         table = {}
-        for (strategy, ads, seed, _), row in zip(tasks, done):
-            table.setdefault((strategy, ads, seed), []).append(row)
-        for rows in table.values():
-            ref = next(r for r in rows if r["fps"] == 60)
-            for r in rows:
-                diffs = [rel(r["marks"][m], ref["marks"][m]) for m in MARKS if ref["marks"][m] is not None]
-                # A run that buys fewer than the first mark is judged on its last upgrade.
-                if not diffs and ref["times"]:
-                    last = len(ref["times"]) - 1
-                    diffs = [rel(r["times"][last], ref["times"][last]) if len(r["times"]) > last else None]
-                r["worst_upgrade"] = None if any(d is None for d in diffs) else max(diffs, default=0.0)
-                r["cash_diff"] = rel(r["cash"], ref["cash"])
-                r["earned_diff"] = rel(r["earned"], ref["earned"])
-                figures = (r["worst_upgrade"], r["earned_diff"])
-                r["agrees"] = all(d is not None and d <= TOLERANCE for d in figures)
+        for setting, by_step in runs.items():
+            ref = by_step[REFERENCE]
+            common = min(len(r["times"]) for r in ref)
+            marks = [m for m in MARKS if m <= common] or ([common] if common else [])
+            rows = []
+            for fps in steps:
+                at = by_step[fps]
+                figures = {}
+                for m in marks:
+                    figures[f"upgrade {m}"] = paired([r["times"][m - 1] if len(r["times"]) >= m else None for r in at],
+                                                     [r["times"][m - 1] for r in ref])
+                figures["cash earned"] = paired([r["earned"] for r in at], [r["earned"] for r in ref])
+                speeds = [r["speed"] for r in at if r["speed"]]
+                rows.append({"fps": fps, "speed": statistics.median(speeds) if speeds else None,
+                             "figures": figures,
+                             "agrees": all(f is not None and abs(f[0]) <= TOLERANCE for f in figures.values())})
+            table[setting] = {"marks": marks, "rows": rows}
         return table
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
 def coarsest_agreeing(table):
-    """The lowest frame rate whose every run agrees with 60 fps."""
-    steps = {r["fps"] for rows in table.values() for r in rows}
-    agreeing = [f for f in steps if all(next(r for r in rows if r["fps"] == f)["agrees"] for rows in table.values())]
-    return min(agreeing, default=60)
+    """The lowest frame rate whose every setting agrees with 60 fps."""
+    steps = {r["fps"] for t in table.values() for r in t["rows"]}
+    agreeing = [f for f in steps if all(next(r for r in t["rows"] if r["fps"] == f)["agrees"] for t in table.values())]
+    return min(agreeing, default=REFERENCE)
 
 
-def pct(d):
-    return "—" if d is None else f"{100 * d:.2f}%"
+def pct(f):
+    if f is None:
+        return "—"
+    mean, se2, single = f
+    return f"{100 * mean:+.2f}% ± {100 * se2:.2f} ({100 * single:.1f})"
 
 
-def lines(table, hours):
-    out = [f"| Run ({hours:g} h), seed | fps | speed | upgrades | 50th / 100th / 200th upgrade (s) | worst upgrade "
-           "time | cash at end | cash earned | within 1% |", "| --- | --- | --- | --- | --- | --- | --- | --- | --- |"]
-    for (strategy, ads, seed), rows in table.items():
-        for r in rows:
-            marks = " / ".join("—" if r["marks"][m] is None else f"{r['marks'][m]:.0f}" for m in MARKS)
-            out.append(f"| {strategy}, ads {ads}, seed {seed} | {r['fps']} | {r['speed']:,.0f}× | {r['upgrades']} | {marks} | "
-                       f"{pct(r['worst_upgrade'])} | {pct(r['cash_diff'])} | {pct(r['earned_diff'])} | "
-                       f"{'yes' if r['agrees'] else 'no'} |")
+def lines(table, hours, seeds=SEEDS):
+    out = [f"Each setting played {hours:g} h on seeds 1 to {seeds} at every step; each cell is the mean difference "
+           "from 60 fps as a share of the 60 fps mean, ± twice its standard error, and in brackets the median "
+           "difference of a single seed's pair of runs.", "",
+           "| Setting | fps | speed | judged upgrades | upgrade times | cash earned | within 1% |",
+           "| --- | --- | --- | --- | --- | --- | --- |"]
+    for (strategy, ads), t in table.items():
+        for r in t["rows"]:
+            ups = "; ".join(f"{k.split()[1]}th {pct(v)}" for k, v in r["figures"].items() if k.startswith("upgrade"))
+            speed = "—" if r["speed"] is None else f"{r['speed']:,.0f}×"
+            out.append(f"| {strategy}, ads {ads} | {r['fps']} | {speed} | {', '.join(map(str, t['marks']))} | "
+                       f"{ups or '—'} | {pct(r['figures']['cash earned'])} | {'yes' if r['agrees'] else 'no'} |")
     return out
 
 
@@ -113,11 +149,13 @@ def main():
     ap.add_argument("exe")
     ap.add_argument("--hours", type=float, default=1.0)
     ap.add_argument("--fps", default="60,30,20,15,12,10")
-    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--seeds", type=int, default=SEEDS)
+    ap.add_argument("--jobs", type=int, default=None)
     args = ap.parse_args()
-    table = agreement(args.exe, args.hours, steps=[int(f) for f in args.fps.split(",")], jobs=args.jobs)
-    print("\n".join(lines(table, args.hours)))
-    print(f"\nCoarsest step within 1% of 60 fps in every run: {coarsest_agreeing(table)} fps")
+    table = agreement(args.exe, args.hours, steps=[int(f) for f in args.fps.split(",")], seeds=args.seeds,
+                      jobs=args.jobs)
+    print("\n".join(lines(table, args.hours, args.seeds)))
+    print(f"\nCoarsest step within 1% of 60 fps in every setting: {coarsest_agreeing(table)} fps")
 
 
 if __name__ == "__main__":

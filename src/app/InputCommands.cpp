@@ -15,8 +15,9 @@
 //        stays down over later commands until {"cmd":"press","down":false} lifts it (one frame)
 //   {"cmd":"inspect","path":"..."}  active, positions, rect, text, fill, colour, components
 //   {"cmd":"tapObject","tag":"Machine"}
-//        taps (as "tap") the screen point where the game camera sees the centre of the first
-//        active collider whose object has that tag; refused when there is none or it is off screen
+//        taps (as "tap") where the game camera sees the first active collider whose object has
+//        that tag: its centre, or the nearest point of it that a tap gives to it when an actor
+//        or a label's button covers the centre; refused when there is none or it is off screen
 //   {"cmd":"key","key":"g"}
 //        one printable key (a single character) goes down for one frame, then up
 //   {"cmd":"locate","tag":"Machine"}  that screen point, without a tap (for real touches)
@@ -24,9 +25,11 @@
 //                   the truck road's points on screen, and the rows below the HUD
 // A path is looked up from the scene root first; otherwise it may start at any object of
 // that name (the first found, depth-first in hierarchy order).
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Runner.h"
 #include "core/StaticReset.h"
@@ -199,7 +202,30 @@ json Press(Runner& r, const json& cmd) {
     return {{"ok", true}, {"target", PathOf(engine::EventSystem::LastPressObject())}};
 }
 
-// Where the game camera sees the centre of the first active collider tagged `tag`.
+// The screen rect the game camera sees `collider`'s box in: its eight corners projected.
+std::pair<engine::Vec2, engine::Vec2> ScreenBoxOf(const engine::Camera& camera, const engine::Collider& collider) {
+    const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider);
+    const engine::Vec3 half = box ? box->size * 0.5f : engine::Vec3{0.25f, 0.25f, 0.25f};
+    const engine::Transform& t = collider.transform();
+    engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vec3 local{collider.center.x + ((corner & 1) ? half.x : -half.x),
+                                 collider.center.y + ((corner & 2) ? half.y : -half.y),
+                                 collider.center.z + ((corner & 4) ? half.z : -half.z)};
+        const engine::Vec3 seen = camera.WorldToScreenPoint(t.TransformPoint(local));
+        lo = {std::min(lo.x, seen.x), std::min(lo.y, seen.y)};
+        hi = {std::max(hi.x, seen.x), std::max(hi.y, seen.y)};
+    }
+    return {lo, hi};
+}
+
+// Where a tap reaches the first active collider tagged `tag`, as a player's finger aims: at
+// the centre of what the game camera sees of it, unless the game's tap picking gives that
+// point to something else (a worker walking over the vineyard, whose tap box is widened for
+// fingers, or a label's button); then at the nearest point of a grid over its screen box
+// that it wins. With none, the centre.
+constexpr int TAP_GRID = 9;
+
 std::pair<engine::Vec2, const engine::Collider*> SeenTagged(const std::string& tag) {
     const CameraCtrl* ctrl = CameraCtrl::Existing();
     const engine::Camera* camera = ctrl && ctrl->m_camera ? ctrl->m_camera : engine::Camera::Main();
@@ -207,10 +233,28 @@ std::pair<engine::Vec2, const engine::Collider*> SeenTagged(const std::string& t
     const engine::Collider* collider = engine::Collider::FindTagged(tag);
     if (!collider) throw CommandError("no active object tagged \"" + tag + "\" with a collider");
     const engine::Vec3 seen = camera->WorldToScreenPoint(collider->transform().TransformPoint(collider->center));
-    if (!std::isfinite(seen.x) || !std::isfinite(seen.y) || seen.z <= 0 || seen.x < 0 || seen.y < 0 ||
-        seen.x >= static_cast<float>(engine::Screen::Width()) || seen.y >= static_cast<float>(engine::Screen::Height()))
-        throw CommandError("the object tagged \"" + tag + "\" is not on screen");
-    return {engine::Vec2{seen.x, seen.y}, collider};
+    const auto onScreen = [](engine::Vec2 p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && p.x >= 0 && p.y >= 0 &&
+               p.x < static_cast<float>(engine::Screen::Width()) && p.y < static_cast<float>(engine::Screen::Height());
+    };
+    const engine::Vec2 centre{seen.x, seen.y};
+    if (seen.z <= 0 || !onScreen(centre)) throw CommandError("the object tagged \"" + tag + "\" is not on screen");
+    if (!ctrl || !ctrl->m_camera) return {centre, collider};
+    const auto wins = [&](engine::Vec2 p) {
+        return onScreen(p) && !CameraCtrl::WorldButtonAt(p) && ctrl->PickTapTarget(p) == collider->gameObject();
+    };
+    if (wins(centre)) return {centre, collider};
+    const auto [lo, hi] = ScreenBoxOf(*camera, *collider);
+    std::vector<engine::Vec2> grid;
+    for (int i = 0; i < TAP_GRID; ++i)
+        for (int j = 0; j < TAP_GRID; ++j)
+            grid.push_back({lo.x + (hi.x - lo.x) * (static_cast<float>(i) + 0.5f) / TAP_GRID,
+                            lo.y + (hi.y - lo.y) * (static_cast<float>(j) + 0.5f) / TAP_GRID});
+    std::stable_sort(grid.begin(), grid.end(),
+                     [&](engine::Vec2 a, engine::Vec2 b) { return (a - centre).Length() < (b - centre).Length(); });
+    for (engine::Vec2 p : grid)
+        if (wins(p)) return {p, collider};
+    return {centre, collider};
 }
 
 json Locate(Runner&, const json& cmd) {
@@ -227,17 +271,7 @@ json View(Runner&, const json&) {
         engine::GameObject* go = c->gameObject();
         if (!go || !c->IsActiveAndEnabled() || !go->ActiveInHierarchy() || !(ctrl->rayMask & (1u << c->Layer())))
             continue;
-        const auto* box = dynamic_cast<const engine::BoxCollider*>(c);
-        const engine::Vec3 half = box ? box->size * 0.5f : engine::Vec3{0.25f, 0.25f, 0.25f};
-        engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-        for (int corner = 0; corner < 8; ++corner) {
-            const engine::Vec3 local{c->center.x + ((corner & 1) ? half.x : -half.x),
-                                     c->center.y + ((corner & 2) ? half.y : -half.y),
-                                     c->center.z + ((corner & 4) ? half.z : -half.z)};
-            const engine::Vec3 seen = camera.WorldToScreenPoint(go->transform().TransformPoint(local));
-            lo = {std::min(lo.x, seen.x), std::min(lo.y, seen.y)};
-            hi = {std::max(hi.x, seen.x), std::max(hi.y, seen.y)};
-        }
+        const auto [lo, hi] = ScreenBoxOf(camera, *c);
         boxes.push_back({{"tag", go->Tag()}, {"object", PathOf(go)}, {"rect", json::array({lo.x, lo.y, hi.x, hi.y})}});
     }
     json road = json::array();

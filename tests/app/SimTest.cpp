@@ -143,6 +143,20 @@ TEST_F(SimulatorTest, MarginalGainsAreMeasuredOnCopiesThatLeaveTheRunAlone) {
     EXPECT_LT(sim.PlayTime(), 605);
 }
 
+// The bot shops between videos, aircraft and reward windows: every tap it makes on a building
+// opens that building's window, never a mask left by a window still closing or a worker
+// walking over the vineyard (either made its purchases hang on the frame rate).
+TEST_F(SimulatorTest, EveryTapOnABuildingOpensItsWindowBetweenVideos) {
+    app::sim::SimOptions o = Opts(0.3);
+    o.strategy = app::sim::Strategy::Greedy;
+    o.ads = true;
+    app::sim::Simulator sim(o, WINERY_EXE);
+    ASSERT_TRUE(sim.RunUntil(0.3 * 3600)) << sim.Error();
+    EXPECT_GT(sim.AdsWatched(), 10);
+    EXPECT_GT(sim.Purchases().size(), 20u);
+    EXPECT_EQ(sim.MissedTaps(), 0);
+}
+
 TEST_F(SimulatorTest, PaybackBuysFromEveryOwnerAndEarns) {
     app::sim::Simulator sim(Opts(0.2), WINERY_EXE);
     ASSERT_TRUE(sim.RunUntil(0.2 * 3600)) << sim.Error();

@@ -250,5 +250,25 @@ TEST_F(TapRoutingInTheFieldTest, AWorkerPickingInTheVineyardTakesTheTapFromTheVi
     EXPECT_EQ(TapAndSee(*q + engine::Vec2{20, 0}), "Worker") << "beside a picking worker";
 }
 
+// The automation's tapObject aims as a player would: a worker standing on the vineyard's
+// centre takes a tap there, so the tap lands on a free part of the vineyard and opens its
+// window instead of speeding the worker up.
+TEST_F(TapRoutingInTheFieldTest, TapObjectReachesTheVineyardPastAWorkerOnItsCentre) {
+    Do(R"({"cmd":"advance","seconds":5})");  // the loading screen has gone
+    engine::Collider* field = engine::Collider::FindTagged("Grape");
+    ASSERT_TRUE(field);
+    const engine::Vec3 centre = field->transform().TransformPoint(field->center);
+    engine::GameObject* worker = nullptr;
+    for (engine::Collider* c : engine::Collider::All())
+        if (c->gameObject() && c->gameObject()->Tag() == "Worker" && c->IsActiveAndEnabled()) worker = c->gameObject();
+    ASSERT_TRUE(worker) << "no worker out";
+    worker->transform().SetPosition(centre);
+    const auto seen = Seen("Grape");
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(CameraCtrl::Instance()->PickTapTarget(*seen), worker) << "the worker does not cover the centre";
+    const nlohmann::json tap = Do(R"({"cmd":"tapObject","tag":"Grape"})");
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("GrapeUpgradeWindow")) << tap.dump();
+}
+
 }  // namespace
 }  // namespace winery::test

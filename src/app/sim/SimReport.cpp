@@ -256,7 +256,8 @@ std::string SummaryText(const SimOptions& o, const Simulator& sim, const RunFact
         }
         out += fmt::format("final cash {:.0f}; income {:.2f}/s (last 10 min), game's second income {:.2f}/s\n",
                            last.cash, span > 0 ? earned / span : 0.0, last.secondIncome);
-        out += fmt::format("barrels sold {}; rewarded videos watched {}\n", last.barrels, sim.AdsWatched());
+        out += fmt::format("barrels sold {}; rewarded videos watched {}; taps on a building that opened nothing {}\n",
+                           last.barrels, sim.AdsWatched(), sim.MissedTaps());
         // Every worker should deliver: truck loads per worker, by worker index.
         const std::vector<int> loads = sim.WorkerLoads();
         out += fmt::format("truck loads per worker ({} workers, {} loads):", loads.size(),

@@ -43,6 +43,7 @@
 #include "screens/CameraCtrl.h"
 #include "screens/NewVintage.h"
 #include "sdk/Analytics.h"
+#include "ui/BaseWindow.h"
 #include "ui/WindowMgr.h"
 #include "vineyard/GrapeField.h"
 #include "vineyard/GrapeMgr.h"
@@ -76,6 +77,15 @@ constexpr int MAX_PAN_DRAGS = 6;
 // Moments of play the marginal gains are measured at, and the play each copy runs.
 constexpr double MARGINAL_AT[] = {600, 3600, 4 * 3600};
 constexpr double MARGINAL_PLAY = 1800;
+
+// The bot's own draws (splitmix64), apart from the game's generator so that the game's
+// random events stay those of the seed: a number in [0, 1).
+double BotDraw(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1.0p-53;
+}
 
 struct StatNow {
     bool exists = false;
@@ -118,6 +128,15 @@ int MaxLevel(Stat s) {
 
 MachineGroup* PressGroup() {
     return MachineMgr::HasInstance() ? MachineMgr::Instance().GetMachineGroup(0) : nullptr;
+}
+
+// The window is shut and its close animation over: it is hidden and holds no mask.
+bool FullyClosed(const std::string& name) {
+    WindowMgr& windows = WindowMgr::Instance();
+    if (windows.IsOpen(name)) return false;
+    const auto it = windows.allList.find(name);
+    const BaseWindow* window = it == windows.allList.end() ? nullptr : it->second.Get();
+    return !window || (!window->Mask() && !window->gameObject()->ActiveSelf());
 }
 
 std::string WindowName(Stat s) {
@@ -165,6 +184,8 @@ Simulator::Simulator(const SimOptions& options, const std::string& executablePat
     engine::KeyValueStore& store = engine::Storage::Current();
     if (!options.playTutorial && !store.HasKey("TutorialID")) store.SetInt("TutorialID", 2);
     m_startFrame = engine::Time::FrameCount() - 1;
+    m_botRandom = options.seed;
+    m_nextDecision = DECIDE_EVERY * BotDraw(m_botRandom);
     m_nextAway = options.away > 0 ? options.awayEvery : std::numeric_limits<double>::infinity();
     m_lastSampleCash = CurrencyMgr::Instance().Gold();
     TakeSample();
@@ -240,7 +261,9 @@ bool Simulator::RunUntil(double seconds) {
         if (inPlay && t + 1e-9 >= m_nextDecision) {
             Decide();
             // A decision may take frames of its own (windows closing, the camera panning).
-            m_nextDecision = PlayTime() + DECIDE_EVERY;
+            m_nextDecision = PlayTime() + NextLook();
+        } else if (!inPlay && t + 1e-9 >= m_nextDecision) {
+            m_nextDecision += NextLook();
         }
         if (inPlay && t + 1e-9 >= m_nextAway) {
             StepAway();
@@ -255,6 +278,10 @@ bool Simulator::RunUntil(double seconds) {
         StepFrame();
     }
     return m_error.empty();
+}
+
+double Simulator::NextLook() {
+    return DECIDE_EVERY * (0.5 + BotDraw(m_botRandom));
 }
 
 // Every frame the simulator runs itself goes through here, so samples keep their times
@@ -538,16 +565,16 @@ bool Simulator::OpenWindow(Stat stat) {
     if (WindowMgr::Instance().IsOpen(name)) return true;
     if (!BringIntoView(std::string(OwnerName(stat)))) return false;
     const json a = m_runner->Handle({{"cmd", "tapObject"}, {"tag", std::string(OwnerName(stat))}});
-    return a.value("ok", false) && WindowMgr::Instance().IsOpen(name);
+    const bool open = a.value("ok", false) && WindowMgr::Instance().IsOpen(name);
+    m_missedTaps += !open;
+    return open;
 }
 
 void Simulator::CloseWindow(const std::string& name) {
-    if (!WindowMgr::Instance().IsOpen(name)) return;
-    Click("Win_" + name + "/Root/bg/Btn_closed");
-    // The next tap on the scene must not land on a window (or its mask) that is still closing.
-    for (int i = 0; i < MAX_CLOSE_FRAMES_SECONDS * m_options.fps && WindowMgr::Instance().IsOpen(name); ++i)
-        StepFrame();
-    StepFrame();
+    if (WindowMgr::Instance().IsOpen(name)) Click("Win_" + name + "/Root/bg/Btn_closed");
+    // The next tap on the scene must not land on a window, or the mask it holds, that is
+    // still closing; a window that closed itself (a watched video) may still be closing too.
+    for (int i = 0; i < MAX_CLOSE_FRAMES_SECONDS * m_options.fps && !FullyClosed(name); ++i) StepFrame();
 }
 
 // Opens the owner's window, presses the stat's buy button (with `thenMore`, every affordable

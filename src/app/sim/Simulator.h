@@ -20,10 +20,14 @@
 //   a tutorial id already; --tutorial play lets the bot do what the guide asks instead.
 // - The clock starts at a fixed moment (2026-01-01 00:00 UTC) so that two runs with one seed
 //   give the same bytes; the seed goes to the game's one random generator.
-// - The bot looks once per second of play. With --ads all it takes every boost offer and
-//   every landed helicopter with their videos (the local ad service grants at once), banks
-//   one double-revenue video whenever none is running, and doubles offline earnings with a
-//   video; with --ads none it never touches an offer and collects offline earnings once.
+// - The bot looks about once per second of play: each gap is drawn between half a second and
+//   a second and a half (its own draws from the seed, apart from the game's generator). A
+//   fixed one-second beat locked onto the game's own beats (the aircraft every minute, the
+//   train's sales) at some frame rates and not others, so a change of step moved every
+//   seed's purchases alike, by up to a fifth, as no change of a player's habits would. With --ads all it takes every
+//   boost offer and every landed helicopter with their videos (the local ad service grants at once), banks one
+//   double-revenue video whenever none is running, and doubles offline earnings with a video; with --ads none it never
+//   touches an offer and collects offline earnings once.
 // - Income per second in the timeline is the cash earned over the sample interval (the
 //   change of the balance plus what the bot spent in it) divided by the interval; it
 //   includes helicopter and offline rewards. `sales` is the barrels the bot saw sold in the
@@ -125,6 +129,8 @@ public:
     int AdsWatched() const { return m_adsWatched; }
     // Breakdowns ended by the repair video (--ads all).
     int Repairs() const { return m_repairs; }
+    // Taps on a building that did not open its window (something else took the tap).
+    int MissedTaps() const { return m_missedTaps; }
     // The thirteen stat levels now, and their highest levels in the tables.
     Levels CurrentLevels() const;
     Levels MaxLevels() const;
@@ -156,6 +162,8 @@ public:
 
 private:
     void StepFrame();
+    // Seconds of play until the bot looks again.
+    double NextLook();
     void Observe();
     void TakeSample();
     void Decide();
@@ -195,6 +203,7 @@ private:
     long long m_startFrame = 0;
     double m_nextSample = 0;
     double m_nextDecision = 0;
+    std::uint64_t m_botRandom = 0;
     double m_nextAway = 0;
     double m_lastSampleCash = 0;
     double m_spentSinceSample = 0;
@@ -212,6 +221,7 @@ private:
     int m_awayCount = 0;
     int m_adsWatched = 0;
     int m_repairs = 0;
+    int m_missedTaps = 0;
     bool m_pressing = false;  // the tutorial's speed-up button is held down
     std::function<double()> m_cashReader;
     std::vector<VintageRecord> m_vintages;
