@@ -9,18 +9,22 @@ is played on many seeds at 60 fps and at each candidate step, and the runs of on
 paired:
 
 - the judged figures are the play time of the 50th, 100th and 200th upgrade bought (those that
-  every 60 fps run reaches; the last upgrade that every one of them reaches, for a setting whose
-  runs buy fewer than 50) and the cash earned in all (the cash at the end plus everything spent);
+  every 60 fps run reaches in the first nine tenths of the run; the last upgrade that every one
+  of them reaches by then, for a setting whose runs buy fewer than 50) and the cash earned in
+  all (the cash at the end plus everything spent);
 - a step's difference is the mean over the seeds of (figure at the step - figure at 60 fps),
   as a share of the mean at 60 fps, shown with twice its standard error (the paired spread
   over the square root of the number of seeds);
 - the run's own sensitivity is shown beside it: the median over the seeds of the single runs'
   differences, which is the spread a single-seed comparison would see.
 
-A step agrees when every judged difference of every setting is within 1 %. The default step
-of the simulator is the coarsest candidate that agrees (none coarser than 10 fps, so the
-shortest timers of the chain still last several steps). The speed is play-seconds per
-wall-second, the median over the seeds (runs share the machine, so it is a floor). Standard
+Each judged difference is "within" 1 % when its whole interval (mean ± twice the standard
+error) lies within 1 %, "beyond" when its whole interval lies beyond 1 %, and "unresolved"
+when the interval holds 1 % (the seeds' spread hides whether it is within). A step agrees with
+60 fps when no judged difference of any setting is beyond 1 %. The default step of the
+simulator is the coarsest candidate that agrees (none coarser than 10 fps, so the shortest
+timers of the chain still last several steps). The speed is play-seconds per wall-second, the
+median over the seeds (runs share the machine, so it is a floor). Standard
 library only; used by bench/suite.py and runnable on its own:
 
     bench/simstep.py build/bench/winery [--hours 1] [--fps 60,30,20,15,12,10] [--seeds 12] [--jobs 8]
@@ -40,7 +44,7 @@ from concurrent.futures import ThreadPoolExecutor
 MARKS = (50, 100, 200)
 TOLERANCE = 0.01
 SETTINGS = (("payback", "all"), ("payback", "none"), ("greedy", "none"), ("greedy", "all"))
-SEEDS = 12
+SEEDS = 48
 REFERENCE = 60
 
 
@@ -95,7 +99,9 @@ def agreement(exe, hours=1.0, steps=(60, 30, 20, 15, 12, 10), settings=SETTINGS,
         table = {}
         for setting, by_step in runs.items():
             ref = by_step[REFERENCE]
-            common = min(len(r["times"]) for r in ref)
+            # Upgrades every 60 fps run bought in the first nine tenths of the run: one bought in
+            # its last seconds may fall past the end at another step, which says nothing.
+            common = min(sum(t <= 0.9 * hours * 3600 for t in r["times"]) for r in ref)
             marks = [m for m in MARKS if m <= common] or ([common] if common else [])
             rows = []
             for fps in steps:
@@ -106,13 +112,24 @@ def agreement(exe, hours=1.0, steps=(60, 30, 20, 15, 12, 10), settings=SETTINGS,
                                                      [r["times"][m - 1] for r in ref])
                 figures["cash earned"] = paired([r["earned"] for r in at], [r["earned"] for r in ref])
                 speeds = [r["speed"] for r in at if r["speed"]]
+                verdicts = [verdict(f) for f in figures.values()]
                 rows.append({"fps": fps, "speed": statistics.median(speeds) if speeds else None,
-                             "figures": figures,
-                             "agrees": all(f is not None and abs(f[0]) <= TOLERANCE for f in figures.values())})
+                             "figures": figures, "verdicts": verdicts,
+                             "agrees": "beyond" not in verdicts})
             table[setting] = {"marks": marks, "rows": rows}
         return table
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def verdict(figure):
+    """"within", "beyond" or "unresolved" (see the module's comment); a missing figure is beyond."""
+    if figure is None:
+        return "beyond"
+    mean, se2, _ = figure
+    if abs(mean) + se2 <= TOLERANCE:
+        return "within"
+    return "beyond" if abs(mean) - se2 > TOLERANCE else "unresolved"
 
 
 def coarsest_agreeing(table):
@@ -129,18 +146,23 @@ def pct(f):
     return f"{100 * mean:+.2f}% ± {100 * se2:.2f} ({100 * single:.1f})"
 
 
+def counts(verdicts):
+    return [(sum(v == k for v in verdicts), k) for k in ("within", "unresolved", "beyond") if k in verdicts]
+
+
 def lines(table, hours, seeds=SEEDS):
     out = [f"Each setting played {hours:g} h on seeds 1 to {seeds} at every step; each cell is the mean difference "
            "from 60 fps as a share of the 60 fps mean, ± twice its standard error, and in brackets the median "
            "difference of a single seed's pair of runs.", "",
-           "| Setting | fps | speed | judged upgrades | upgrade times | cash earned | within 1% |",
-           "| --- | --- | --- | --- | --- | --- | --- |"]
+           "| Setting | fps | speed | judged upgrades | upgrade times | cash earned | against 1% | agrees |",
+           "| --- | --- | --- | --- | --- | --- | --- | --- |"]
     for (strategy, ads), t in table.items():
         for r in t["rows"]:
             ups = "; ".join(f"{k.split()[1]}th {pct(v)}" for k, v in r["figures"].items() if k.startswith("upgrade"))
             speed = "—" if r["speed"] is None else f"{r['speed']:,.0f}×"
             out.append(f"| {strategy}, ads {ads} | {r['fps']} | {speed} | {', '.join(map(str, t['marks']))} | "
-                       f"{ups or '—'} | {pct(r['figures']['cash earned'])} | {'yes' if r['agrees'] else 'no'} |")
+                       f"{ups or '—'} | {pct(r['figures']['cash earned'])} | "
+                       f"{', '.join(f'{v} {n}' for v, n in counts(r['verdicts']))} | {'yes' if r['agrees'] else 'no'} |")
     return out
 
 
@@ -155,7 +177,7 @@ def main():
     table = agreement(args.exe, args.hours, steps=[int(f) for f in args.fps.split(",")], seeds=args.seeds,
                       jobs=args.jobs)
     print("\n".join(lines(table, args.hours, args.seeds)))
-    print(f"\nCoarsest step within 1% of 60 fps in every setting: {coarsest_agreeing(table)} fps")
+    print(f"\nCoarsest step with no judged difference beyond 1% of 60 fps: {coarsest_agreeing(table)} fps")
 
 
 if __name__ == "__main__":

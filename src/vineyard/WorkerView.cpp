@@ -6,18 +6,19 @@
 #include "core/ObjectPool.h"
 #include "core/StringFormat.h"
 #include "core/ToolMgr.h"
+#include "core/TutorialQueries.h"
 #include "core/Util.h"
 #include "engine/anim/Animator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Reflector.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Graphic.h"
-#include "core/TutorialQueries.h"
 #include "vineyard/FollowBezierCtrl.h"
 #include "vineyard/GrapeField.h"
 #include "vineyard/TruckCtrl.h"
@@ -105,7 +106,8 @@ void WorkerView::SetAnim(const char* name, bool value) const {
 
 void WorkerView::Update() {
     if (!m_field) return;
-    if (m_slider && m_slider->ActiveSelf()) {
+    // The picking bar faces the camera on every frame it is drawn; only the picture shows it.
+    if (m_slider && m_slider->ActiveSelf() && engine::App::Drawing()) {
         if (const engine::Camera* cam = engine::Camera::Main()) m_slider->transform().SetRotation(cam->transform().Rotation());
     }
     const float dt = engine::Time::DeltaTime();

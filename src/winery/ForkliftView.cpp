@@ -8,10 +8,12 @@
 #include "core/LocalSave.h"
 #include "core/StringFormat.h"
 #include "core/ToolMgr.h"
+#include "core/TutorialQueries.h"
 #include "core/Util.h"
 #include "engine/anim/Animator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -19,7 +21,6 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Graphic.h"
-#include "core/TutorialQueries.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineGroupView.h"
 #include "winery/StationView.h"
@@ -213,7 +214,8 @@ void ForkliftView::Move() {
 
 void ForkliftView::ShowProgress(float progress) {
     if (carSlider && !carSlider->ActiveSelf()) carSlider->SetActive(true);
-    FaceCamera(carSlider);
+    // Turned again on every frame of the loading, so only frames that are drawn need it.
+    if (engine::App::Drawing()) FaceCamera(carSlider);
     if (imgFill) imgFill->fillAmount = std::clamp(progress, 0.0f, 1.0f);
 }
 

@@ -259,9 +259,11 @@ bool Simulator::RunUntil(double seconds) {
         if (t + 1e-9 >= seconds) break;
         const bool inPlay = GameStateMgr::Instance().curState == GameState::Battle;
         if (inPlay && t + 1e-9 >= m_nextDecision) {
+            // The next look is due a gap after this one began: a decision takes frames of its
+            // own (windows closing, the camera panning), and counted from its end the bot
+            // would look less often the coarser the step.
+            m_nextDecision = t + NextLook();
             Decide();
-            // A decision may take frames of its own (windows closing, the camera panning).
-            m_nextDecision = PlayTime() + NextLook();
         } else if (!inPlay && t + 1e-9 >= m_nextDecision) {
             m_nextDecision += NextLook();
         }

@@ -37,7 +37,13 @@ void Transform::SetLocalScale(Vec3 s) {
 const Mat4& Transform::LocalToWorld() const {
     if (m_dirty) {
         const Mat4 local = Mat4::TRS(m_localPosition, m_localRotation, m_localScale);
-        m_world = m_parent ? m_parent->LocalToWorld() * local : local;
+        if (m_parent) {
+            m_world = m_parent->LocalToWorld() * local;
+            m_worldRotation = (m_parent->m_worldRotation * m_localRotation).Normalized();
+        } else {
+            m_world = local;
+            m_worldRotation = m_localRotation;
+        }
         m_dirty = false;
     }
     return m_world;
@@ -53,7 +59,8 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Quat Transform::Rotation() const {
-    return m_parent ? (m_parent->Rotation() * m_localRotation).Normalized() : m_localRotation;
+    LocalToWorld();
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(Quat world) {

@@ -78,6 +78,8 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     mutable Mat4 m_world{};
+    // The world rotation, kept with the world matrix (and as dirty as it).
+    mutable Quat m_worldRotation{};
     mutable bool m_dirty = true;
 };
 

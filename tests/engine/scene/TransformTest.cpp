@@ -1,0 +1,59 @@
+// The world rotation a transform keeps with its world matrix agrees, bit for bit, with the
+// product of the local rotations up its parents through every change of the hierarchy, read
+// at any moment (a stale copy after a parent turned or moved would turn a truck or a plate).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "support/WorldTest.h"
+
+namespace engine {
+namespace {
+
+class TransformTest : public winery::test::WorldTest {};
+
+Quat WalkedRotation(const Transform& t) {
+    return t.Parent() ? (WalkedRotation(*t.Parent()) * t.LocalRotation()).Normalized() : t.LocalRotation();
+}
+
+TEST_F(TransformTest, TheKeptWorldRotationAgreesWithItsParentsThroughEveryChange) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> angle(-180.0f, 180.0f);
+    std::vector<Transform*> nodes;
+    for (int i = 0; i < 12; ++i) {
+        Transform* parent = nodes.empty() || i % 4 == 0 ? nullptr : nodes[rng() % nodes.size()];
+        nodes.push_back(&GameObject::Create("n" + std::to_string(i), parent)->transform());
+        nodes.back()->SetLocalRotation(Quat::Euler({angle(rng), angle(rng), angle(rng)}));
+    }
+    for (int change = 0; change < 800; ++change) {
+        Transform* t = nodes[rng() % nodes.size()];
+        switch (rng() % 4) {
+            case 0:
+                t->SetLocalRotation(Quat::Euler({angle(rng), angle(rng), angle(rng)}));
+                break;
+            case 1:
+                t->SetRotation(Quat::Euler({angle(rng), angle(rng), angle(rng)}));
+                break;
+            case 2:
+                t->SetParent(rng() % 4 == 0 ? nullptr : nodes[rng() % nodes.size()], rng() % 2 == 0);
+                break;
+            default:
+                t->SetLocalPosition({angle(rng), 0, angle(rng)});
+        }
+        // Read a few at random first, so that some copies are kept from before the next change.
+        for (int k = 0; k < 3; ++k) (void)nodes[rng() % nodes.size()]->Rotation();
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const Quat kept = nodes[i]->Rotation(), walked = WalkedRotation(*nodes[i]);
+            ASSERT_TRUE(kept.x == walked.x && kept.y == walked.y && kept.z == walked.z && kept.w == walked.w)
+                << "node " << i << ", change " << change;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
