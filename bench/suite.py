@@ -23,6 +23,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
+# The simulator's default step (src/app/sim/SimOptions.h), printed beside the measured choice.
+SIM_DEFAULT_FPS = 20
 
 
 def log(msg):
@@ -739,10 +741,10 @@ def main():
             import simstep  # bench/simstep.py
             log("simulator step agreement with 60 fps")
             try:
-                table = simstep.agreement(exe, 1.0, jobs=4)
+                table = simstep.agreement(exe, 1.0)
                 step_text[:] = simstep.lines(table, 1.0) + [
-                    "", f"Coarsest candidate step within 1% of 60 fps in every run: "
-                        f"{simstep.coarsest_agreeing(table)} fps (the simulator's default is 10)."]
+                    "", f"Coarsest candidate step with no judged difference beyond 1% of 60 fps: "
+                        f"{simstep.coarsest_agreeing(table)} fps (the simulator's default is {SIM_DEFAULT_FPS})."]
             except (RuntimeError, OSError, subprocess.SubprocessError) as e:
                 notes.append(f"simulator step agreement failed: {e}")
 
@@ -785,10 +787,10 @@ def main():
     lines += [""] + compare_text + [""] + compare_notes
     if step_text:
         lines += ["", "## The simulator's step", "",
-                  "`bench/simstep.py`: each run at 60 fps and at coarser steps; differences from the 60 fps run in "
-                  "the play time of the 50th, 100th and 200th upgrade (the last one for a run that buys fewer) and in "
-                  "the cash earned (judged), and in the cash at the end (shown: it jumps by a whole price when a "
-                  "purchase moves across the end).", ""] + step_text
+                  "`bench/simstep.py`: every strategy and ads setting played on many seeds at 60 fps and at "
+                  "coarser steps, each seed's runs paired; the judged figures are the play time of the 50th, 100th "
+                  "and 200th upgrade (the last one every 60 fps run reaches, for a setting that buys fewer) and the "
+                  "cash earned.", ""] + step_text
     if pieces:
         lines += ["", "## Pieces", "", "Median time of one iteration of the piece benchmarks (no targets).", "",
                   "| Program | Benchmark | Median |", "| --- | --- | --- |"]

@@ -7,15 +7,17 @@
 // Decisions written down here:
 // - Play time is the frames run so far divided by the frame rate, from the session's
 //   start (the 3-second loading screen included); steps away add clock time, not play time.
-// - The step is 10 frames per second by default. The game's timers add the frame delta and
-//   the movers advance by speed x delta, and every stage of the chain takes seconds, so a
-//   100 ms step keeps the economy: measured by bench/simstep.py over one hour against 60 fps
-//   (payback with ads on seeds 1 and 2, payback and greedy without ads on seed 1), the 50th,
-//   100th and 200th upgrades (the last one, for a run that buys fewer) came within 0.7% of
-//   their times and the cash earned within 0.3%, at four times the speed of 60 fps. Coarser
-//   steps would cut the shortest timers (taps, pops, tips) to a step or two. The agreement
-//   is not a bound: one decision taken a frame apart can move the payback bot's later
-//   purchases by several percent at any step (a 30 fps run on seed 1 did).
+// - The step is 20 frames per second by default, the coarsest that keeps the economy of
+//   60 fps as bench/simstep.py measures it: every strategy and ads setting played an hour on
+//   48 seeds at 60 fps and at each coarser step, each seed's pair of runs compared on the
+//   50th, 100th and 200th upgrade's time and the cash earned. No such mean difference at
+//   20 fps is shown to exceed 1% (without videos all are within 0.7%; with every video the
+//   seeds' spread leaves some unresolved at about ±1-3%). At 15, 12 and 10 fps, with every
+//   video, the greedy bot earned 5-11% less in the hour and the payback bot's upgrades came
+//   up to 2% later: each stage of the chain ends on a frame, so a coarse step loses a little
+//   time at every hand-over, and the greedy hour ends in its steepest growth, where that
+//   delay costs most. One run says little: a purchase made a frame apart moves every later
+//   one, by a few percent at any step.
 // - The tutorial is skipped by storing it as finished (TutorialID 2) unless the store holds
 //   a tutorial id already; --tutorial play lets the bot do what the guide asks instead.
 // - The clock starts at a fixed moment (2026-01-01 00:00 UTC) so that two runs with one seed
