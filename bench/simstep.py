@@ -10,8 +10,11 @@ paired:
 
 - the judged figures are the play time of the 50th, 100th and 200th upgrade bought (those that
   every 60 fps run reaches in the first nine tenths of the run; the last upgrade that every one
-  of them reaches by then, for a setting whose runs buy fewer than 50) and the cash earned in
-  all (the cash at the end plus everything spent);
+  of them reaches by then, for a setting whose runs buy fewer than 50) and the cash earned (the
+  cash held plus everything spent) up to the last purchase that every run of the setting makes:
+  a run that has bought everything earns its whole income from then on while its pair may
+  still be buying, so past that moment the figure only repeats the last purchase's time,
+  multiplied by the whole income (a greedy player with every video is done within the hour);
 - a step's difference is the mean over the seeds of (figure at the step - figure at 60 fps),
   as a share of the mean at 60 fps, shown with twice its standard error (the paired spread
   over the square root of the number of seeds);
@@ -22,12 +25,12 @@ Each judged difference is "within" 1 % when its whole interval (mean ± twice th
 error) lies within 1 %, "beyond" when its whole interval lies beyond 1 %, and "unresolved"
 when the interval holds 1 % (the seeds' spread hides whether it is within). A step agrees with
 60 fps when no judged difference of any setting is beyond 1 %. The default step of the
-simulator is the coarsest candidate that agrees (none coarser than 10 fps, so the shortest
-timers of the chain still last several steps). The speed is play-seconds per wall-second, the
+simulator is the coarsest candidate that agrees, with every finer candidate agreeing too
+(none coarser than 10 fps, so the shortest timers of the chain still last several steps). The speed is play-seconds per wall-second, the
 median over the seeds (runs share the machine, so it is a floor). Standard
 library only; used by bench/suite.py and runnable on its own:
 
-    bench/simstep.py build/bench/winery [--hours 1] [--fps 60,30,20,15,12,10] [--seeds 12] [--jobs 8]
+    bench/simstep.py build/bench/winery [--hours 1] [--fps 60,30,20,15,12,10] [--seeds 96] [--jobs 8]
 """
 
 import argparse
@@ -44,7 +47,7 @@ from concurrent.futures import ThreadPoolExecutor
 MARKS = (50, 100, 200)
 TOLERANCE = 0.01
 SETTINGS = (("payback", "all"), ("payback", "none"), ("greedy", "none"), ("greedy", "all"))
-SEEDS = 48
+SEEDS = 96
 REFERENCE = 60
 
 
@@ -62,10 +65,19 @@ def run_sim(exe, hours, seed, fps, strategy, ads, work):
     with open(os.path.join(out, "timeline.csv")) as fh:
         timeline = list(csv.DictReader(fh))
     shutil.rmtree(out, ignore_errors=True)
-    cash = float(timeline[-1]["cash"]) if timeline else 0.0
-    spent = sum(float(u["cost"]) for u in upgrades)
     return {"fps": fps, "seed": seed, "speed": hours * 3600 / wall if wall > 0 else None,
-            "times": [float(u["time_s"]) for u in upgrades], "cash": cash, "earned": cash + spent}
+            "times": [float(u["time_s"]) for u in upgrades],
+            "timeline": [(float(r["time_s"]), float(r["cash"])) for r in timeline],
+            "costs": [(float(u["time_s"]), float(u["cost"])) for u in upgrades]}
+
+
+def earned_by(run, moment):
+    """The cash a run held at its last timeline row at or before `moment` plus all it spent by then."""
+    rows = [r for r in run["timeline"] if r[0] <= moment + 1e-6]
+    if not rows:
+        return 0.0
+    at, cash = rows[-1]
+    return cash + sum(cost for t, cost in run["costs"] if t <= at + 1e-6)
 
 
 def paired(step_values, ref_values):
@@ -103,6 +115,8 @@ def agreement(exe, hours=1.0, steps=(60, 30, 20, 15, 12, 10), settings=SETTINGS,
             # its last seconds may fall past the end at another step, which says nothing.
             common = min(sum(t <= 0.9 * hours * 3600 for t in r["times"]) for r in ref)
             marks = [m for m in MARKS if m <= common] or ([common] if common else [])
+            every_run = [r for runs_at in by_step.values() for r in runs_at]
+            cash_moment = min((r["times"][-1] for r in every_run if r["times"]), default=hours * 3600)
             rows = []
             for fps in steps:
                 at = by_step[fps]
@@ -110,13 +124,14 @@ def agreement(exe, hours=1.0, steps=(60, 30, 20, 15, 12, 10), settings=SETTINGS,
                 for m in marks:
                     figures[f"upgrade {m}"] = paired([r["times"][m - 1] if len(r["times"]) >= m else None for r in at],
                                                      [r["times"][m - 1] for r in ref])
-                figures["cash earned"] = paired([r["earned"] for r in at], [r["earned"] for r in ref])
+                figures["cash earned"] = paired([earned_by(r, cash_moment) for r in at],
+                                                [earned_by(r, cash_moment) for r in ref])
                 speeds = [r["speed"] for r in at if r["speed"]]
                 verdicts = [verdict(f) for f in figures.values()]
                 rows.append({"fps": fps, "speed": statistics.median(speeds) if speeds else None,
                              "figures": figures, "verdicts": verdicts,
                              "agrees": "beyond" not in verdicts})
-            table[setting] = {"marks": marks, "rows": rows}
+            table[setting] = {"marks": marks, "cash_moment": cash_moment, "rows": rows}
         return table
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -133,10 +148,15 @@ def verdict(figure):
 
 
 def coarsest_agreeing(table):
-    """The lowest frame rate whose every setting agrees with 60 fps."""
-    steps = {r["fps"] for t in table.values() for r in t["rows"]}
-    agreeing = [f for f in steps if all(next(r for r in t["rows"] if r["fps"] == f)["agrees"] for t in table.values())]
-    return min(agreeing, default=REFERENCE)
+    """The lowest frame rate that agrees with 60 fps in every setting, as does every finer one
+    (a coarse step that passes by the seeds' luck after a finer one failed is not taken)."""
+    steps = sorted({r["fps"] for t in table.values() for r in t["rows"]}, reverse=True)
+    chosen = REFERENCE
+    for f in steps:
+        if not all(next(r for r in t["rows"] if r["fps"] == f)["agrees"] for t in table.values()):
+            break
+        chosen = f
+    return chosen
 
 
 def pct(f):
@@ -154,14 +174,14 @@ def lines(table, hours, seeds=SEEDS):
     out = [f"Each setting played {hours:g} h on seeds 1 to {seeds} at every step; each cell is the mean difference "
            "from 60 fps as a share of the 60 fps mean, ± twice its standard error, and in brackets the median "
            "difference of a single seed's pair of runs.", "",
-           "| Setting | fps | speed | judged upgrades | upgrade times | cash earned | against 1% | agrees |",
+           "| Setting | fps | speed | judged upgrades | upgrade times | cash earned (by) | against 1% | agrees |",
            "| --- | --- | --- | --- | --- | --- | --- | --- |"]
     for (strategy, ads), t in table.items():
         for r in t["rows"]:
             ups = "; ".join(f"{k.split()[1]}th {pct(v)}" for k, v in r["figures"].items() if k.startswith("upgrade"))
             speed = "—" if r["speed"] is None else f"{r['speed']:,.0f}×"
             out.append(f"| {strategy}, ads {ads} | {r['fps']} | {speed} | {', '.join(map(str, t['marks']))} | "
-                       f"{ups or '—'} | {pct(r['figures']['cash earned'])} | "
+                       f"{ups or '—'} | {pct(r['figures']['cash earned'])} ({t['cash_moment'] / 60:.0f} min) | "
                        f"{', '.join(f'{v} {n}' for v, n in counts(r['verdicts']))} | {'yes' if r['agrees'] else 'no'} |")
     return out
 

@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
 # The simulator's default step (src/app/sim/SimOptions.h), printed beside the measured choice.
-SIM_DEFAULT_FPS = 20
+SIM_DEFAULT_FPS = 30
 
 
 def log(msg):

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/ObjectPool.h"
 #include "core/Send.h"
@@ -136,26 +137,38 @@ void TruckCtrl::SetPathPoint(TruckSpline* spline, float distance, float& progres
     curPoint.euler = t.EulerAngles();
 }
 
-PointData TruckCtrl::GetTruckPoint(TruckState state, float distance, float& progress) {
-    TruckSpline* spline = nullptr;
+namespace {
+
+// The path a truck in `state` drives on, if any.
+std::optional<TruckPathType> PathOf(TruckState state) {
     switch (state) {
         case TruckState::InGrape:
         case TruckState::WaitLoading:
         case TruckState::Loading:
         case TruckState::OutGrape:
-            spline = GetSpline(TruckPathType::Loading);
-            break;
+            return TruckPathType::Loading;
         case TruckState::Transport:
-            spline = GetSpline(TruckPathType::Transport);
-            break;
+            return TruckPathType::Transport;
         case TruckState::ToGrape:
-            spline = GetSpline(TruckPathType::Exit);
-            break;
+            return TruckPathType::Exit;
         case TruckState::Unloading:
             break;
     }
-    SetPathPoint(spline, distance, progress);
+    return std::nullopt;
+}
+
+}  // namespace
+
+PointData TruckCtrl::GetTruckPoint(TruckState state, float distance, float& progress) {
+    const auto path = PathOf(state);
+    SetPathPoint(path ? GetSpline(*path) : nullptr, distance, progress);
     return curPoint;
+}
+
+float TruckCtrl::PathLength(TruckState state) const {
+    const auto path = PathOf(state);
+    const TruckSpline* spline = path ? GetSpline(*path) : nullptr;
+    return spline ? spline->totalLength : 0.0f;
 }
 
 void TruckCtrl::AddWaitLoadTruck(TruckView* view, bool add) {

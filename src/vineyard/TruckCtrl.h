@@ -57,6 +57,8 @@ public:
     void SetPathPoint(TruckSpline* spline, float distance, float& progress);
     // The point at `distance` along the path a truck in `state` drives on.
     PointData GetTruckPoint(TruckState state, float distance, float& progress);
+    // The length of the path a truck in `state` drives on (0 for none).
+    float PathLength(TruckState state) const;
     // Adds (`add`) or removes `view` from the waiting list; a newly waiting truck sends
     // CanLoadGrape.
     void AddWaitLoadTruck(TruckView* view, bool add);

@@ -101,14 +101,19 @@ void TruckView::Update() {
 
 void TruckView::Move(bool resetDis) {
     curDis += engine::Time::DeltaTime() * speed;
-    if (TruckCtrl* ctrl = TruckCtrl::Existing())
+    TruckCtrl* ctrl = TruckCtrl::Existing();
+    if (ctrl)
         curPoint = ctrl->GetTruckPoint(m_state, curDis, progress);
     else
         progress = 0;
     ApplyPoint();
     if (progress >= 1) {
+        const float overshoot = ctrl ? std::max(0.0f, curDis - ctrl->PathLength(m_state)) : 0.0f;
         NextState();
-        if (resetDis) curDis = 0;
+        // A leg that runs straight on into the next keeps the part of this frame's drive past
+        // its end, so a truck's round trip takes the same time at any frame rate; one that
+        // ends in a wait (unloading) starts the next drive from its start.
+        if (resetDis) curDis = m_state == TruckState::Transport || m_state == TruckState::InGrape ? overshoot : 0.0f;
     }
 }
 

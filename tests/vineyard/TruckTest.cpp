@@ -286,6 +286,33 @@ TEST_F(TruckTest, TapDoublesSpeedForASecondRestartedByEveryTapAndDoesNotStackWit
     EXPECT_FLOAT_EQ(truck->speed, base);
 }
 
+// Where one leg of the road runs straight into the next (out of the vineyard onto the road to
+// the winery, back from the exit onto the loading path), the part of a frame's drive past the
+// leg's end is kept: over one second a truck covers the same road at any frame rate.
+TEST_F(TruckTest, ALegRunningIntoTheNextLosesNoDriveAtAnyFrameRate) {
+    struct Case {
+        const char* what;
+        int nextStates;  // from the start state to the leg's own state
+        TruckPathType path;
+    };
+    for (const Case c : {Case{"out onto the road", 3, TruckPathType::Loading},
+                         Case{"back onto the loading path", 6, TruckPathType::Exit}}) {
+        for (const int fps : {60, 20, 10, 7}) {
+            Restart();
+            TruckView* truck = Truck(0);
+            for (int i = 0; i < c.nextStates; ++i) truck->NextState();
+            truck->curDis = Ctrl()->GetSpline(c.path)->totalLength - 0.055f * truck->speed;
+            const float road = Ctrl()->RoadDistance(truck);
+            Step(fps, 1.0f / static_cast<float>(fps));
+            float covered = Ctrl()->RoadDistance(truck) - road;
+            if (covered < 0)
+                for (TruckPathType p : {TruckPathType::Loading, TruckPathType::Transport, TruckPathType::Exit})
+                    covered += Ctrl()->GetSpline(p)->totalLength;
+            EXPECT_NEAR(covered, truck->speed, 1e-3f) << c.what << " at " << fps << " fps";
+        }
+    }
+}
+
 TEST_F(TruckTest, TapBoostDrivesTwiceAsFar) {
     TruckView* truck = Truck(0);
     truck->NextState();

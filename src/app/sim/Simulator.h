@@ -7,17 +7,18 @@
 // Decisions written down here:
 // - Play time is the frames run so far divided by the frame rate, from the session's
 //   start (the 3-second loading screen included); steps away add clock time, not play time.
-// - The step is 20 frames per second by default, the coarsest that keeps the economy of
+// - The step is 30 frames per second by default, the coarsest that keeps the economy of
 //   60 fps as bench/simstep.py measures it: every strategy and ads setting played an hour on
-//   48 seeds at 60 fps and at each coarser step, each seed's pair of runs compared on the
-//   50th, 100th and 200th upgrade's time and the cash earned. No such mean difference at
-//   20 fps is shown to exceed 1% (without videos all are within 0.7%; with every video the
-//   seeds' spread leaves some unresolved at about ±1-3%). At 15, 12 and 10 fps, with every
-//   video, the greedy bot earned 5-11% less in the hour and the payback bot's upgrades came
-//   up to 2% later: each stage of the chain ends on a frame, so a coarse step loses a little
-//   time at every hand-over, and the greedy hour ends in its steepest growth, where that
-//   delay costs most. One run says little: a purchase made a frame apart moves every later
-//   one, by a few percent at any step.
+//   96 seeds at 60 fps and at each coarser step, each seed's pair of runs compared on the
+//   50th, 100th and 200th upgrade's time and the cash earned. At 30 fps no mean difference
+//   is shown beyond 1% (without videos all are within 0.6%, the payback bot's with every
+//   video within 0.4%; the greedy bot's with every video leave about ±1-4% unresolved, its
+//   hour ending in its steepest growth). At 20 fps and coarser some are shown beyond 1%:
+//   the greedy bot's cash with every video (+6% at 20 fps, -12% at 12) and, without videos,
+//   the time of its 36th upgrade (1.3%). Each stage of the chain ends on a frame, so a
+//   coarse step shifts when every hand-over happens, and the greedy bot's purchases follow
+//   from when its cash suffices. One run says little: a purchase made a frame apart moves
+//   every later one, by a few percent at any step.
 // - The tutorial is skipped by storing it as finished (TutorialID 2) unless the store holds
 //   a tutorial id already; --tutorial play lets the bot do what the guide asks instead.
 // - The clock starts at a fixed moment (2026-01-01 00:00 UTC) so that two runs with one seed
