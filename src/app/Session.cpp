@@ -11,6 +11,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
@@ -142,6 +143,14 @@ Session::Session(const Options& options, const std::string& executablePath) : m_
         analyticsFile = (base / "analytics.jsonl").string();
     }
     engine::Log::Configure(StderrLevel(options.logLevel), logFile);
+    const std::string root =
+        options.resources.empty() ? engine::Resources::FindDefaultRoot(executablePath) : options.resources;
+    if (root.empty()) engine::Log::Error("No resource folder found; pass --resources DIR");
+    engine::Resources::SetRoot(root);
+    // A run that draws needs the font at its first frame: it bakes meanwhile, while the save
+    // opens and the scene is built.
+    const bool pictures = !options.headless || options.render;
+    if (pictures) engine::Font::PrepareDefault(root);
     engine::Storage::Install(engine::Storage::Open(store));
     sdk::Analytics::Open(analyticsFile);
     const sdk::AdMode ads = options.ads == "unready" ? sdk::AdMode::Unready
@@ -152,7 +161,7 @@ Session::Session(const Options& options, const std::string& executablePath) : m_
 
     // A headless run draws only with --render (its screenshots); without, nothing is ever
     // drawn and what exists only for the picture skips its work.
-    engine::App::SetPictures(!options.headless || options.render);
+    engine::App::SetPictures(pictures);
     if (options.headless) {
         auto manual = std::make_unique<engine::ManualClock>(options.clock ? *options.clock
                                                                            : engine::SystemClock().UtcNow());
@@ -162,11 +171,6 @@ Session::Session(const Options& options, const std::string& executablePath) : m_
         engine::Clock::Install(std::make_unique<engine::SystemClock>());
     }
     engine::Random::Seed(options.seed);
-
-    const std::string root =
-        options.resources.empty() ? engine::Resources::FindDefaultRoot(executablePath) : options.resources;
-    if (root.empty()) engine::Log::Error("No resource folder found; pass --resources DIR");
-    engine::Resources::SetRoot(root);
 
     // The harvest cheat key belongs to developer runs, like the developer menu.
     GrapeMgr::SetCheatKey(options.dev);
