@@ -59,7 +59,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     // offscreen renderer has). The X11 driver reads the choice when it starts. Where EGL
     // cannot make the window or context, GLX does. SDL_VIDEO_X11_FORCE_EGL in the
     // environment still decides.
-    const bool eglFirst = !options.hidden && !SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
+    const bool eglFirst = !options.hidden && !std::getenv(SDL_HINT_VIDEO_X11_FORCE_EGL);
     if (eglFirst) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
