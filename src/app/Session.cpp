@@ -1,18 +1,25 @@
 #include "app/Session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "app/Launch.h"
 #include "app/Tarv.h"
+#include "core/LocalAssetMgr.h"
 #include "core/StaticReset.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/resources/ObjectTemplate.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -40,6 +47,26 @@ engine::LogLevel StderrLevel(const std::string& name) {
     if (name == "error") return engine::LogLevel::Error;
     if (name == "off") return static_cast<engine::LogLevel>(3);
     return engine::LogLevel::Warning;
+}
+
+// The images of the loading screen, the first thing a launch shows: every `sprite` field of
+// its template (none when it cannot be read).
+std::vector<std::string> LoadingScreenSprites() {
+    std::vector<std::string> sprites;
+    const auto loading = engine::Resources::LoadTemplate(std::string(LocalAssetMgr::basic_ui) + "Win_LoadingWindow");
+    if (!loading) return sprites;
+    std::vector<const engine::TemplateNode*> nodes{&loading->Root()};
+    while (!nodes.empty()) {
+        const engine::TemplateNode* node = nodes.back();
+        nodes.pop_back();
+        for (const auto& component : node->components)
+            for (const auto& field : component.fields)
+                if (const auto* path = std::get_if<std::string>(&field.value); path && field.name == "sprite")
+                    if (!path->empty() && std::find(sprites.begin(), sprites.end(), *path) == sprites.end())
+                        sprites.push_back(*path);
+        for (const auto& child : node->children) nodes.push_back(&child);
+    }
+    return sprites;
 }
 }  // namespace
 
@@ -142,6 +169,17 @@ Session::Session(const Options& options, const std::string& executablePath) : m_
         analyticsFile = (base / "analytics.jsonl").string();
     }
     engine::Log::Configure(StderrLevel(options.logLevel), logFile);
+    const std::string root =
+        options.resources.empty() ? engine::Resources::FindDefaultRoot(executablePath) : options.resources;
+    if (root.empty()) engine::Log::Error("No resource folder found; pass --resources DIR");
+    engine::Resources::SetRoot(root);
+    // A run that draws needs the font and the loading screen's images at its first frame:
+    // worker threads bake and decode them meanwhile, while the save opens and the scene is built.
+    const bool pictures = !options.headless || options.render;
+    if (pictures) {
+        engine::Font::PrepareDefault(root);
+        engine::Resources::PrefetchSprites(LoadingScreenSprites());
+    }
     engine::Storage::Install(engine::Storage::Open(store));
     sdk::Analytics::Open(analyticsFile);
     const sdk::AdMode ads = options.ads == "unready" ? sdk::AdMode::Unready
@@ -152,7 +190,7 @@ Session::Session(const Options& options, const std::string& executablePath) : m_
 
     // A headless run draws only with --render (its screenshots); without, nothing is ever
     // drawn and what exists only for the picture skips its work.
-    engine::App::SetPictures(!options.headless || options.render);
+    engine::App::SetPictures(pictures);
     if (options.headless) {
         auto manual = std::make_unique<engine::ManualClock>(options.clock ? *options.clock
                                                                            : engine::SystemClock().UtcNow());
@@ -162,11 +200,6 @@ Session::Session(const Options& options, const std::string& executablePath) : m_
         engine::Clock::Install(std::make_unique<engine::SystemClock>());
     }
     engine::Random::Seed(options.seed);
-
-    const std::string root =
-        options.resources.empty() ? engine::Resources::FindDefaultRoot(executablePath) : options.resources;
-    if (root.empty()) engine::Log::Error("No resource folder found; pass --resources DIR");
-    engine::Resources::SetRoot(root);
 
     // The harvest cheat key belongs to developer runs, like the developer menu.
     GrapeMgr::SetCheatKey(options.dev);

@@ -126,6 +126,9 @@ std::unique_ptr<engine::Window> OpenRenderWindow(const winery::app::Options& opt
     return window;
 }
 
+// The window player. The sound device opens once the first frame is shown: until then the
+// mixer moves what plays on with the frames, as it does without a device, so no sound is
+// lost or stuck (one started in the first frame is heard from where it has got to).
 int RunWindow(const winery::app::Options& opts, const char* executable) {
     std::string error;
     auto window = OpenRenderWindow(opts, false, error);
@@ -135,7 +138,6 @@ int RunWindow(const winery::app::Options& opts, const char* executable) {
         return 1;
     }
     int code = 0;
-    engine::AudioMixer::SetDevice(engine::SdlAudioDevice::Open());
     {
         engine::WindowPlayer player(*window);
         winery::app::Session session(opts, executable);
@@ -143,6 +145,7 @@ int RunWindow(const winery::app::Options& opts, const char* executable) {
         po.quitAfter = opts.quitAfter;
         po.screenshotPath = opts.screenshot;
         if (!po.screenshotPath.empty() && po.quitAfter <= 0) po.quitAfter = DEFAULT_SCREENSHOT_AFTER;
+        po.afterFirstFrame = [] { engine::AudioMixer::SetDevice(engine::SdlAudioDevice::Open()); };
         code = player.Run(po);
     }
     // GL objects go before their context does; the sound device before SDL shuts down.

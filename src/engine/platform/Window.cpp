@@ -52,39 +52,73 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+#ifndef __EMSCRIPTEN__
+    // On X11 the context comes through EGL first. SDL's GLX path first opens a throw-away
+    // window and context to learn the driver's extensions, which made the window's start
+    // about 9 ms slower on Mesa; EGL also gives the depth buffer asked for (24 bits, as the
+    // offscreen renderer has). The X11 driver reads the choice when it starts. Where EGL
+    // cannot make the window or context, GLX does. SDL_VIDEO_X11_FORCE_EGL in the
+    // environment still decides.
+    const bool eglFirst = !options.hidden && !std::getenv(SDL_HINT_VIDEO_X11_FORCE_EGL);
+    if (eglFirst) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.width, options.height, flags);
-    if (!impl->window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
+    std::string failure;
+    auto create = [&] {
+        // Set for each attempt: the video driver starts again from SDL's defaults.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
+        if (!impl->window) {
+            failure = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
 #ifdef __EMSCRIPTEN__
-    // In the browser an OpenGL ES 3.0 context is WebGL 2; where the browser has none, the
-    // ES 2.0 one below is WebGL 1. The renderer uses only the ES 2.0 subset of either.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    impl->context = SDL_GL_CreateContext(impl->window);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    if (!impl->context) impl->context = SDL_GL_CreateContext(impl->window);
+        // In the browser an OpenGL ES 3.0 context is WebGL 2; where the browser has none, the
+        // ES 2.0 one below is WebGL 1. The renderer uses only the ES 2.0 subset of either.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        impl->context = SDL_GL_CreateContext(impl->window);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        if (!impl->context) impl->context = SDL_GL_CreateContext(impl->window);
 #else
-    impl->context = SDL_GL_CreateContext(impl->window);
+        impl->context = SDL_GL_CreateContext(impl->window);
 #endif
-    if (!impl->context) {
-        error = std::string("no OpenGL ES 2.0 context: ") + SDL_GetError();
+        if (!impl->context) {
+            failure = std::string("no OpenGL ES 2.0 context: ") + SDL_GetError();
+            SDL_DestroyWindow(impl->window);  // unloads the GL library with it
+            impl->window = nullptr;
+            return false;
+        }
+        return true;
+    };
+    bool created = create();
+#ifndef __EMSCRIPTEN__
+    if (!created && eglFirst) {
+        // The video driver keeps the GL functions it chose; a new one takes up GLX.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("no display: ") + SDL_GetError();
+            return nullptr;
+        }
+        created = create();
+    }
+#endif
+    if (!created) {
+        error = failure;
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);

@@ -249,6 +249,11 @@ bool WindowPlayer::LoopFrame() {
     const float delta = FramePacer::ClampDelta(m_frameStart - m_previous);
     m_previous = m_frameStart;
     Frame(delta);
+    if (m_options.afterFirstFrame) {
+        const std::function<void()> then = std::move(m_options.afterFirstFrame);
+        m_options.afterFirstFrame = nullptr;
+        then();
+    }
     m_played += delta;
     if (m_options.quitAfter > 0 && m_played >= m_options.quitAfter) {
         if (!m_options.screenshotPath.empty() && !WriteScreenshot(m_options.screenshotPath)) m_exitCode = 1;

@@ -19,8 +19,11 @@
 //   screen has passed by then even on a slow software renderer.
 // - Real fingers are numbered from 1 in the order they go down (the mouse is finger 0).
 // - Failures (a screenshot not written) are reported through the log.
+// - Work that need not delay the first picture (opening the sound device) is handed in as
+//   `afterFirstFrame` and runs once, right after the first frame has been shown.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -37,6 +40,7 @@ class FramePacer;
 struct PlayerOptions {
     double quitAfter = 0;        // seconds of frame time; 0: run until closed
     std::string screenshotPath;  // written after the last frame when not empty
+    std::function<void()> afterFirstFrame;  // run once after the first frame (shown, if it could be seen)
 };
 
 class WindowPlayer {

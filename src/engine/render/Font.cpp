@@ -1,8 +1,11 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <system_error>
 
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -72,16 +75,67 @@ std::vector<RichChar> DecodeRuns(const std::vector<TextRun>& runs, Color labelCo
     return out;
 }
 
+namespace {
+// The bake PrepareDefault started, until Default() takes it.
+std::unique_ptr<FontBake>& PendingDefault() {
+    static std::unique_ptr<FontBake> pending;
+    return pending;
+}
+bool g_defaultBaked = false;
+}  // namespace
+
 Font& Font::Default() {
     static Font font;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        auto bytes = Resources::LoadBytes("fonts/DejaVuSans", ".ttf");
-        if (!bytes) bytes = ReadFile(SYSTEM_FONT);
-        if (!bytes || !font.Load(*bytes, BAKE_SIZE)) Log::Error("No usable font: labels are not drawn");
+    if (!g_defaultBaked) {
+        g_defaultBaked = true;
+        std::unique_ptr<FontBake> pending = std::move(PendingDefault());
+        const std::string& root = Resources::Root();
+        font = pending && pending->ResourceRoot() == root ? pending->Take() : BakeBundled(root);
+        if (!font.Loaded()) Log::Error("No usable font: labels are not drawn");
     }
     return font;
+}
+
+void Font::PrepareDefault(const std::string& resourceRoot) {
+    if (g_defaultBaked) return;
+    PendingDefault() = std::make_unique<FontBake>(resourceRoot);
+}
+
+Font Font::BakeBundled(const std::string& resourceRoot) {
+    std::error_code ec;
+    const std::filesystem::path bundled = std::filesystem::path(resourceRoot) / "fonts/DejaVuSans.ttf";
+    std::optional<std::string> bytes;
+    if (std::filesystem::is_regular_file(bundled, ec)) bytes = ReadFile(bundled.c_str());
+    if (!bytes) bytes = ReadFile(SYSTEM_FONT);
+    Font font;
+    if (bytes && !font.Load(*bytes, BAKE_SIZE)) font = Font{};
+    return font;
+}
+
+FontBake::FontBake(std::string resourceRoot) : m_root(std::move(resourceRoot)) {
+#ifndef __EMSCRIPTEN__
+    try {
+        m_thread = std::thread([this] { m_font = Font::BakeBundled(m_root); });
+    } catch (const std::system_error&) {
+        // No thread to be had: Take bakes on the spot.
+    }
+#endif
+}
+
+FontBake::~FontBake() {
+#ifndef __EMSCRIPTEN__
+    if (m_thread.joinable()) m_thread.join();
+#endif
+}
+
+Font FontBake::Take() {
+#ifndef __EMSCRIPTEN__
+    if (m_thread.joinable()) {
+        m_thread.join();
+        return std::move(m_font);
+    }
+#endif
+    return Font::BakeBundled(m_root);
 }
 
 bool Font::Load(std::string_view ttf, float bakeSize) {

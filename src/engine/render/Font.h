@@ -2,12 +2,22 @@
 // stb_truetype, and the layout of a label's colour runs into glyph quads (wrapping at
 // spaces, alignment in its rect). The UI drawing code lays labels out with
 // it; the GL renderer uploads the atlas as FONT_TEXTURE.
+//
+// Decisions:
+// - The bake of the default font (a few milliseconds) can start on a worker thread as soon
+//   as the resource folder is known (Font::PrepareDefault): a session that draws starts it
+//   before it opens the save and builds the scene, and the first Default(), at the first
+//   frame's drawing, waits for it. Nothing else touches the font meanwhile: only drawing
+//   asks for it. The result is the same bake to the byte. (Started earlier, beside the
+//   window's creation, it slowed that down more than it saved.)
+// - The browser build has no threads: there the bake runs at the first Default().
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -36,8 +46,15 @@ struct TextLayoutOptions {
 
 class Font {
 public:
-    // Loads the bundled font (resources "fonts/DejaVuSans", else the system's DejaVu Sans).
+    // The bundled font (resources "fonts/DejaVuSans", else the system's DejaVu Sans), baked
+    // at its first use or taken from the bake PrepareDefault started.
     static Font& Default();
+    // Starts baking the default font from `resourceRoot` on a worker thread, unless it is
+    // baked already. Default() uses that bake only if the resource root is still the same.
+    static void PrepareDefault(const std::string& resourceRoot);
+    // The bundled font under `resourceRoot` (else the system's) baked at the default size;
+    // not Loaded() when neither can be read or used.
+    static Font BakeBundled(const std::string& resourceRoot);
     // Bakes `ttf` at `bakeSize` pixels; false when the bytes are not a usable font.
     bool Load(std::string_view ttf, float bakeSize);
     bool Loaded() const { return !m_glyphs.empty(); }
@@ -82,6 +99,27 @@ private:
     Bitmap m_atlas;
     float m_bakeSize = 0;
     float m_ascent = 0, m_descent = 0, m_lineGap = 0;  // at bake size
+};
+
+// Font::BakeBundled of one resource root, run on a worker thread from construction (in the
+// browser, in Take). Take waits for it; the destructor waits for a bake nobody took.
+class FontBake {
+public:
+    explicit FontBake(std::string resourceRoot);
+    ~FontBake();
+    FontBake(const FontBake&) = delete;
+    FontBake& operator=(const FontBake&) = delete;
+
+    const std::string& ResourceRoot() const { return m_root; }
+    // The baked font, once the bake has finished; call once.
+    Font Take();
+
+private:
+    std::string m_root;
+    Font m_font;
+#ifndef __EMSCRIPTEN__
+    std::thread m_thread;
+#endif
 };
 
 }  // namespace engine

@@ -1,9 +1,14 @@
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <system_error>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "engine/log/Log.h"
 #include "engine/resources/AudioClip.h"
@@ -19,12 +24,59 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+std::optional<std::string> ReadFile(const std::string& file);
+
+// Sprites being decoded on a worker thread, until LoadSprite takes them. `root` and `paths`
+// are set before the worker starts and never change; the worker fills `sprites` (nullptr
+// where it could not decode), which is read only once it has been joined.
+struct SpritePrefetch {
+    std::string root;
+    std::vector<std::string> paths;
+    std::vector<std::shared_ptr<const Sprite>> sprites;
+#ifndef __EMSCRIPTEN__
+    std::thread worker;
+#endif
+    SpritePrefetch(std::string r, std::vector<std::string> p)
+        : root(std::move(r)), paths(std::move(p)), sprites(paths.size()) {
+#ifndef __EMSCRIPTEN__
+        try {
+            worker = std::thread([this] { Decode(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: LoadSprite decodes them itself.
+        }
+#endif
+    }
+    ~SpritePrefetch() {
+        Finish();
+    }
+    SpritePrefetch(const SpritePrefetch&) = delete;
+    SpritePrefetch& operator=(const SpritePrefetch&) = delete;
+
+    void Decode() {
+        std::error_code ec;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            std::filesystem::path file = std::filesystem::path(root) / paths[i];
+            file += ".png";
+            if (!std::filesystem::is_regular_file(file, ec)) continue;
+            std::string error;
+            if (const auto bytes = ReadFile(file.string()))
+                sprites[i] = Sprite::DecodePng(*bytes, paths[i] + ".png", error);
+        }
+    }
+    void Finish() {
+#ifndef __EMSCRIPTEN__
+        if (worker.joinable()) worker.join();
+#endif
+    }
+};
+
 struct ResourceState {
     std::string root;
     std::map<std::string, std::optional<std::string>, std::less<>> textCache;
     std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> templateCache;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> spriteCache;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> audioCache;
+    std::unique_ptr<SpritePrefetch> prefetch;
 };
 ResourceState& State() {
     static ResourceState s;
@@ -127,7 +179,30 @@ std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(std::string_view p
 }
 
 std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
-    return LoadCached(State().spriteCache, path, ".png", Sprite::DecodePng);
+    ResourceState& s = State();
+    if (s.prefetch && std::find(s.prefetch->paths.begin(), s.prefetch->paths.end(), path) != s.prefetch->paths.end()) {
+        const std::unique_ptr<SpritePrefetch> done = std::move(s.prefetch);
+        done->Finish();
+        if (done->root == s.root)
+            for (std::size_t i = 0; i < done->paths.size(); ++i)
+                if (done->sprites[i]) s.spriteCache.emplace(done->paths[i], done->sprites[i]);
+    }
+    return LoadCached(s.spriteCache, path, ".png",
+                      [](std::string_view bytes, std::string_view source) { return Sprite::DecodePng(bytes, source); });
+}
+
+void Resources::PrefetchSprites(std::vector<std::string> paths) {
+#ifndef __EMSCRIPTEN__
+    ResourceState& s = State();
+    paths.erase(std::remove_if(paths.begin(), paths.end(),
+                               [&](const std::string& p) { return !IsSafePath(p) || s.spriteCache.count(p) > 0; }),
+                paths.end());
+    if (paths.empty()) return;
+    s.prefetch.reset();  // an earlier one nobody took
+    s.prefetch = std::make_unique<SpritePrefetch>(s.root, std::move(paths));
+#else
+    (void)paths;
+#endif
 }
 
 std::shared_ptr<const AudioClip> Resources::LoadAudio(std::string_view path) {

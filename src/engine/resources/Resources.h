@@ -3,12 +3,19 @@
 // confined to the root: an absolute path, "..", a backslash or a control character is
 // refused as missing and logged as an error. Loaded assets (texts, object templates,
 // sprites, audio clips) are cached per path, misses included, until the root changes.
+//
+// Sprites the first frame draws can be decoded ahead on a worker thread (PrefetchSprites)
+// while the game boots; LoadSprite takes them over, waiting for the worker if need be. The
+// worker only reads files and decodes them: it logs nothing and touches no shared state,
+// and what it could not decode is loaded (and its fault logged) by LoadSprite as ever. The
+// browser build has no threads and decodes nothing ahead.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -40,6 +47,9 @@ public:
     static std::shared_ptr<const ObjectTemplate> LoadTemplate(std::string_view path);
     // Sprite decoded once from "<path>.png"; nullptr when missing or not a PNG.
     static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
+    // Starts decoding the sprites at `paths` under the present root on a worker thread. The
+    // first LoadSprite of any of them takes them all, if the root is still the same.
+    static void PrefetchSprites(std::vector<std::string> paths);
     // Audio clip parsed once from "<path>.wav"; nullptr when missing or not a WAV we play.
     static std::shared_ptr<const AudioClip> LoadAudio(std::string_view path);
     // Forgets every cached asset (holders of an asset keep theirs).

@@ -23,15 +23,22 @@ namespace engine {
 static_assert(Sprite::MAX_SIZE == STBI_MAX_DIMENSIONS);
 
 std::shared_ptr<const Sprite> Sprite::DecodePng(std::string_view bytes, std::string_view source) {
+    std::string error;
+    auto sprite = DecodePng(bytes, source, error);
+    if (!sprite) Log::Error("Sprite " + std::string(source) + ": " + error);
+    return sprite;
+}
+
+std::shared_ptr<const Sprite> Sprite::DecodePng(std::string_view bytes, std::string_view source, std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        Log::Error("Sprite " + std::string(source) + ": not a PNG image");
+        error = "not a PNG image";
         return nullptr;
     }
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                           static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
-        Log::Error("Sprite " + std::string(source) + ": " + stbi_failure_reason());
+        error = stbi_failure_reason();  // per thread in stb_image
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();

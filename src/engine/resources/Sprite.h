@@ -23,6 +23,8 @@ struct Sprite {
     // Decodes PNG bytes; logs an error naming `source` and yields nullptr when they are not
     // a PNG this decoder reads.
     static std::shared_ptr<const Sprite> DecodePng(std::string_view bytes, std::string_view source);
+    // The same without logging (for a worker thread): nullptr with the reason in `error`.
+    static std::shared_ptr<const Sprite> DecodePng(std::string_view bytes, std::string_view source, std::string& error);
 };
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // quit request runs the quit hooks once and ends the loop, and real fingers become
 // numbered touches in bottom-left screen pixels; a hidden or minimised window draws and
 // shows nothing while its game time keeps pace with the clock at a few frames a second,
-// and draws again once restored. Runs in child processes on SDL's
+// and draws again once restored; the work handed in for after the first frame runs once,
+// after it. Runs in child processes on SDL's
 // offscreen driver (no display needed), because the GL driver's allocations live until
 // process exit and would trip the leak check.
 #include <gtest/gtest.h>
@@ -171,12 +172,39 @@ TEST(DISABLED_HiddenWindowChild, DrawsNothingWhileGameTimeKeepsPace) {
     Renderer::Reset();
 }
 
+// What waits for the first picture (the sound device's opening) runs once, after that
+// picture is shown, and the frames go on after it.
+TEST(DISABLED_FirstFrameChild, TheAfterFirstFrameWorkRunsOnceTheFirstFrameIsShown) {
+    winery::test::ResetWorld();
+    std::string error;
+    WindowOptions options;
+    options.hidden = true;
+    auto window = Window::Open(options, error);
+    ASSERT_TRUE(window) << error;
+    Renderer::Install(nullptr);
+    {
+        WindowPlayer player(*window);
+        std::vector<long long> shownAtEachCall;
+        PlayerOptions run;
+        run.quitAfter = 0.1;
+        run.afterFirstFrame = [&] { shownAtEachCall.push_back(player.FramesShown()); };
+        EXPECT_EQ(player.Run(run), 0);
+        EXPECT_EQ(shownAtEachCall, std::vector<long long>{1});
+        EXPECT_GT(player.FramesShown(), 1);
+    }
+    Renderer::Reset();
+}
+
 TEST(WindowPlayerEvents, EventsReachTheGameInAChildProcess) {
     ExpectChildPasses("DISABLED_WindowPlayerEventsChild");
 }
 
 TEST(WindowPlayerEvents, HiddenWindowDrawsNothingAndItsGameTimeKeepsPace) {
     ExpectChildPasses("DISABLED_HiddenWindowChild");
+}
+
+TEST(WindowPlayerEvents, TheAfterFirstFrameWorkRunsOnceAfterTheFirstFrame) {
+    ExpectChildPasses("DISABLED_FirstFrameChild");
 }
 
 }  // namespace

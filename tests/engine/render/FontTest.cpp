@@ -1,11 +1,15 @@
 // Label layout with the bundled font: alignment in the rect, wrapping at spaces, colour
-// runs kept per glyph, and bad UTF-8 drawn as a replacement glyph rather than dropped.
+// runs kept per glyph, and bad UTF-8 drawn as a replacement glyph rather than dropped; a
+// bake on a worker thread hands over the same font as one made on the spot.
 #include <gtest/gtest.h>
 
 #include "engine/render/Font.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+
+#include "engine/resources/Resources.h"
 #include "support/WorldTest.h"
 
 namespace engine {
@@ -110,6 +114,35 @@ TEST_F(FontTest, BadUtf8BecomesAReplacementGlyph) {
     EXPECT_EQ(chars[3].code, 0xFFFDu);
     EXPECT_EQ(font.Layout(chars, 0, 0, 500, 100, {}).size(), 4u);
     EXPECT_EQ(Chars("\xE2\x82\xAC 5")[0].code, 0x20ACu);
+}
+
+// Taken the moment it starts, a bake on the worker must still hand over the whole font: the
+// same atlas to the byte and the same glyph quads as a bake made on the spot, whether it
+// reads the bundled font or falls back to the system's.
+TEST_F(FontTest, ABakeTakenAtOnceIsTheBakeMadeOnTheSpot) {
+    const std::string noFont = (std::filesystem::temp_directory_path() / "winery-no-font-here").string();
+    for (const std::string& root : {Resources::Root(), noFont}) {
+        SCOPED_TRACE(root);
+        const Font expected = Font::BakeBundled(root);
+        FontBake bake(root);
+        const Font taken = bake.Take();
+        ASSERT_EQ(taken.Loaded(), expected.Loaded());
+        EXPECT_EQ(taken.Atlas().width, expected.Atlas().width);
+        EXPECT_EQ(taken.Atlas().height, expected.Atlas().height);
+        EXPECT_TRUE(taken.Atlas().rgba == expected.Atlas().rgba) << "the atlas differs";
+        TextLayoutOptions o;
+        o.fontSize = 37;
+        const auto text = Chars("Winery \xE2\x82\xAC 1,250 \xE2\x98\x85");
+        const auto got = taken.Layout(text, 10, 20, 300, 200, o), want = expected.Layout(text, 10, 20, 300, 200, o);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].x0, want[i].x0);
+            EXPECT_EQ(got[i].y1, want[i].y1);
+            EXPECT_EQ(got[i].u0, want[i].u0);
+            EXPECT_EQ(got[i].v1, want[i].v1);
+        }
+    }
+    EXPECT_TRUE(Font::BakeBundled(Resources::Root()).Loaded()) << "the bundled font bakes";
 }
 
 }  // namespace

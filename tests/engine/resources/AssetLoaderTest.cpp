@@ -1,7 +1,9 @@
 // Sprites, audio clips and the game's asset facade over the resource loader.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -52,6 +54,51 @@ TEST_F(AssetLoaderTest, CorruptSpriteLogsWhyAndTheMiss) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].rfind("Sprite Atlas/UI/broken.png: ", 0), 0u) << errors[0];
     EXPECT_EQ(errors[1], "Load_UISprite: sprite = Atlas/UI/broken, failed!");
+}
+
+// A 64x64 PNG unlike TinyPng, from the game's own resources.
+std::string OtherPng() {
+    std::ifstream in(engine::Resources::FindDefaultRoot("") + "/Atlas/UI/Icon_arrow_up.png", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Sprites decoded ahead on the worker are taken over, all of them, at the first ask for one:
+// a file changed after that ask still loads as it was decoded. What the worker could not
+// decode loads, and logs, as it would without it.
+TEST_F(AssetLoaderTest, PrefetchedSpritesAreTakenOverAtTheFirstAskForOne) {
+    ASSERT_GT(OtherPng().size(), TinyPng().size());
+    root().Write("Atlas/UI/a.png", TinyPng());
+    root().Write("Atlas/UI/b.png", TinyPng());
+    root().Write("Atlas/UI/broken.png", TinyPng().substr(0, 40));
+    engine::Resources::PrefetchSprites({"Atlas/UI/a", "Atlas/UI/b", "Atlas/UI/broken", "Atlas/UI/missing"});
+    const auto a = engine::Resources::LoadSprite("Atlas/UI/a");
+    root().Write("Atlas/UI/b.png", OtherPng());
+    const auto b = engine::Resources::LoadSprite("Atlas/UI/b");
+    const auto expected = engine::Sprite::DecodePng(TinyPng(), "Atlas/UI/a.png");
+    for (const auto& sprite : {a, b}) {
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->width, 2) << "decoded before the first ask, not after";
+        EXPECT_EQ(sprite->pixels, expected->pixels);
+    }
+    EXPECT_EQ(a->path, "Atlas/UI/a");
+    EXPECT_EQ(b->path, "Atlas/UI/b");
+    EXPECT_EQ(engine::Resources::LoadSprite("Atlas/UI/a"), a) << "cached like any sprite";
+    EXPECT_TRUE(Errors().empty()) << "the worker logs nothing";
+    EXPECT_EQ(engine::Resources::LoadSprite("Atlas/UI/broken"), nullptr);
+    EXPECT_EQ(engine::Resources::LoadSprite("Atlas/UI/missing"), nullptr);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].rfind("Sprite Atlas/UI/broken.png: ", 0), 0u) << Errors()[0];
+}
+
+// Decoded under one root, the sprites are not used once another root is in use.
+TEST_F(AssetLoaderTest, APrefetchFromAnotherRootIsNotUsed) {
+    root().Write("Atlas/UI/c.png", OtherPng());
+    engine::Resources::PrefetchSprites({"Atlas/UI/c"});
+    TempResourceRoot other;
+    other.Write("Atlas/UI/c.png", TinyPng());
+    const auto c = engine::Resources::LoadSprite("Atlas/UI/c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->width, 2);
 }
 
 TEST_F(AssetLoaderTest, WavHeaderGivesFormatAndLength) {
