@@ -44,9 +44,19 @@ const Mat4& Transform::LocalToWorld() const {
             m_world = local;
             m_worldRotation = m_localRotation;
         }
+        m_inverseKept = false;
         m_dirty = false;
     }
     return m_world;
+}
+
+const Mat4& Transform::WorldToLocal() const {
+    const Mat4& world = LocalToWorld();
+    if (!m_inverseKept) {
+        m_worldInverse = world.InverseAffine();
+        m_inverseKept = true;
+    }
+    return m_worldInverse;
 }
 
 Vec3 Transform::Position() const {

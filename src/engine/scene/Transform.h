@@ -44,7 +44,8 @@ public:
     void LookAt(Vec3 target, Vec3 up = Vec3::Up());
 
     const Mat4& LocalToWorld() const;
-    Mat4 WorldToLocal() const { return LocalToWorld().InverseAffine(); }
+    // The inverse of LocalToWorld, kept with it until the transform or a parent changes.
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().MultiplyPoint(world); }
 
@@ -80,6 +81,9 @@ private:
     mutable Mat4 m_world{};
     // The world rotation, kept with the world matrix (and as dirty as it).
     mutable Quat m_worldRotation{};
+    // The world matrix's inverse, made at the first ask after the world matrix was.
+    mutable Mat4 m_worldInverse{};
+    mutable bool m_inverseKept = false;
     mutable bool m_dirty = true;
 };
 

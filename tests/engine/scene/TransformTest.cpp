@@ -1,6 +1,6 @@
-// The world rotation a transform keeps with its world matrix agrees, bit for bit, with the
-// product of the local rotations up its parents through every change of the hierarchy, read
-// at any moment (a stale copy after a parent turned or moved would turn a truck or a plate).
+// What a transform keeps with its world matrix (its world rotation, the matrix's inverse)
+// agrees, bit for bit, with what it stands for through every change of the hierarchy, read at
+// any moment: a stale copy after a parent turned or moved would turn a truck or misplace a hit.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -21,7 +21,7 @@ Quat WalkedRotation(const Transform& t) {
     return t.Parent() ? (WalkedRotation(*t.Parent()) * t.LocalRotation()).Normalized() : t.LocalRotation();
 }
 
-TEST_F(TransformTest, TheKeptWorldRotationAgreesWithItsParentsThroughEveryChange) {
+TEST_F(TransformTest, WhatIsKeptWithTheWorldMatrixAgreesWithItsParentsThroughEveryChange) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> angle(-180.0f, 180.0f);
     std::vector<Transform*> nodes;
@@ -46,11 +46,17 @@ TEST_F(TransformTest, TheKeptWorldRotationAgreesWithItsParentsThroughEveryChange
                 t->SetLocalPosition({angle(rng), 0, angle(rng)});
         }
         // Read a few at random first, so that some copies are kept from before the next change.
-        for (int k = 0; k < 3; ++k) (void)nodes[rng() % nodes.size()]->Rotation();
+        for (int k = 0; k < 3; ++k) {
+            (void)nodes[rng() % nodes.size()]->Rotation();
+            (void)nodes[rng() % nodes.size()]->WorldToLocal();
+        }
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             const Quat kept = nodes[i]->Rotation(), walked = WalkedRotation(*nodes[i]);
             ASSERT_TRUE(kept.x == walked.x && kept.y == walked.y && kept.z == walked.z && kept.w == walked.w)
                 << "node " << i << ", change " << change;
+            const Mat4 inverse = nodes[i]->LocalToWorld().InverseAffine();
+            for (int e = 0; e < 16; ++e)
+                ASSERT_EQ(nodes[i]->WorldToLocal().m[e], inverse.m[e]) << "node " << i << ", change " << change;
         }
     }
 }
