@@ -26,9 +26,12 @@ error) lies within 1 %, "beyond" when its whole interval lies beyond 1 %, and "u
 when the interval holds 1 % (the seeds' spread hides whether it is within). A step agrees with
 60 fps when no judged difference of any setting is beyond 1 %. The default step of the
 simulator is the coarsest candidate that agrees, with every finer candidate agreeing too
-(none coarser than 10 fps, so the shortest timers of the chain still last several steps). The speed is play-seconds per wall-second, the
-median over the seeds (runs share the machine, so it is a floor). Standard
-library only; used by bench/suite.py and runnable on its own:
+(none coarser than 10 fps, so the shortest timers of the chain still last several steps).
+Without videos nothing random happens and the bot's looks barely move its purchases, so the
+seeds of such a setting play alike: its difference at a step is one sample of that
+sensitivity, whatever its standard error says. The speed is play-seconds per wall-second, the
+median over the seeds (runs share the machine, so it is a floor). Standard library only; used
+by bench/suite.py and runnable on its own:
 
     bench/simstep.py build/bench/winery [--hours 1] [--fps 60,30,20,15,12,10] [--seeds 96] [--jobs 8]
 """
