@@ -202,23 +202,6 @@ json Press(Runner& r, const json& cmd) {
     return {{"ok", true}, {"target", PathOf(engine::EventSystem::LastPressObject())}};
 }
 
-// The screen rect the game camera sees `collider`'s box in: its eight corners projected.
-std::pair<engine::Vec2, engine::Vec2> ScreenBoxOf(const engine::Camera& camera, const engine::Collider& collider) {
-    const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider);
-    const engine::Vec3 half = box ? box->size * 0.5f : engine::Vec3{0.25f, 0.25f, 0.25f};
-    const engine::Transform& t = collider.transform();
-    engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-    for (int corner = 0; corner < 8; ++corner) {
-        const engine::Vec3 local{collider.center.x + ((corner & 1) ? half.x : -half.x),
-                                 collider.center.y + ((corner & 2) ? half.y : -half.y),
-                                 collider.center.z + ((corner & 4) ? half.z : -half.z)};
-        const engine::Vec3 seen = camera.WorldToScreenPoint(t.TransformPoint(local));
-        lo = {std::min(lo.x, seen.x), std::min(lo.y, seen.y)};
-        hi = {std::max(hi.x, seen.x), std::max(hi.y, seen.y)};
-    }
-    return {lo, hi};
-}
-
 // Where a tap reaches the first active collider tagged `tag`, as a player's finger aims: at
 // the centre of what the game camera sees of it, unless the game's tap picking gives that
 // point to something else (a worker walking over the vineyard, whose tap box is widened for
@@ -244,7 +227,7 @@ std::pair<engine::Vec2, const engine::Collider*> SeenTagged(const std::string& t
         return onScreen(p) && !CameraCtrl::WorldButtonAt(p) && ctrl->PickTapTarget(p) == collider->gameObject();
     };
     if (wins(centre)) return {centre, collider};
-    const auto [lo, hi] = ScreenBoxOf(*camera, *collider);
+    const auto [lo, hi] = CameraCtrl::ScreenBoxOf(*camera, *collider);
     std::vector<engine::Vec2> grid;
     for (int i = 0; i < TAP_GRID; ++i)
         for (int j = 0; j < TAP_GRID; ++j)
@@ -271,7 +254,7 @@ json View(Runner&, const json&) {
         engine::GameObject* go = c->gameObject();
         if (!go || !c->IsActiveAndEnabled() || !go->ActiveInHierarchy() || !(ctrl->rayMask & (1u << c->Layer())))
             continue;
-        const auto [lo, hi] = ScreenBoxOf(camera, *c);
+        const auto [lo, hi] = CameraCtrl::ScreenBoxOf(camera, *c);
         boxes.push_back({{"tag", go->Tag()}, {"object", PathOf(go)}, {"rect", json::array({lo.x, lo.y, hi.x, hi.y})}});
     }
     json road = json::array();

@@ -333,6 +333,23 @@ engine::Button* CameraCtrl::WorldButtonAt(engine::Vec2 screenPoint) {
     return nullptr;
 }
 
+std::pair<engine::Vec2, engine::Vec2> CameraCtrl::ScreenBoxOf(const engine::Camera& camera,
+                                                              const engine::Collider& collider) {
+    const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider);
+    const engine::Vec3 half = box ? box->size * 0.5f : engine::Vec3{0.25f, 0.25f, 0.25f};
+    const engine::Transform& t = collider.transform();
+    engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vec3 local{collider.center.x + ((corner & 1) ? half.x : -half.x),
+                                 collider.center.y + ((corner & 2) ? half.y : -half.y),
+                                 collider.center.z + ((corner & 4) ? half.z : -half.z)};
+        const engine::Vec3 seen = camera.WorldToScreenPoint(t.TransformPoint(local));
+        lo = {std::min(lo.x, seen.x), std::min(lo.y, seen.y)};
+        hi = {std::max(hi.x, seen.x), std::max(hi.y, seen.y)};
+    }
+    return {lo, hi};
+}
+
 engine::GameObject* CameraCtrl::PickTapTarget(engine::Vec2 screenPoint) const {
     if (!m_camera) return nullptr;
     // Actors stand inside the buildings' and the vineyard's tap boxes and are small on
@@ -345,17 +362,7 @@ engine::GameObject* CameraCtrl::PickTapTarget(engine::Vec2 screenPoint) const {
         if (!collider->IsActiveAndEnabled() || !(rayMask & (1u << collider->Layer()))) continue;
         engine::GameObject* go = collider->gameObject();
         if (!go || !go->ActiveInHierarchy() || !IsActorTag(go->Tag())) continue;
-        const auto* box = dynamic_cast<const engine::BoxCollider*>(collider);
-        const engine::Vec3 half = box ? box->size * 0.5f : engine::Vec3{0.25f, 0.25f, 0.25f};
-        engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-        for (int corner = 0; corner < 8; ++corner) {
-            const engine::Vec3 local{collider->center.x + ((corner & 1) ? half.x : -half.x),
-                                     collider->center.y + ((corner & 2) ? half.y : -half.y),
-                                     collider->center.z + ((corner & 4) ? half.z : -half.z)};
-            const engine::Vec3 seen = m_camera->WorldToScreenPoint(go->transform().TransformPoint(local));
-            lo = {std::min(lo.x, seen.x), std::min(lo.y, seen.y)};
-            hi = {std::max(hi.x, seen.x), std::max(hi.y, seen.y)};
-        }
+        const auto [lo, hi] = ScreenBoxOf(*m_camera, *collider);
         const engine::Vec2 centre = (lo + hi) * 0.5f;
         const float halfW = std::max(hi.x - lo.x, MinTapPixels()) * 0.5f;
         const float halfH = std::max(hi.y - lo.y, MinTapPixels()) * 0.5f;

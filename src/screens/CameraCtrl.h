@@ -23,6 +23,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/CameraFocus.h"
@@ -119,6 +120,10 @@ public:
     // world button) whose tap area holds the point, nearest first, else the building the
     // tap ray meets first; nullptr for none.
     engine::GameObject* PickTapTarget(engine::Vec2 screenPoint) const;
+    // The screen rect (pixels, lowest corner first) `camera` sees a collider's box in: its
+    // eight corners projected (a collider that is not a box counts as a half-unit cube).
+    static std::pair<engine::Vec2, engine::Vec2> ScreenBoxOf(const engine::Camera& camera,
+                                                             const engine::Collider& collider);
     // The shown, interactable button of a scene label (a world canvas) under the point, or nullptr.
     static engine::Button* WorldButtonAt(engine::Vec2 screenPoint);
     // Smallest side of an actor's tap area on screen, in the page's points (CSS pixels,

@@ -27,10 +27,11 @@
 //   a second and a half (its own draws from the seed, apart from the game's generator). A
 //   fixed one-second beat locked onto the game's own beats (the aircraft every minute, the
 //   train's sales) at some frame rates and not others, so a change of step moved every
-//   seed's purchases alike, by up to a fifth, as no change of a player's habits would. With --ads all it takes every
-//   boost offer and every landed helicopter with their videos (the local ad service grants at once), banks one
-//   double-revenue video whenever none is running, and doubles offline earnings with a video; with --ads none it never
-//   touches an offer and collects offline earnings once.
+//   seed's purchases alike, by up to a fifth, as no change of a player's habits would. With
+//   --ads all it takes every boost offer and every landed helicopter with their videos (the
+//   local ad service grants at once), banks one double-revenue video whenever none is
+//   running, and doubles offline earnings with a video; with --ads none it never touches an
+//   offer and collects offline earnings once.
 // - Income per second in the timeline is the cash earned over the sample interval (the
 //   change of the balance plus what the bot spent in it) divided by the interval; it
 //   includes helicopter and offline rewards. `sales` is the barrels the bot saw sold in the
