@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace winery::app::sim {
 
@@ -19,6 +20,8 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+}  // namespace
+
 std::string Clock(double seconds) {
     if (seconds < 0) return "never";
     const long long s = std::llround(seconds);
@@ -26,14 +29,15 @@ std::string Clock(double seconds) {
     return fmt::format("{}:{:02}:{:02}", s / 3600, (s / 60) % 60, s % 60);
 }
 
-}  // namespace
-
 double MeanBefore(const std::vector<Sample>& samples, double t, double span, double Sample::*column) {
     double sum = 0, time = 0;
-    for (std::size_t i = 1; i < samples.size(); ++i) {
-        const double a = samples[i - 1].time, b = samples[i].time;
-        if (b <= t - span + 1e-9 || b > t + 1e-9) continue;
-        sum += samples[i].*column * (b - a);
+    if (samples.size() < 2) return 0.0;
+    // Samples come in play-time order: only those inside the window are visited.
+    const auto first = std::partition_point(samples.begin() + 1, samples.end(),
+                                            [&](const Sample& s) { return s.time <= t - span + 1e-9; });
+    for (auto it = first; it != samples.end() && it->time <= t + 1e-9; ++it) {
+        const double a = std::prev(it)->time, b = it->time;
+        sum += (*it).*column * (b - a);
         time += b - a;
     }
     return time > 0 ? sum / time : 0.0;

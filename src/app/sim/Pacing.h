@@ -50,6 +50,10 @@ struct Pacing {
     std::vector<IncomeCheck> incomeChecks;  // at 10 min, 1 h, 4 h, 11 h and the end, as far as played
 };
 
+// A moment of play as the summary writes it: "m:ss" under an hour, "h:mm:ss" from one, and
+// "never" for a negative time.
+std::string Clock(double seconds);
+
 // Means of a sample column over the `span` seconds of play before `t`.
 double MeanBefore(const std::vector<Sample>& samples, double t, double span, double Sample::*column);
 

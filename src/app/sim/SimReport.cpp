@@ -62,13 +62,6 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
     return true;
 }
 
-std::string Clock(double seconds) {
-    if (seconds < 0) return "never";
-    const long long s = std::llround(seconds);
-    if (s < 3600) return fmt::format("{}:{:02}", s / 60, s % 60);
-    return fmt::format("{}:{:02}:{:02}", s / 3600, (s / 60) % 60, s % 60);
-}
-
 // The economy part of the summary: waits, the press's breakdowns, the income figure against
 // measured income, offline pay, the pacing targets and the marginal gains.
 std::string EconomyText(const Simulator& sim) {

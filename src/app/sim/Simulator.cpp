@@ -675,55 +675,83 @@ double Simulator::PlayCopy(std::optional<Stat> stat) {
     return SalesTotal() - from;
 }
 
-bool Simulator::MeasureMarginal() {
-#ifdef __EMSCRIPTEN__
-    // The browser has no processes to copy the game into.
-    return false;
-#else
-    if (m_options.store != ":memory:") return false;
+#ifndef __EMSCRIPTEN__
+namespace {
+
+// A copy of this process working on something it sends back through a pipe.
+struct Child {
+    pid_t pid;
+    int fd;  // the pipe's reading end
+};
+
+// Runs `work` in a copy of this process, which writes the value `work` returns down a pipe
+// and ends; nothing when no copy could be made.
+template <class F>
+std::optional<Child> ForkWriting(F&& work) {
     int fds[2];
-    if (pipe(fds) != 0) return false;
+    if (pipe(fds) != 0) return std::nullopt;
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
-        return false;
+        return std::nullopt;
     }
     if (pid == 0) {
-        // This copy holds the moment still while the run goes on; the copies that play are
-        // made from it.
         close(fds[0]);
-        const MarginalResult result = PlayMarginalCopies();
-        const bool written = write(fds[1], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+        const auto value = work();
+        const bool written = write(fds[1], &value, sizeof value) == static_cast<ssize_t>(sizeof value);
         _exit(written ? 0 : 1);
     }
     close(fds[1]);
-    m_pendingMarginals.push_back({pid, fds[0]});
+    return Child{pid, fds[0]};
+}
+
+// Waits for `child` and reads what it sent (retrying interrupted calls); nothing when it sent
+// less or did not end well.
+template <class T>
+std::optional<T> Reap(const Child& child) {
+    T value{};
+    std::size_t got = 0;
+    auto* bytes = reinterpret_cast<char*>(&value);
+    while (got < sizeof value) {
+        const ssize_t n = read(child.fd, bytes + got, sizeof value - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(child.fd);
+    int status = 0;
+    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (got != sizeof value || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+#endif
+
+bool Simulator::MeasureMarginal() {
+#ifdef __EMSCRIPTEN__
+    // The browser has no processes to copy the game into.
+    return false;
+#else
+    if (m_options.store != ":memory:") return false;
+    // This copy holds the moment still while the run goes on; the copies that play are made
+    // from it.
+    const auto child = ForkWriting([this] { return PlayMarginalCopies(); });
+    if (!child) return false;
+    m_pendingMarginals.push_back({child->pid, child->fd});
     return true;
 #endif
 }
 
 void Simulator::CollectMarginals() {
 #ifndef __EMSCRIPTEN__
-    for (const PendingMarginal& p : m_pendingMarginals) {
-        MarginalResult result;
-        std::size_t got = 0;
-        auto* bytes = reinterpret_cast<char*>(&result);
-        while (got < sizeof result) {
-            const ssize_t n = read(p.fd, bytes + got, sizeof result - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        close(p.fd);
-        int status = 0;
-        while (waitpid(p.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (got == sizeof result && result.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            m_marginals.push_back(result.row);
-    }
+    for (const PendingMarginal& p : m_pendingMarginals)
+        if (const auto result = Reap<MarginalResult>({p.pid, p.fd}); result && result->ok)
+            m_marginals.push_back(result->row);
     m_pendingMarginals.clear();
 #endif
 }
@@ -739,52 +767,26 @@ Simulator::MarginalResult Simulator::PlayMarginalCopies() {
     for (int k = -1; k < STAT_COUNT; ++k)
         if (k < 0 || !ReadStat(static_cast<Stat>(k)).max) jobs.push_back(k);
     // The run itself goes on beside the copies: leave it a core.
-    const int atOnce = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 17u)) - 1;
-    struct Running {
-        pid_t pid;
-        int fd;
-        int job;
-    };
-    std::vector<Running> running;
+    const std::size_t atOnce = std::clamp(std::thread::hardware_concurrency(), 2u, 17u) - 1;
+    std::vector<std::pair<Child, int>> running;  // each copy and its job
     bool ok = true;
-    auto reap = [&](const Running& r) {
-        double v = std::numeric_limits<double>::quiet_NaN();
-        ok = read(r.fd, &v, sizeof v) == static_cast<ssize_t>(sizeof v) && ok;
-        close(r.fd);
-        int status = 0;
-        waitpid(r.pid, &status, 0);
-        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        result[static_cast<std::size_t>(r.job + 1)] = v;
-    };
     for (std::size_t next = 0; next < jobs.size() || !running.empty();) {
-        if (next < jobs.size() && static_cast<int>(running.size()) < atOnce) {
-            int fds[2];
-            if (pipe(fds) != 0) {
-                ok = false;
-                next = jobs.size();
-                continue;
-            }
+        if (ok && next < jobs.size() && running.size() < atOnce) {
             const int job = jobs[next++];
-            const pid_t pid = fork();
-            if (pid < 0) {
-                close(fds[0]);
-                close(fds[1]);
+            const auto child = ForkWriting(
+                [this, job] { return PlayCopy(job < 0 ? std::nullopt : std::optional<Stat>(static_cast<Stat>(job))); });
+            if (child)
+                running.emplace_back(*child, job);
+            else
                 ok = false;
-                next = jobs.size();
-                continue;
-            }
-            if (pid == 0) {
-                close(fds[0]);
-                const double sales = PlayCopy(job < 0 ? std::nullopt : std::optional<Stat>(static_cast<Stat>(job)));
-                const bool written = write(fds[1], &sales, sizeof sales) == static_cast<ssize_t>(sizeof sales);
-                _exit(written ? 0 : 1);
-            }
-            close(fds[1]);
-            running.push_back({pid, fds[0], job});
             continue;
         }
-        reap(running.front());
+        if (running.empty()) break;
+        const auto [child, job] = running.front();
         running.erase(running.begin());
+        const auto sales = Reap<double>(child);
+        ok = ok && sales.has_value();
+        if (sales) result[static_cast<std::size_t>(job + 1)] = *sales;
     }
     row.baseSales = result[0];
     for (int k = 0; k < STAT_COUNT; ++k) {
