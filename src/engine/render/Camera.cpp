@@ -21,6 +21,7 @@ std::vector<Camera*>& Registry() {
 // The drawing order and the main camera as last worked out, and what they depend on.
 struct DrawOrder {
     std::vector<Camera*> cameras;
+    std::vector<float> depths;  // each camera's depth when the order was worked out
     Camera* main = nullptr;
     bool valid = false;
     std::uint64_t edits = 0;
@@ -34,13 +35,12 @@ void Invalidate() {
 }
 
 // Still right: no camera came, went or turned on or off, no tag changed (the scene's edit
-// count stands), none of the cameras is going, and their depths are still in order.
+// count stands), none of the cameras is going, and no depth changed (a depth that keeps the
+// order but makes or breaks a tie changes it too: ties go in the order the cameras were made).
 bool StillValid(const DrawOrder& d) {
     if (!d.valid || d.edits != GameObject::SceneEdits()) return false;
-    for (std::size_t i = 0; i < d.cameras.size(); ++i) {
-        if (d.cameras[i]->DestroyQueued()) return false;
-        if (i > 0 && d.cameras[i]->depth < d.cameras[i - 1]->depth) return false;
-    }
+    for (std::size_t i = 0; i < d.cameras.size(); ++i)
+        if (d.cameras[i]->DestroyQueued() || d.cameras[i]->depth != d.depths[i]) return false;
     return true;
 }
 
@@ -52,6 +52,8 @@ const DrawOrder& Resolve() {
         if (c->gameObject() && !c->DestroyQueued() && c->IsActiveAndEnabled()) d.cameras.push_back(c);
     std::stable_sort(d.cameras.begin(), d.cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    d.depths.clear();
+    for (const Camera* c : d.cameras) d.depths.push_back(c->depth);
     d.main = d.cameras.empty() ? nullptr : d.cameras.front();
     for (Camera* c : d.cameras)
         if (c->gameObject()->CompareTag("MainCamera")) {

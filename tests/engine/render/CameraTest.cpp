@@ -111,6 +111,10 @@ TEST_F(CameraTest, MainAndDrawOrderFollowEveryChangeTheyDependOn) {
     b->depth = 0;  // a plain field, no hook
     EXPECT_EQ(Camera::Main(), b);
     EXPECT_EQ(Camera::AllInDrawOrder(), (std::vector<Camera*>{b, a}));
+    b->depth = 1;  // a tie: still in order, but the camera made first goes first
+    EXPECT_EQ(Camera::Main(), a);
+    EXPECT_EQ(Camera::AllInDrawOrder(), (std::vector<Camera*>{a, b}));
+    b->depth = 0;
     a->gameObject()->SetTag("MainCamera");
     EXPECT_EQ(Camera::Main(), a);
     GameObject* holder = GameObject::Create("holder");
