@@ -34,8 +34,9 @@ void Record(nlohmann::json event) {
     AnalyticsState& s = State();
     event["time"] = engine::Clock::Current().UtcNow();
     event["frame"] = engine::Time::FrameCount();
+    const std::string line =
+        s.file ? event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n" : std::string();
     if (s.file) {
-        const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         // The journal starts afresh at its size limit, keeping the one before it.
         if (s.bytes > 0 && s.bytes + static_cast<long>(line.size()) > static_cast<long>(Analytics::MAX_FILE_BYTES)) {
             s.file.reset();
@@ -46,7 +47,6 @@ void Record(nlohmann::json event) {
         }
     }
     if (s.file) {
-        const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         s.bytes += static_cast<long>(line.size());
         if (std::fwrite(line.data(), 1, line.size(), s.file.get()) != line.size() || std::fflush(s.file.get()) != 0) {
             if (!s.failed) engine::Log::Error("Analytics: cannot write " + s.path + "; events are kept in memory");

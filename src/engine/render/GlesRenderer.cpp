@@ -430,6 +430,7 @@ struct GlesRenderer::Gl {
     std::vector<ShadowVertex> shadowScratch;
     std::vector<ColorVertex> effectScratch;
     std::vector<UiVertex> uiScratch;
+    std::vector<const AtlasEntry*> uiEntries;  // each UI quad's atlas place, this frame
 
     void Changed() { ++stats->stateChanges; }
     void UseProgram(GLuint p) {
@@ -1100,11 +1101,15 @@ void DrawUi(GlesRenderer::Gl& g, const FrameDesc& frame) {
     auto& v = g.uiScratch;
     v.clear();
     // Images new to the atlas are packed first: a page that grows changes every place's
-    // texture coordinates on it.
-    for (const UiQuad& q : frame.ui) g.EntryFor(q.texture);
+    // texture coordinates on it. The places are kept for the second pass: map entries stay
+    // where they are as others are added.
+    auto& entries = g.uiEntries;
+    entries.clear();
+    for (const UiQuad& q : frame.ui) entries.push_back(&g.EntryFor(q.texture));
     g.UploadAtlas();
-    for (const UiQuad& q : frame.ui) {
-        const Gl::AtlasEntry& e = g.EntryFor(q.texture);
+    for (std::size_t i = 0; i < frame.ui.size(); ++i) {
+        const UiQuad& q = frame.ui[i];
+        const Gl::AtlasEntry& e = *entries[i];
         const Gl::AtlasPage& page = g.pages[static_cast<std::size_t>(e.page)];
         const float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
         const float eu0 = static_cast<float>(e.x) / pw, ev0 = static_cast<float>(e.y) / ph;
