@@ -61,7 +61,13 @@ def make_world(exe, world, work):
                 raise_max_lv(os.path.join(copy, "refdata", table), stat, level)
         resources = copy
         values.update({key: level for _, _, key, level in STRESS_LEVELS})
-    db = sqlite3.connect(store)
+    seed_store(store, values)
+    return store, resources
+
+
+def seed_store(path, values):
+    """Writes a save file in the game's own store format: integers (kind 0) and texts (kind 2)."""
+    db = sqlite3.connect(path)
     db.execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
                "WITHOUT ROWID")
     for key, value in values.items():
@@ -69,7 +75,6 @@ def make_world(exe, world, work):
                    (key, 2 if isinstance(value, str) else 0, value))
     db.commit()
     db.close()
-    return store, resources
 
 
 def malloc_calls(profile):

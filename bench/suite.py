@@ -21,6 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from framecost import seed_store  # noqa: E402 (bench/framecost.py)
 
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
 # The simulator's default step (src/app/sim/SimOptions.h), printed beside the measured choice.
@@ -190,19 +191,6 @@ def time_v(cmd, env=None, timeout=1800):
             rss = int(m.group(1)) / 1024.0
     os.unlink(out)
     return proc.returncode, wall, rss, proc.stderr
-
-
-def seed_store(path, values):
-    """Writes a save file in the game's own store format: integers (kind 0) and texts (kind 2)."""
-    import sqlite3
-    db = sqlite3.connect(path)
-    db.execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-               "WITHOUT ROWID")
-    for key, value in values.items():
-        db.execute("INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?, ?, ?)",
-                   (key, 2 if isinstance(value, str) else 0, value))
-    db.commit()
-    db.close()
 
 
 def cpu_per_second(exe, store, seconds, env):

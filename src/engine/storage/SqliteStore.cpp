@@ -242,14 +242,10 @@ struct SqliteStore::Checkpointer {
         return Query(db.get(), "PRAGMA data_version", v) ? v : -1;
     }
     static bool Query(sqlite3* d, const char* sql, std::int64_t& out) {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(d, sql, -1, &raw, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(raw);
-            return false;
-        }
-        const bool row = sqlite3_step(raw) == SQLITE_ROW;
-        if (row) out = sqlite3_column_int64(raw, 0);
-        sqlite3_finalize(raw);
+        SqliteStatement st;
+        if (!PrepareStatement(d, sql, 0, st).ok) return false;
+        const bool row = sqlite3_step(st.get()) == SQLITE_ROW;
+        if (row) out = sqlite3_column_int64(st.get(), 0);
         return row;
     }
 
