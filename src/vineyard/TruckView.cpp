@@ -152,6 +152,8 @@ void TruckView::NextState() {
 bool TruckView::CheckRay() {
     const engine::Transform& t = transform();
     const TruckCtrl* ctrl = TruckCtrl::Existing();
+    // The road's own check first: a truck in a queue needs no look-ahead along its ray.
+    if (ctrl && ctrl->TruckCloseAhead(this)) return true;
     for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(t.Position(), t.Forward(), rayLength, rayMask)) {
         const TruckView* other = hit.gameObject ? hit.gameObject->GetComponentInParent<TruckView>() : nullptr;
         if (other == this) continue;
@@ -159,7 +161,7 @@ bool TruckView::CheckRay() {
         // both waited, neither would ever move again. Only the truck ahead on the road blocks.
         if (!other || !ctrl || ctrl->IsQueuedBehind(this, other)) return true;
     }
-    return ctrl && ctrl->TruckCloseAhead(this);
+    return false;
 }
 
 void TruckView::ShowBox(bool show) {

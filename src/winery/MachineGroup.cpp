@@ -220,11 +220,11 @@ void MachineGroup::Gain(int count, double& gain) {
     }
     if (gain > 0) {
         recentSales.emplace_back(m_playTime, plain);
+        // The window's sum, oldest first, as SumRecentSales would add it up again.
+        m_recentPaid += plain;
         salesTotal += plain;
         ++saleCount;
         lastSaleGain = gain;
-        ForgetOldSales();
-        SumRecentSales();
         SaveIncome();
     }
 }
