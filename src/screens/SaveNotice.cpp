@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRect.h"
+#include "screens/CameraCtrl.h"
 #include "ui/UIRootTwoD.h"
 
 namespace winery {
@@ -13,10 +14,10 @@ namespace {
 engine::WeakRef<SaveNotice> g_instance;
 const bool g_resetInstance = RegisterStaticReset([] { g_instance.Reset(); });
 
-// Canvas units (1080 x 1920): the strip spans the screen below the cash panel and its
-// income line, above the train.
+// Canvas units (1080 x 1920): the strip spans the screen just below the HUD's top rows (the
+// cash panel and its income line), above the train.
 constexpr engine::Vec2 STRIP_SIZE{1040, 96};
-constexpr float STRIP_TOP = 290;
+constexpr float STRIP_TOP = CameraCtrl::HUD_TOP_CLEAR;
 }  // namespace
 
 std::string SaveNotice::TextFor(engine::SaveProblem problem) {

@@ -243,13 +243,20 @@ void MachineGroup::SumRecentSales() {
     for (const auto& sale : recentSales) m_recentPaid += sale.second;
 }
 
+double MachineGroup::SavedPartOfWindow() const {
+    // The part of the window this run has not played yet is covered by the saved figure.
+    return std::min(m_savedSpan, INCOME_WINDOW - std::min(m_playTime, INCOME_WINDOW));
+}
+
+double MachineGroup::IncomeSpan() const {
+    return std::min(m_playTime, INCOME_WINDOW) + SavedPartOfWindow();
+}
+
 double MachineGroup::GetSecondIncome() const {
     const double paid = m_recentPaid;
-    const double measured = std::min(m_playTime, INCOME_WINDOW);
-    // The part of the window this run has not played yet is covered by the saved figure.
-    const double saved = std::min(m_savedSpan, INCOME_WINDOW - measured);
+    const double saved = SavedPartOfWindow();
     if (saved <= 0 && paid <= 0) return 0;
-    const double span = measured + saved;
+    const double span = IncomeSpan();
     return span > 0 ? (paid + m_savedIncome * saved) / span : 0.0;
 }
 
@@ -257,8 +264,7 @@ void MachineGroup::SaveIncome() {
     m_lastIncomeSave = m_playTime;
     if (TutorialQueries::InBaseTutorial()) return;
     ForgetOldSales();
-    const double measured = std::min(m_playTime, INCOME_WINDOW);
-    const double span = measured + std::min(m_savedSpan, INCOME_WINDOW - measured);
+    const double span = IncomeSpan();
     // Nothing to tell before the first sale of a fresh game.
     if (span <= 0 || (m_savedSpan <= 0 && recentSales.empty() && saleCount == 0)) return;
     LocalSave::SetString(m_incomeKey, ExactNumberText(GetSecondIncome()) + " " + ExactNumberText(span));

@@ -109,8 +109,6 @@ public:
     // What the press could sell per second if every station took a barrel every cycle
     // (unboosted, the vintage's bonus included); an upper bound, not an income.
     double CapacityIncome() const;
-    // Seconds of play this run has counted (frames in which the chain may move).
-    double PlayTime() const { return m_playTime; }
 
     int groupID = 0;
     int maxGrapeCount = 10;
@@ -160,6 +158,10 @@ private:
     double m_playTime = 0;
     // Cash of the sales in recentSales, oldest first.
     double m_recentPaid = 0;
+    // Seconds of the income window this run has not played, covered by the saved figure.
+    double SavedPartOfWindow() const;
+    // Seconds the income figure spans: those played in the window and the saved part.
+    double IncomeSpan() const;
     double m_lastIncomeSave = 0;
     // The figure saved by an earlier run and the seconds it covered (at most the window).
     double m_savedIncome = 0;
