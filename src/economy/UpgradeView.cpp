@@ -8,6 +8,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRect.h"
+#include "ui/HintLabel.h"
 
 namespace winery {
 
@@ -27,13 +28,7 @@ engine::GameObject* MakeFullyUpgradedBanner(engine::GameObject* bg) {
     auto* plate = banner->AddComponent<engine::Image>();
     plate->color = ToolMgr::HexToColor("#2E7D32");
     plate->raycastTarget = false;
-    engine::GameObject* label = engine::GameObject::Create("Text", &banner->transform());
-    label->AddComponent<engine::UIRect>()->SetStretch();
-    auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 46;
-    text->color = engine::Color::White();
-    text->raycastTarget = false;
-    text->SetText("Fully upgraded");
+    PlateText(*banner, 46, engine::Color::White())->SetText("Fully upgraded");
     banner->SetActive(false);
     return banner;
 }

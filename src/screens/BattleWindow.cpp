@@ -22,6 +22,7 @@
 #include "screens/CameraCtrl.h"
 #include "screens/PressPointer.h"
 #include "screens/VintageHud.h"
+#include "ui/HintLabel.h"
 #include "winery/MachineGroup.h"
 #include "winery/MachineMgr.h"
 
@@ -62,13 +63,7 @@ void BattleWindow::MakeSettingsButton() {
     auto* image = go->AddComponent<engine::Image>();
     Util::SetSprite(image, "Btn_grey", "UI");
     btnSettings = go->AddComponent<engine::Button>();
-    engine::GameObject* label = engine::GameObject::Create("Text", &go->transform());
-    label->AddComponent<engine::UIRect>()->SetStretch();
-    auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 96;
-    text->color = engine::Color{0.16f, 0.16f, 0.2f, 1.0f};
-    text->raycastTarget = false;
-    text->SetText("\u2699");
+    PlateText(*go, 96, engine::Color{0.16f, 0.16f, 0.2f, 1.0f})->SetText("\u2699");
 }
 
 void BattleWindow::OnSettingsClick() {

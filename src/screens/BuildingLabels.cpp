@@ -14,6 +14,7 @@
 #include "engine/widgets/UIRoot.h"
 #include "progression/TutorialMgr.h"
 #include "screens/BuildingStats.h"
+#include "ui/HintLabel.h"
 
 namespace winery {
 
@@ -56,13 +57,7 @@ void BuildingLabels::Build() {
         auto* plate = sign.plate->AddComponent<engine::Image>();
         plate->color = engine::Color{0.118f, 0.102f, 0.141f, 0.85f};
         plate->raycastTarget = false;
-        engine::GameObject* textGo = engine::GameObject::Create("Text", &sign.plate->transform());
-        textGo->AddComponent<engine::UIRect>()->SetStretch();
-        auto* text = textGo->AddComponent<engine::Text>();
-        text->fontSize = 40;
-        text->color = engine::Color::White();
-        text->raycastTarget = false;
-        text->SetText(name);
+        PlateText(*sign.plate, 40, engine::Color::White())->SetText(name);
         sign.badge = Canvas("Badge_" + tag, &transform(), {BADGE_SIZE, BADGE_SIZE}, 4);
         auto* badge = sign.badge->AddComponent<engine::Image>();
         badge->SetSprite(engine::Resources::LoadSprite("Atlas/UI/Icon_arrow_up"));

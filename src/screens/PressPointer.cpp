@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/UIRect.h"
 #include "screens/CameraCtrl.h"
+#include "ui/HintLabel.h"
 #include "winery/MachineCtrl.h"
 #include "winery/MachineGroupUI.h"
 #include "winery/MachineGroupView.h"
@@ -32,12 +33,7 @@ PressPointer* PressPointer::Create(engine::GameObject* parent) {
     image->color = engine::Color{0.72f, 0.11f, 0.11f, 0.94f};
     pointer->button = pointer->plate->AddComponent<engine::Button>();
     pointer->button->AddListener(engine::ClickCallback(pointer, &PressPointer::OnClick));
-    engine::GameObject* label = engine::GameObject::Create("Text", &pointer->plate->transform());
-    label->AddComponent<engine::UIRect>()->SetStretch();
-    pointer->text = label->AddComponent<engine::Text>();
-    pointer->text->fontSize = 40;
-    pointer->text->color = engine::Color::White();
-    pointer->text->raycastTarget = false;
+    pointer->text = PlateText(*pointer->plate, 40, engine::Color::White());
     pointer->plate->SetActive(false);
     return pointer;
 }

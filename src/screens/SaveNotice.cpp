@@ -6,6 +6,7 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/UIRect.h"
 #include "screens/CameraCtrl.h"
+#include "ui/HintLabel.h"
 #include "ui/UIRootTwoD.h"
 
 namespace winery {
@@ -61,13 +62,8 @@ void SaveNotice::Build() {
     auto* strip = m_strip->AddComponent<engine::Image>();
     strip->color = engine::Color{0.55f, 0.08f, 0.12f, 0.92f};
     strip->raycastTarget = false;
-    engine::GameObject* textGo = engine::GameObject::Create("Text", &m_strip->transform());
-    textGo->SetLayer(engine::Layers::UI);
-    textGo->AddComponent<engine::UIRect>()->SetStretch();
-    m_text = textGo->AddComponent<engine::Text>();
-    m_text->fontSize = 42;
-    m_text->color = engine::Color::White();
-    m_text->raycastTarget = false;
+    m_text = PlateText(*m_strip, 42, engine::Color::White());
+    m_text->gameObject()->SetLayer(engine::Layers::UI);
     m_strip->SetActive(false);
 }
 

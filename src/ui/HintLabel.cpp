@@ -21,4 +21,14 @@ engine::Text* HintLabel(engine::GameObject* parent, const std::string& name, flo
     return text;
 }
 
+engine::Text* PlateText(engine::GameObject& parent, int fontSize, engine::Color color) {
+    engine::GameObject* go = engine::GameObject::Create("Text", &parent.transform());
+    go->AddComponent<engine::UIRect>()->SetStretch();
+    auto* text = go->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->color = color;
+    text->raycastTarget = false;
+    return text;
+}
+
 }  // namespace winery
