@@ -101,19 +101,13 @@ TEST_F(HudGearTest, ATouchOnTheGearOpensTheSettingsWhereTheSoundTurnsOff) {
     const json gear = Do(R"({"cmd":"inspect","path":"Win_BattleWindow/Root/btnSettings"})");
     ASSERT_EQ(gear["active"], true) << gear.dump();
     EXPECT_EQ(Do(R"({"cmd":"inspect","path":"Win_BattleWindow/Root/btnSettings/Text"})")["plainText"], "\u2699");
-    auto centre = [](const json& w) {
-        return json::array({w["rect"][0].get<double>() + w["rect"][2].get<double>() / 2,
-                            w["rect"][1].get<double>() + w["rect"][3].get<double>() / 2});
-    };
-    const json at = centre(gear);
-    ASSERT_TRUE(Do(json{{"cmd", "tap"}, {"x", at[0]}, {"y", at[1]}}.dump())["ok"]);
+    ASSERT_TRUE(TapWidget("Win_BattleWindow/Root/btnSettings")["ok"]);
     Do(R"({"cmd":"advance","seconds":1})");
     const json open = Do(R"({"cmd":"state"})")["openWindows"];
     EXPECT_NE(std::find(open.begin(), open.end(), "SettingWindow"), open.end()) << open.dump();
     const json music = Do(R"({"cmd":"inspect","path":"Win_SettingWindow/Root/imgBG/btnMusic"})");
     ASSERT_EQ(music["active"], true);
-    const json m = centre(music);
-    Do(json{{"cmd", "tap"}, {"x", m[0]}, {"y", m[1]}}.dump());
+    TapWidget("Win_SettingWindow/Root/imgBG/btnMusic");
     EXPECT_EQ(Do(R"({"cmd":"store","key":"OpenMusic"})")["value"], 0) << "the sound is off";
 }
 

@@ -61,14 +61,6 @@ protected:
         const json a = Do(json({{"cmd", "inspect"}, {"path", path}}).dump());
         return a.value("ok", false) && a.value("active", false);
     }
-    // A finger's tap on the centre of a shown widget, where the player sees it.
-    bool TapWidget(const std::string& path) {
-        const json w = Do(json({{"cmd", "inspect"}, {"path", path}}).dump());
-        if (!w.value("ok", false) || !w.value("active", false)) return false;
-        const json r = w["rect"];
-        const double x = r[0].get<double>() + r[2].get<double>() / 2, y = r[1].get<double>() + r[3].get<double>() / 2;
-        return Do(json({{"cmd", "tap"}, {"x", x}, {"y", y}}).dump()).value("ok", false);
-    }
     // Taps the HUD's button and holds the window's confirm for `seconds`, then lifts the finger.
     json TakeVintage(double seconds = 2.0) {
         const json click = Do(json({{"cmd", "click"}, {"path", HUD_BUTTON}}).dump());
@@ -174,10 +166,10 @@ TEST_F(NewVintageTest, TheOfferShowsFromATenPercentGainOrWithEveryStatAtItsMaxim
 TEST_F(NewVintageTest, OnlyAFullHoldStartsTheNewVintage) {
     BootWith(0, PastSalesFor(0.3));
     IntoPlay();
-    ASSERT_TRUE(TapWidget(HUD_BUTTON));
+    ASSERT_TRUE(TapWidget(HUD_BUTTON).value("ok", false));
     Do(R"({"cmd":"advance","seconds":0.5})");
     ASSERT_EQ(State()["openWindows"], json::array({"BattleWindow", "VintageWindow"})) << "a tap opens the window";
-    ASSERT_TRUE(TapWidget(HOLD_BUTTON));
+    ASSERT_TRUE(TapWidget(HOLD_BUTTON).value("ok", false));
     Do(R"({"cmd":"advance","seconds":2})");
     EXPECT_EQ(State()["vintage"]["count"], 1) << "a tap on the confirm started the vintage";
     Do(R"({"cmd":"click","path":"Win_VintageWindow/Root/bg/Btn_closed"})");

@@ -33,6 +33,15 @@ protected:
     }
     // One protocol command and its answer.
     nlohmann::json Do(const std::string& line) { return runner->HandleLine(line); }
+    // A finger's tap on the centre of the widget at `path`, where the player sees it: the tap's
+    // answer, or one that is not ok when the widget is missing or hidden.
+    nlohmann::json TapWidget(const std::string& path) {
+        const nlohmann::json w = Do(nlohmann::json({{"cmd", "inspect"}, {"path", path}}).dump());
+        if (!w.value("ok", false) || !w.value("active", false)) return {{"ok", false}};
+        const nlohmann::json& r = w["rect"];
+        const double x = r[0].get<double>() + r[2].get<double>() / 2, y = r[1].get<double>() + r[3].get<double>() / 2;
+        return Do(nlohmann::json({{"cmd", "tap"}, {"x", x}, {"y", y}}).dump());
+    }
 
     std::unique_ptr<app::Session> session;
     std::unique_ptr<app::Runner> runner;
