@@ -35,6 +35,7 @@
 #include "app/Session.h"
 #include "core/Send.h"
 #include "engine/storage/KeyValueStore.h"
+#include "support/ForkedGame.h"
 #include "support/LiveWinery.h"
 #include "support/RunWinery.h"
 #include "support/WorldTest.h"
@@ -252,12 +253,7 @@ constexpr const char* OFFER = "777";
                                                         : store.GetString("OfflinePendingReward", "") == "0";
         if (written) ::raise(SIGKILL);
     });
-    app::Options o;
-    o.headless = true;
-    o.store = path;
-    o.logLevel = "off";
-    o.clock = static_cast<double>(START);
-    app::Session session(o, WINERY_EXE);
+    app::Session session(test::HeadlessOnSave(path, static_cast<double>(START)), WINERY_EXE);
     app::Runner runner(session);
     runner.HandleLine(R"({"cmd":"advance","seconds":3.5})");
     std::string button = "Win_OfflineWindow/Root/bg/Btn_closed";
@@ -292,13 +288,9 @@ TEST_P(ConservationInsideActionTest, TheSaveHoldsTheWholeActionOrNoneOfIt) {
             store->SetString("OfflinePendingAway", "120");
         }
     }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) PlayAndDieInside(c, path);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the game was not killed inside the action (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+    const int status = test::RunForked([&] { PlayAndDieInside(c, path); });
+    ASSERT_TRUE(test::KilledBySigkill(status))
+        << "the game was not killed inside the action (exit " << test::ExitCode(status) << ")";
 
     auto store = engine::Storage::Open(path);
     const std::string cash = store->GetString("Gold", "");

@@ -18,6 +18,7 @@
 #include "app/Session.h"
 #include "engine/storage/KeyValueStore.h"
 #include "model/VintageMgr.h"
+#include "support/ForkedGame.h"
 #include "support/LiveWinery.h"
 #include "support/RunWinery.h"
 #include "support/WorldTest.h"
@@ -72,12 +73,7 @@ class NewVintageKillTest : public test::WorldTest, public ::testing::WithParamIn
             store.GetInt("Vintage", 1) == 2)
             ::raise(SIGKILL);
     });
-    app::Options o;
-    o.headless = true;
-    o.store = path;
-    o.logLevel = "off";
-    o.clock = static_cast<double>(START);
-    app::Session session(o, WINERY_EXE);
+    app::Session session(test::HeadlessOnSave(path, static_cast<double>(START)), WINERY_EXE);
     app::Runner runner(session);
     runner.HandleLine(R"({"cmd":"advance","seconds":3.5})");
     if (!runner.HandleLine(R"({"cmd":"click","path":"Win_BattleWindow/Root/Vintage/btnNewVintage"})")
@@ -114,13 +110,9 @@ TEST_P(NewVintageKillTest, TheSaveHoldsTheOldEstateWithItsBonusOrTheNewOneWithIt
         store->SetString("VintageSales", std::to_string(static_cast<long long>(OldSales())));
         for (const auto& l : LEVELS) store->SetInt(l.key, l.level);
     }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) TakeVintageAndDie(c.at, path);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the game was not killed at its moment (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+    const int status = test::RunForked([&] { TakeVintageAndDie(c.at, path); });
+    ASSERT_TRUE(test::KilledBySigkill(status))
+        << "the game was not killed at its moment (exit " << test::ExitCode(status) << ")";
 
     bool isNew = false;
     {

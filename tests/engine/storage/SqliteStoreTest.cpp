@@ -11,6 +11,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/log/Log.h"
 #include "engine/storage/KeyValueStore.h"
@@ -29,6 +30,31 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "save.db").string();
+    }
+    // Runs `work` on the save in a child process, which then waits to be killed with SIGKILL
+    // (no chance to close or flush anything); whether it died of it.
+    bool KillAfter(const std::function<void(KeyValueStore&)>& work) {
+        int ready[2];
+        if (::pipe(ready) != 0) return false;
+        const pid_t child = ::fork();
+        if (child < 0) return false;
+        if (child == 0) {
+            ::close(ready[0]);
+            auto store = Storage::Open(path);
+            work(*store);
+            const char done = 1;
+            (void)!::write(ready[1], &done, 1);
+            ::pause();  // killed here
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char done = 0;
+        const bool signalled = ::read(ready[0], &done, 1) == 1;
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return signalled && WIFSIGNALED(status);
     }
     void TearDown() override {
         std::error_code ec;
@@ -194,26 +220,9 @@ TEST_F(SqliteStoreTest, APathThatIsNotAFileRunsInMemoryAndSaysWhy) {
 }
 
 TEST_F(SqliteStoreTest, AWriteIsOnDiskWhenTheProcessIsKilledRightAfterIt) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(ready[0]);
-        auto store = Storage::Open(path);
-        for (int i = 0; i <= 100; ++i) store->SetString("Gold", std::to_string(i * 1000));
-        const char done = 1;
-        (void)!::write(ready[1], &done, 1);
-        ::pause();  // killed here, with no chance to close or flush anything
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char done = 0;
-    ASSERT_EQ(::read(ready[0], &done, 1), 1);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(KillAfter([](KeyValueStore& store) {
+        for (int i = 0; i <= 100; ++i) store.SetString("Gold", std::to_string(i * 1000));
+    }));
     auto store = Storage::Open(path);
     EXPECT_EQ(store->GetString("Gold", ""), "100000");
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
@@ -237,32 +246,15 @@ TEST_P(TransactionKillTest, APurchaseKilledHalfwayLandsWholeOrNotAtAll) {
         store->SetString("Gold", "500");
         store->SetInt("0_GrapeData_WorkerSpeed", 1);
     }
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(ready[0]);
-        auto store = Storage::Open(path);
-        store->BeginTransaction();
-        if (c.nested) store->BeginTransaction();
-        store->SetString("Gold", "400");
+    ASSERT_TRUE(KillAfter([&c](KeyValueStore& store) {
+        store.BeginTransaction();
+        if (c.nested) store.BeginTransaction();
+        store.SetString("Gold", "400");
         // Reads inside the action already see its writes.
-        if (store->GetString("Gold", "") != "400") ::_exit(3);
-        store->SetInt("0_GrapeData_WorkerSpeed", 2);
-        for (int i = 0; i < c.commits; ++i) store->CommitTransaction();
-        const char done = 1;
-        (void)!::write(ready[1], &done, 1);
-        ::pause();
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char done = 0;
-    ASSERT_EQ(::read(ready[0], &done, 1), 1);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+        if (store.GetString("Gold", "") != "400") ::_exit(3);
+        store.SetInt("0_GrapeData_WorkerSpeed", 2);
+        for (int i = 0; i < c.commits; ++i) store.CommitTransaction();
+    }));
     auto store = Storage::Open(path);
     EXPECT_EQ(store->GetString("Gold", ""), c.landed ? "400" : "500");
     EXPECT_EQ(store->GetInt("0_GrapeData_WorkerSpeed", 0), c.landed ? 2 : 1);
