@@ -10,21 +10,12 @@
 // figures, default build/web/test-out), CHROMIUM (default /usr/bin/chromium).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { serveSite } from './server.mjs';
+import { CHROMIUM, OUT, PHONE, SITE, chromium, wait, waitUntil } from './common.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const require = createRequire(path.join(root, 'web/package.json'));
-const { chromium } = require('playwright-core');
-
-const SITE = path.resolve(root, process.env.WINERY_WEB_SITE || 'build/web/site');
-const OUT = path.resolve(root, process.env.WINERY_WEB_OUT || 'build/web/test-out');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DPR = PHONE.deviceScaleFactor;
 // Software WebGL on a busy machine: generous, and still far below "never".
 const LOAD_TIMEOUT = 60_000;
@@ -63,17 +54,7 @@ function browserPid() {
 
 const cmd = (c) => page.evaluate((c) => window.winery.command(c), c);
 const state = () => cmd({ cmd: 'state' });
-const wait = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function until(what, check, timeout = 20_000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const v = await check();
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await wait(100);
-  }
-}
+const until = waitUntil;
 
 // Opens the game and waits for the end of its loading screen; the times in milliseconds.
 async function open(url = server.url) {

@@ -8,28 +8,20 @@
 // phone/ folder), CHROMIUM.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { serveSite } from './server.mjs';
+import { CHROMIUM, OUT as WEB_OUT, SITE, chromium, wait, waitUntil } from './common.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const require = createRequire(path.join(root, 'web/package.json'));
-const { chromium } = require('playwright-core');
-
-const SITE = path.resolve(root, process.env.WINERY_WEB_SITE || 'build/web/site');
-const OUT = path.join(path.resolve(root, process.env.WINERY_WEB_OUT || 'build/web/test-out'), 'phone');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const OUT = path.join(WEB_OUT, 'phone');
 const SHAPES = {
   tall: { width: 390, height: 844, dpr: 3 },
   small: { width: 360, height: 640, dpr: 2 },
   tablet: { width: 768, height: 1024, dpr: 2 },
   landscape: { width: 844, height: 390, dpr: 3 },
 };
-const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let server;
 let browser;
@@ -46,15 +38,7 @@ after(async () => {
   if (server) await server.close();
 });
 
-async function until(what, check, timeout = 30_000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const v = await check();
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await wait(100);
-  }
-}
+const until = (what, check, timeout = 30_000) => waitUntil(what, check, timeout);
 
 // A save file (base64) holding `rows` of [key, kind (0 int, 1 float, 2 text), value].
 function saveFile(rows) {

@@ -7,21 +7,12 @@
 // Environment as browser.test.mjs: WINERY_WEB_SITE, WINERY_WEB_OUT, CHROMIUM.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { serveSite } from './server.mjs';
+import { CHROMIUM, OUT, PHONE, SITE, chromium, wait } from './common.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const require = createRequire(path.join(root, 'web/package.json'));
-const { chromium } = require('playwright-core');
-
-const SITE = path.resolve(root, process.env.WINERY_WEB_SITE || 'build/web/site');
-const OUT = path.resolve(root, process.env.WINERY_WEB_OUT || 'build/web/test-out');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DPR = PHONE.deviceScaleFactor;
 const HUD_BUTTON = 'Win_BattleWindow/Root/Vintage/btnNewVintage';
 const HOLD_BUTTON = 'Win_VintageWindow/Root/bg/Btn_Hold';
@@ -33,7 +24,6 @@ let page;
 
 const cmd = (c) => page.evaluate((c) => window.winery.command(c), c);
 const state = () => cmd({ cmd: 'state' });
-const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function open() {
   await page.goto(server.url);
