@@ -1,7 +1,6 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -102,10 +101,9 @@ void Font::PrepareDefault(const std::string& resourceRoot) {
 }
 
 Font Font::BakeBundled(const std::string& resourceRoot) {
-    std::error_code ec;
-    const std::filesystem::path bundled = std::filesystem::path(resourceRoot) / "fonts/DejaVuSans.ttf";
     std::optional<std::string> bytes;
-    if (std::filesystem::is_regular_file(bundled, ec)) bytes = ReadFile(bundled.c_str());
+    if (const auto bundled = Resources::ResolveUnder(resourceRoot, "fonts/DejaVuSans", {".ttf"}))
+        bytes = ReadFile(bundled->c_str());
     if (!bytes) bytes = ReadFile(SYSTEM_FONT);
     Font font;
     if (bytes && !font.Load(*bytes, BAKE_SIZE)) font = Font{};

@@ -53,14 +53,11 @@ struct SpritePrefetch {
     SpritePrefetch& operator=(const SpritePrefetch&) = delete;
 
     void Decode() {
-        std::error_code ec;
         for (std::size_t i = 0; i < paths.size(); ++i) {
-            std::filesystem::path file = std::filesystem::path(root) / paths[i];
-            file += ".png";
-            if (!std::filesystem::is_regular_file(file, ec)) continue;
+            const auto file = Resources::ResolveUnder(root, paths[i], {".png"});
+            if (!file) continue;
             std::string error;
-            if (const auto bytes = ReadFile(file.string()))
-                sprites[i] = Sprite::DecodePng(*bytes, paths[i] + ".png", error);
+            if (const auto bytes = ReadFile(*file)) sprites[i] = Sprite::DecodePng(*bytes, paths[i] + ".png", error);
         }
     }
     void Finish() {
@@ -150,8 +147,14 @@ std::optional<std::string> Resources::Resolve(std::string_view path,
         Log::Error("Refused resource path \"" + std::string(path) + "\"");
         return std::nullopt;
     }
+    return ResolveUnder(Root(), path, extensions);
+}
+
+std::optional<std::string> Resources::ResolveUnder(const std::string& root, std::string_view path,
+                                                   std::initializer_list<std::string_view> extensions) {
+    if (!IsSafePath(path)) return std::nullopt;
     std::error_code ec;
-    const fs::path base = fs::path(Root()) / std::string(path);
+    const fs::path base = fs::path(root) / std::string(path);
     for (const std::string_view ext : extensions) {
         fs::path p = base;
         p += std::string(ext);

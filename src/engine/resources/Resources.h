@@ -38,6 +38,10 @@ public:
     // File on disk for `path` with one of `extensions` (tried in order), if it exists.
     // Unsafe paths log an error and yield nothing.
     static std::optional<std::string> Resolve(std::string_view path, std::initializer_list<std::string_view> extensions);
+    // The same under `root` instead of the current root, and silent (an unsafe path yields
+    // nothing): for work on another thread, which must not touch the shared state or the log.
+    static std::optional<std::string> ResolveUnder(const std::string& root, std::string_view path,
+                                                   std::initializer_list<std::string_view> extensions);
     // Text asset (".txt", ".json", ".csv" or no extension); nothing when missing.
     static std::optional<std::string> LoadText(std::string_view path);
     // Raw bytes of a file with the given extension (".png", ".wav", ".ttf").
