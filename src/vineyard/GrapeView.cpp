@@ -75,7 +75,11 @@ void GrapeView::Update() {
     if (m_state != GrapeState::Growing || !grapeInfo) return;
     curTime += engine::Time::DeltaTime();
     if (curTime < checkTime) return;
-    curTime = 0;
+    // The part of the frame past the check counts towards the next one, so the checks keep
+    // their beat at any frame rate (one restarted from nothing would come a fraction of a
+    // frame late each time, and drift against the clock's seconds by how the frames fall).
+    curTime -= checkTime;
+    if (curTime >= checkTime) curTime = 0;
     grapeInfo->CheckState();
     Refresh();
 }

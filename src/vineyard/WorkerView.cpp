@@ -47,7 +47,10 @@ void WorkerView::Init(GrapeField* _field, int _index) {
     m_field = _field;
     index = _index;
     m_agent = gameObject()->GetComponent<engine::NavAgent>();
-    if (m_agent) m_agent->isStopped = true;
+    if (m_agent) {
+        m_agent->isStopped = true;
+        m_agent->ownerMoves = true;
+    }
     m_anim = Util::GetChildControl<engine::Animator>(this, "T-Pose");
     m_slider = Util::GetChildControl<engine::GameObject>(this, "Worker_slider");
     if (m_slider) m_slider->SetActive(false);
@@ -111,66 +114,101 @@ void WorkerView::Update() {
         if (const engine::Camera* cam = engine::Camera::Main()) m_slider->transform().SetRotation(cam->transform().Rotation());
     }
     const float dt = engine::Time::DeltaTime();
-    bool frozen = false;
     if (TutorialQueries::CantMove(true)) {
+        // A frozen worker holds its state, but finishes the walk it is on; one walking to
+        // its slot takes its place there when it arrives.
+        if (m_agent) m_agent->Advance(dt);
         if (m_state != WorkerState::ToSpawn) return;
         Move(WorkerState::WaitTruck);
-        frozen = true;
-    }
-    if (!frozen) {
-        switch (m_state) {
-            case WorkerState::Idle:
-                curTime += dt;
-                if (curTime >= idleTime) {
-                    curTime = 0;
-                    if (m_curWorkerGrapeCount < maxGrapeCount) {
-                        CheckTargetGrape();
-                    } else if (WorkerQueue* queue = QueueInTurn()) {
-                        curQueue = queue;
-                        queue->SetQueue(this);
-                        targetPos = queue->pos;
-                        if (m_agent) {
-                            m_agent->isStopped = false;
-                            m_agent->speed = baseSpeed;
-                            m_agent->SetDestination(queue->pos + engine::Vec3{0, 0, 0.1f});
-                        }
-                        SetAnim("Walk", true);
-                        m_state = WorkerState::ToSpawn;
-                        TutorialQueries::NextBaseTutorial(BaseTutorialState::WorkerGather);
-                    }
-                }
-                break;
-            case WorkerState::ToGrape:
-                Move(WorkerState::Gather);
-                break;
-            case WorkerState::ToTruck:
-                Move(WorkerState::Loading);
-                break;
-            case WorkerState::Loading:
-                SpawnGrapeToTruck();
-                curTime += dt * speedProfit;
-                ShowProgress(curTime / loadTime);
-                if (curTime >= loadTime) LoadingEnd();
-                break;
-            case WorkerState::Gather:
-                curTime += dt * speedProfit;
-                ShowProgress(curTime / gatherTime);
-                if (curTime >= gatherTime) GatherEnd();
-                break;
-            case WorkerState::ToSpawn:
-                Move(WorkerState::WaitTruck);
-                break;
-            case WorkerState::WaitTruck:
-                curTime += dt;
-                if (curTime >= idleTime) {
-                    curTime = 0;
-                    // A free truck goes to whoever has waited longest, not to whoever looks first.
-                    m_field->CheckLoadTruck();
-                }
-                break;
-        }
+    } else {
+        // The frame's time is spent state by state: a wait, a walk or a pick that ends
+        // mid-frame hands the rest of the frame to what follows, so a worker keeps the same
+        // pace at any frame rate. A handful of steps covers any frame; the rest of a frame
+        // longer than that is dropped.
+        float left = dt;
+        for (int step = 0; step < MAX_STEPS_A_FRAME && left > 0; ++step) left -= Step(left);
     }
     if (TickTap(dt)) Refresh();
+}
+
+float WorkerView::Step(float left) {
+    switch (m_state) {
+        case WorkerState::Idle:
+        case WorkerState::WaitTruck: {
+            const float used = Wait(left);
+            if (curTime >= idleTime) {
+                curTime = 0;
+                if (m_state == WorkerState::WaitTruck)
+                    // A free truck goes to whoever has waited longest, not to whoever looks first.
+                    m_field->CheckLoadTruck();
+                else
+                    LookForWork();
+            }
+            return used;
+        }
+        case WorkerState::ToGrape:
+            return Walk(left, WorkerState::Gather);
+        case WorkerState::ToTruck:
+            return Walk(left, WorkerState::Loading);
+        case WorkerState::ToSpawn:
+            return Walk(left, WorkerState::WaitTruck);
+        case WorkerState::Loading: {
+            const float used = Work(left, loadTime);
+            SpawnGrapeToTruck(used);
+            if (curTime >= loadTime) LoadingEnd();
+            return used;
+        }
+        case WorkerState::Gather: {
+            const float used = Work(left, gatherTime);
+            if (curTime >= gatherTime) GatherEnd();
+            return used;
+        }
+    }
+    return left;
+}
+
+float WorkerView::Wait(float left) {
+    const float used = std::min(left, std::max(0.0f, idleTime - curTime));
+    curTime = used < left ? idleTime : curTime + used;
+    if (m_agent) m_agent->Advance(used);
+    return used;
+}
+
+float WorkerView::Work(float left, float total) {
+    // The work bar fills at the work rate; the time it takes is its rest over that rate.
+    const float rate = std::max(speedProfit, 1e-6f);
+    const float used = std::min(left, std::max(0.0f, total - curTime) / rate);
+    curTime = used < left ? total : curTime + used * rate;
+    ShowProgress(curTime / total);
+    if (m_agent) m_agent->Advance(used);
+    return used;
+}
+
+float WorkerView::Walk(float left, WorkerState nextState) {
+    if (!m_agent) return left;
+    const float used = m_agent->Advance(left, ARRIVED);
+    if (used < left || Reached()) Arrive(nextState);
+    return used;
+}
+
+void WorkerView::LookForWork() {
+    if (m_curWorkerGrapeCount < maxGrapeCount) {
+        CheckTargetGrape();
+        return;
+    }
+    WorkerQueue* queue = QueueInTurn();
+    if (!queue) return;
+    curQueue = queue;
+    queue->SetQueue(this);
+    targetPos = queue->pos;
+    if (m_agent) {
+        m_agent->isStopped = false;
+        m_agent->speed = baseSpeed;
+        m_agent->SetDestination(queue->pos + engine::Vec3{0, 0, 0.1f});
+    }
+    SetAnim("Walk", true);
+    m_state = WorkerState::ToSpawn;
+    TutorialQueries::NextBaseTutorial(BaseTutorialState::WorkerGather);
 }
 
 WorkerQueue* WorkerView::QueueInTurn() {
@@ -251,7 +289,6 @@ float WorkerView::TruckSideOffset() const {
     // stands out past the drawn body (its chassis) by its own half width and the distance
     // at which it counts as arrived, instead of walking into the truck.
     constexpr float BASE_OFFSET = 0.25f;
-    constexpr float ARRIVED = 0.1f;  // Move() accepts a stop this close to the destination
     const engine::GameObject* box = TargetTruckBox();
     const auto* chassis = Util::GetChildControl<engine::GameObject>(targetTruck, "Truck/Chassis");
     if (!box || !chassis) return BASE_OFFSET;
@@ -286,9 +323,15 @@ bool WorkerView::CheckLoadTruck() {
     return true;
 }
 
+bool WorkerView::Reached() const {
+    return m_agent && engine::Distance(m_agent->Destination(), m_agent->NextPosition()) <= ARRIVED;
+}
+
 void WorkerView::Move(WorkerState nextState) {
-    if (!m_agent) return;
-    if (!(engine::Distance(m_agent->Destination(), m_agent->NextPosition()) < 0.1f)) return;
+    if (Reached()) Arrive(nextState);
+}
+
+void WorkerView::Arrive(WorkerState nextState) {
     const float angle =
         ToolMgr::SignedAngleBetween(engine::Vec3::Forward(), targetPos - transform().Position(), engine::Vec3::Up());
     engine::Tweens::Rotate(transform(), {0, angle, 0}, 0.5f).OnComplete([this, nextState] {
@@ -340,8 +383,8 @@ void WorkerView::ShowProgress(float progress) {
     imgFill->SetFillAmount(engine::Lerp(from, to, std::clamp(progress, 0.0f, 1.0f)));
 }
 
-void WorkerView::SpawnGrapeToTruck() {
-    curSpawnTime += engine::Time::DeltaTime();
+void WorkerView::SpawnGrapeToTruck(float seconds) {
+    curSpawnTime += seconds;
     if (curSpawnTime < spawnTime) return;
     curSpawnTime = 0;
     engine::GameObject* box = targetTruck ? TargetTruckBox() : nullptr;

@@ -1,6 +1,8 @@
-// One field hand of the vineyard: a per-frame state machine that claims ripe vines, runs
-// to them and picks them until its basket is full, then walks to a free queue slot and
-// waits for a truck. It shows its basket, a work bar and, while tapped, a speed trail.
+// One field hand of the vineyard: a state machine that claims ripe vines, runs to them and
+// picks them until its basket is full, then walks to a free queue slot and waits for a
+// truck. Each frame's time is spent state by state (its agent is moved by it, not by
+// itself): a state that ends mid-frame hands the rest of the frame to the next, so a worker
+// keeps the same pace at any frame rate. It shows its basket, a work bar and, while tapped, a speed trail.
 // GrapeField creates and refreshes the workers; the camera's tap calls ClickSpeedUp.
 // A waiting worker takes a truck from TruckCtrl (one being loaded with room first, else the
 // nearest waiting one); several workers load one truck together (see TruckView).
@@ -30,6 +32,8 @@ class WorkerQueue;
 class WorkerView : public engine::Component, public TapSpeedUp {
 public:
     static constexpr const char* CUR_WORKER_GRAPE_COUNT = "{0}_{1}_CurWorkerGrape";
+    // A walk ends this close to its destination; the last of it is walked in the next state.
+    static constexpr float ARRIVED = 0.1f;
 
     // Binds the worker to its field under worker index `_index`, finds its parts, reads its
     // stored basket and refreshes it.
@@ -42,7 +46,8 @@ public:
     void CheckTargetGrape();
     // Tries to reach a truck waiting to be loaded; false when the worker cannot or none waits.
     bool CheckLoadTruck();
-    // On arrival at the destination: turns to the target and enters `nextState`.
+    // On arrival at the destination (within ARRIVED of it): turns to the target and enters
+    // `nextState`.
     void Move(WorkerState nextState);
     // Shows the basket grapes, the bar and its colour for the basket count.
     void ShowGrape();
@@ -50,8 +55,8 @@ public:
     void ShowProgress(float progress);
     // Whether the basket holds its capacity.
     bool IsFull() const { return m_curWorkerGrapeCount >= maxGrapeCount; }
-    // Sends a grape from the basket to the truck every spawnTime while loading.
-    void SpawnGrapeToTruck();
+    // Sends a grape from the basket to the truck every spawnTime of the `seconds` spent loading.
+    void SpawnGrapeToTruck(float seconds);
 
     // Grapes in the basket.
     int CurWorkerGrapeCount() const { return m_curWorkerGrapeCount; }
@@ -97,6 +102,22 @@ protected:
     void Update() override;
 
 private:
+    // Most state steps one frame can take; the rest of a longer frame is dropped.
+    static constexpr int MAX_STEPS_A_FRAME = 8;
+
+    // Spends up to `left` seconds of the frame in the current state and returns how many
+    // it used: fewer when the state ended and the rest belongs to the next.
+    float Step(float left);
+    // The idle or waiting pause: counts towards idleTime.
+    float Wait(float left);
+    // Picking or loading: fills the work bar towards `total` at the work rate.
+    float Work(float left, float total);
+    // Walking: enters `nextState` on arrival.
+    float Walk(float left, WorkerState nextState);
+    // After an idle pause: a vine to pick while the basket has room, else a queue slot.
+    void LookForWork();
+    bool Reached() const;
+    void Arrive(WorkerState nextState);
     void SetAnim(const char* name, bool value) const;
     // With a full basket: takes its place in line if it has none; the first free slot when
     // its turn has come, else nullptr.

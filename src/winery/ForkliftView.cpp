@@ -56,6 +56,7 @@ void ForkliftView::Init(MachineGroupView* group, int _index) {
     groupView = group;
     index = _index;
     m_agent = gameObject()->GetComponent<engine::NavAgent>();
+    if (m_agent) m_agent->ownerMoves = true;
     m_anim = Util::GetChildControl<engine::Animator>(this, "Car/Dummy001");
     boxList.clear();
     if (engine::Transform* fork = Util::GetChildControl<engine::Transform>(this, "Car/Dummy001/Dummy002"))
@@ -226,42 +227,62 @@ void ForkliftView::ClickSpeedUp() {
 void ForkliftView::Update() {
     if (!groupView) return;
     const float dt = engine::Time::DeltaTime();
+    // The frame's time is spent state by state: a pause, a drive or a load that ends
+    // mid-frame hands the rest of the frame to what follows, so a forklift keeps the same
+    // pace at any frame rate. The rest of a frame longer than a handful of steps is dropped.
+    float left = dt;
+    for (int step = 0; step < MAX_STEPS_A_FRAME && left > 0; ++step) left -= Step(left);
+    if (gainTr && gainTr->ActiveSelf()) FaceCamera(gainTr);
+    if (TickTap(dt)) Refresh();
+}
+
+float ForkliftView::Step(float left) {
     switch (m_state) {
-        case ForkliftState::Idle:
-            curTime += dt;
+        case ForkliftState::Idle: {
+            const float used = Pause(left, idleTime);
             if (curTime >= idleTime) {
                 curTime = 0;
                 if (curCount > 0) {
                     // Back with barrels on the fork: they are sold before anything is fetched.
                     HeadForTrain();
-                    break;
-                }
-                targetStation = groupView->FindForkliftTarget();
-                if (targetStation) {
+                } else if ((targetStation = groupView->FindForkliftTarget())) {
                     targetStation->inUse = true;
                     NextState();
                 }
             }
-            break;
+            return used;
+        }
         case ForkliftState::Loading:
         case ForkliftState::Unloading: {
             const float total = m_state == ForkliftState::Loading ? loadingTime : unloadingTime;
-            curTime += dt;
+            const float used = Pause(left, total);
             ShowProgress(total > 0 ? curTime / total : 1.0f);
             if (curTime >= total) {
                 curTime = 0;
                 NextState();
             }
-            break;
+            return used;
         }
         case ForkliftState::ToStation:
         case ForkliftState::ToTrain:
-        case ForkliftState::ToSpawn:
+        case ForkliftState::ToSpawn: {
+            if (!m_agent) {
+                Move();
+                return 0;
+            }
+            const float used = m_agent->Advance(left);
             Move();
-            break;
+            return used;
+        }
     }
-    if (gainTr && gainTr->ActiveSelf()) FaceCamera(gainTr);
-    if (TickTap(dt)) Refresh();
+    return left;
+}
+
+float ForkliftView::Pause(float left, float total) {
+    const float used = std::min(left, std::max(0.0f, total - curTime));
+    curTime = used < left ? total : curTime + used;
+    if (m_agent) m_agent->Advance(used);
+    return used;
 }
 
 }  // namespace winery

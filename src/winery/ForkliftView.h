@@ -1,7 +1,10 @@
-// One forklift of the winery: a per-frame state machine that picks a station with barrels,
+// One forklift of the winery: a state machine that picks a station with barrels,
 // drives there, loads for 5 s, drives to a free train carriage, unloads for 5 s and sells
 // the barrels, then heads for the next station or back to its parking place. The machine
 // group view creates and refreshes the forklifts; the camera's tap calls ClickSpeedUp.
+// Each frame's time is spent state by state (its agent is moved by it, not by itself): a
+// state that ends mid-frame hands the rest of the frame to the next, so a round takes the
+// same time at any frame rate.
 //
 // The barrels on the fork are saved under "{0}_{1}_CurForkliftWine" (int, 0 by default; {0}:
 // machine group id, {1}: forklift index), like a worker's basket, and not while the base
@@ -98,6 +101,14 @@ protected:
     void Update() override;
 
 private:
+    // Most state steps one frame can take; the rest of a longer frame is dropped.
+    static constexpr int MAX_STEPS_A_FRAME = 8;
+
+    // Spends up to `left` seconds of the frame in the current state and returns how many
+    // it used: fewer when the state ended and the rest belongs to the next.
+    float Step(float left);
+    // A timed state (idle, loading, unloading): counts curTime towards `total`.
+    float Pause(float left, float total);
     // Reserves `station` and sets out for it.
     void HeadForStation(StationView* station);
     // Reserves a free carriage (or takes the train's own place) and sets out for it.

@@ -121,20 +121,30 @@ void MachineGroup::m_Update() {
 
 void MachineGroup::Produce(float deltaTime) {
     speedProfit = static_cast<float>(1.0 + Value(MachineDataType::ProductSpeed));
-    curTime += deltaTime * speedProfit * (machineSpeedUp ? MACHINE_BOOST : 1.0f);
+    const float gained = deltaTime * speedProfit * (machineSpeedUp ? MACHINE_BOOST : 1.0f);
+    // A press that already stood finished (waiting for room) starts its next cycle afresh.
+    const bool waited = curTime >= maxTime;
+    curTime += gained;
     Send::SendMsg(SendType::ProductProgress, {groupID, curTime / maxTime});
-    if (curTime < maxTime) return;
-    // One barrel into every station with room while grapes last: each barrel takes half a
-    // grape, and a barrel pressed from grapes the machine does not hold would be sold for free.
-    for (const auto& station : stationList) {
-        if (m_curGrapeCount <= 0) break;
-        if (!station->CanAddWine()) continue;
-        curTime = 0;
-        // The barrel is saved before its grapes leave the stock: a game killed between the
-        // two writes keeps both, never neither.
-        station->AddWine();
-        SetCurGrapeCount(std::max(0.0f, m_curGrapeCount - GRAPE_PER_BARREL));
-        Send::SendMsg(SendType::ProductWine, {groupID, station->stationID});
+    while (curTime >= maxTime) {
+        // One barrel into every station with room while grapes last: each barrel takes half a
+        // grape, and a barrel pressed from grapes the machine does not hold would be sold for free.
+        bool pressed = false;
+        for (const auto& station : stationList) {
+            if (m_curGrapeCount <= 0) break;
+            if (!station->CanAddWine()) continue;
+            pressed = true;
+            // The barrel is saved before its grapes leave the stock: a game killed between the
+            // two writes keeps both, never neither.
+            station->AddWine();
+            SetCurGrapeCount(std::max(0.0f, m_curGrapeCount - GRAPE_PER_BARREL));
+            Send::SendMsg(SendType::ProductWine, {groupID, station->stationID});
+        }
+        if (!pressed) return;
+        // A cycle that ended inside this frame hands the rest of the frame to the next one, so
+        // the press keeps its pace at any frame rate; an empty press starts afresh with the
+        // next grapes.
+        curTime = waited || m_curGrapeCount <= 0 ? 0.0f : curTime - maxTime;
     }
 }
 

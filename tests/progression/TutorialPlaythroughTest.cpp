@@ -12,7 +12,7 @@
 //   8. advance until UpgradeMachine (hint 5); tap, tap: hints 5 and 6 close, the finger shows
 //   9. tapObject "Machine", click StationCapacity's buy button, click close: Product
 //  10. advance until Forklift; press Btn_AddSpeed until UpgradeOffice (hint 7, the sale); lift
-//  11. tap (hint 7), tapObject "Office", click WinePrice's buy button, click close: hint 8
+//  11. tap (hint 7), tapObject "Office" once the camera shows it, click WinePrice's buy button, click close: hint 8
 //  12. tap: the tutorial ends, the HUD opens
 #include <gtest/gtest.h>
 
@@ -55,8 +55,16 @@ protected:
             Do({{"cmd", "press"}, {"down", false}});
     }
     // Opens the upgrade window of the part tagged `tag`, buys the row `stat` and closes it.
+    // As a player does, it taps once the camera has brought the part on screen (the guide's
+    // camera glides to it when the step begins), within a few seconds.
     void UpgradeFree(const std::string& tag, const std::string& window, const std::string& stat) {
-        Do({{"cmd", "tapObject"}, {"tag", tag}});
+        json tapped;
+        for (int i = 0; i < 20; ++i) {
+            tapped = game->Do({{"cmd", "tapObject"}, {"tag", tag}});
+            if (tapped.value("ok", false)) break;
+            Advance(0.25);
+        }
+        ASSERT_EQ(tapped.value("ok", false), true) << tapped.dump();
         Advance(1);
         ASSERT_EQ(State()["upgradeWindow"], window);
         const double cash = State()["cash"];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "vineyard/VineyardWorld.h"
@@ -75,6 +76,25 @@ TEST_F(GrapeViewTest, AClaimedVineKeepsShowingItsGrapesUntilPicked) {
     ASSERT_TRUE(Field()->CheckCanUseGrape(grape));
     grape->RefreshView();
     EXPECT_GE(Shown(grape->view.Get()->grapeList), 3);
+}
+
+// A regrowing vine's checks keep their one-second beat at a frame rate that does not divide
+// the second: the part of a frame past a check counts towards the next one.
+TEST_F(GrapeViewTest, ARegrowingVinesChecksKeepTheirBeatAtAnyFrameRate) {
+    GrapeInfo* vine = Vines()[0];
+    vine->Harvest();
+    GrapeView* view = vine->view.Get();
+    ASSERT_EQ(vine->state, GrapeState::Growing);
+    view->curTime = 0;
+    constexpr float DT = 1.0f / 12.0f;
+    for (int frame = 1; frame <= 10 * 12 + 1; ++frame) {
+        Step(1, DT);
+        // Where in its second the beat is; a check that falls a float short of a frame's end
+        // comes on the next frame, which is the same beat.
+        const double played = frame * static_cast<double>(DT);
+        const double off = std::fabs(view->curTime - (played - std::floor(played)));
+        EXPECT_LT(std::min(off, 1 - off), 1e-3) << "frame " << frame;
+    }
 }
 
 }  // namespace

@@ -235,5 +235,26 @@ TEST_F(WorkerViewTest, EveryWorkerTemplateHasThePartsAWorkerUsesAndItsOwnLook) {
     EXPECT_EQ(looks.size(), 3u);
 }
 
+// A pause, a walk or a pick that ends mid-frame hands the rest of the frame to what follows,
+// so a worker fills its basket in the same play time at any frame rate.
+TEST_F(WorkerViewTest, AWorkerKeepsItsPaceAtAnyFrameRate) {
+    double atSixty = 0;
+    for (const int fps : {60, 20, 10, 7}) {
+        TearDown();
+        SetUp();
+        WorkerView* w = Worker(0);
+        const float dt = 1.0f / static_cast<float>(fps);
+        double played = 0;
+        while (!w->IsFull() && played < 120) {
+            Step(1, dt);
+            played += dt;
+        }
+        ASSERT_TRUE(w->IsFull()) << fps << " fps";
+        if (fps == 60) atSixty = played;
+        // The basket is seen full on the first frame after the moment: one frame of each rate.
+        EXPECT_NEAR(played, atSixty, dt + 1.0 / 60) << fps << " fps";
+    }
+}
+
 }  // namespace
 }  // namespace winery

@@ -214,5 +214,28 @@ TEST_F(ForkliftViewTest, TapsKeepTheSpeedDoubledUntilASecondAfterTheLastTap) {
     EXPECT_FLOAT_EQ(agent->speed, 2 * base);
 }
 
+// A pause, a drive or a load that ends mid-frame hands the rest of the frame to what follows,
+// so a round from the station to the sale takes the same play time at any frame rate.
+TEST_F(ForkliftViewTest, AForkliftsRoundTakesTheSameTimeAtAnyFrameRate) {
+    double atSixty = 0;
+    for (const int fps : {60, 20, 10, 7}) {
+        TearDown();
+        SetUp();
+        ForkliftView* f = Forklift(0);
+        ASSERT_TRUE(WaitFor(f, ForkliftState::Idle));
+        FillStation(10);
+        const float dt = 1.0f / static_cast<float>(fps);
+        const double before = CurrencyMgr::Instance().Gold();
+        double played = 0;
+        while (CurrencyMgr::Instance().Gold() == before && played < 60) {
+            Step(1, dt);
+            played += dt;
+        }
+        ASSERT_GT(CurrencyMgr::Instance().Gold(), before) << fps << " fps";
+        if (fps == 60) atSixty = played;
+        EXPECT_NEAR(played, atSixty, dt + 1.0 / 60) << fps << " fps";
+    }
+}
+
 }  // namespace
 }  // namespace winery

@@ -333,5 +333,25 @@ TEST_F(MachineGroupTest, RestartKeepsGrapesAndBarrelsButNotWhatTheTutorialChange
     EXPECT_EQ(Station(1)->CurWineCount(), 3);
 }
 
+// A press cycle that ends mid-frame starts the next at that moment, so the press makes its
+// barrels at the same pace at any frame rate; a cycle that waited for room starts afresh.
+TEST_F(MachineGroupTest, ThePressKeepsItsPaceAtAnyFrameRate) {
+    double atSixty = 0;
+    for (const int fps : {60, 20, 10, 7}) {
+        TearDown();
+        SetUp();
+        Machine()->AddGrape(3);
+        const float dt = 1.0f / static_cast<float>(fps);
+        double played = 0;
+        while (Station(0)->CurWineCount() < 6 && played < 60) {
+            Step(1, dt);
+            played += dt;
+        }
+        ASSERT_EQ(Station(0)->CurWineCount(), 6) << fps << " fps";
+        if (fps == 60) atSixty = played;
+        EXPECT_NEAR(played, atSixty, dt + 1.0 / 60) << fps << " fps";
+    }
+}
+
 }  // namespace
 }  // namespace winery

@@ -1,5 +1,6 @@
 #include "engine/nav/NavAgent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/ComponentRegistry.h"
@@ -103,41 +104,56 @@ float NavAgent::RemainingDistance() const {
 
 void NavAgent::Update() {
     SyncFromTransform();
+    if (ownerMoves) return;
+    Advance(Time::DeltaTime());
+}
+
+float NavAgent::Advance(float seconds, float arriveWithin) {
+    SyncFromTransform();
     m_velocity = {};
-    if (!m_hasPath || isStopped) {
-        m_currentSpeed = 0.0f;
-        return;
-    }
-    const float dt = Time::DeltaTime();
+    if (!(seconds > 0.0f)) seconds = 0.0f;
+    const float stopAt = std::max(0.0f, stoppingDistance);
+    const float within = std::max(stopAt, arriveWithin);
     const Vec3 goal = Destination();
     const Vec3 toGoal = Ground(goal - m_position);
     const float distance = toGoal.Length();
-    const float stopAt = std::max(0.0f, stoppingDistance);
+    if (!m_hasPath || isStopped) {
+        m_currentSpeed = 0.0f;
+        return distance <= within ? 0.0f : seconds;
+    }
     if (distance <= stopAt) {
         // Exactly there (or inside the arrival radius): the path is done.
         if (stopAt == 0.0f) WritePosition(goal);
         m_hasPath = false;
         m_currentSpeed = 0.0f;
-        return;
+        return 0.0f;
     }
+    if (distance <= within) return 0.0f;
     const float top = std::max(0.0f, speed);
-    m_currentSpeed = acceleration > 0.0f ? std::min(top, m_currentSpeed + acceleration * dt) : top;
-    const float step = m_currentSpeed * dt;
-    if (step <= 0.0f) return;
+    m_currentSpeed = acceleration > 0.0f ? std::min(top, m_currentSpeed + acceleration * seconds) : top;
+    const float step = m_currentSpeed * seconds;
+    if (step <= 0.0f) return seconds;
     const Vec3 direction = toGoal / distance;
-    TurnTowards(direction, dt);
-    if (step >= distance - stopAt) {
-        // Arrival: with no arrival radius land on the destination itself, not a float
-        // short of it, so callers comparing the two see them equal.
-        const Vec3 landing = stopAt == 0.0f ? goal : m_position + direction * (distance - stopAt);
-        m_velocity = dt > 0.0f ? (landing - m_position) / dt : Vec3{};
-        WritePosition(landing);
-        m_hasPath = false;
-        m_currentSpeed = 0.0f;
-        return;
+    TurnTowards(direction, seconds);
+    const float reach = distance - within;
+    if (step < reach) {
+        m_velocity = direction * m_currentSpeed;
+        WritePosition(m_position + direction * step);
+        return seconds;
     }
+    const float used = reach / m_currentSpeed;
     m_velocity = direction * m_currentSpeed;
-    WritePosition(m_position + direction * step);
+    if (within > stopAt) {
+        // Near enough for the caller; the path goes on to the destination.
+        WritePosition(m_position + direction * reach);
+        return used;
+    }
+    // Arrival: with no arrival radius land on the destination itself, not a float short of
+    // it, so callers comparing the two see them equal.
+    WritePosition(stopAt == 0.0f ? goal : m_position + direction * reach);
+    m_hasPath = false;
+    m_currentSpeed = 0.0f;
+    return used;
 }
 
 void NavAgent::TurnTowards(Vec3 direction, float dt) {

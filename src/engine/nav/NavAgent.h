@@ -1,7 +1,10 @@
 // Navigation agent: walks its scene object in a straight line over the ground plane to a
 // destination, turning to face the way it goes. Workers and forklifts set a destination,
 // stop and resume it, warp it, and compare its next position with the destination to see
-// that they have arrived. It advances in its own Update with the scaled frame delta.
+// that they have arrived. It advances in its own Update with the scaled frame delta, unless
+// its owner moves it: a worker or forklift whose state machine spends a frame's time state by
+// state moves its agent itself with Advance, so that a walk that ends mid-frame hands the rest
+// of the frame to what follows, and the chain keeps the same pace at any frame rate.
 //
 // The ground is the plane at the agent's own height: a destination is taken at the agent's
 // y, so arrival checks are not thrown off by the height of whatever the caller aimed at.
@@ -20,6 +23,7 @@ public:
     float acceleration = 0.0f;      // units per second squared; 0 or less reaches top speed at once
     float stoppingDistance = 0.0f;  // arrival radius around the destination; 0 goes all the way
     bool isStopped = false;         // holds the agent where it is, keeping its destination
+    bool ownerMoves = false;        // its own Update leaves it alone: the owner calls Advance
 
     void Reflect(Reflector& r) override;
 
@@ -38,6 +42,12 @@ public:
     float RemainingDistance() const;
     // A destination is set and not yet reached.
     bool HasPath() const { return m_hasPath; }
+    // Moves the agent on for at most `seconds` and returns the seconds it used: all of them,
+    // or the moment it came within `arriveWithin` of its destination (or arrived) if that came
+    // first, 0 when it already was. One stopped or with no path stands and uses them all, or
+    // none when it is within reach. From within reach a later call with a smaller radius
+    // (0: the destination itself) moves it on.
+    float Advance(float seconds, float arriveWithin = 0.0f);
     // Current velocity over the ground (zero while stopped or arrived).
     Vec3 Velocity() const { return m_velocity; }
 

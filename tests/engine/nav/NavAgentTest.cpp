@@ -168,5 +168,42 @@ TEST_F(NavAgentTest, StoppingDistanceEndsThePathShortOfTheDestination) {
     EXPECT_FALSE(agent->HasPath());
 }
 
+// An agent its owner moves stands still in its own update and spends only the time it needs
+// to come within reach, so the owner can hand the rest of the frame to what follows.
+TEST_F(NavAgentTest, AnOwnerMovedAgentReportsTheTimeItUsedToComeWithinReach) {
+    struct Case {
+        const char* label;
+        float seconds, within;
+        float used;  // seconds spent: 3 units to go at 2 units a second
+        float z;     // where it stands after them
+        bool hasPath;
+    };
+    for (const Case c :
+         {Case{"not there yet", 1.0f, 0.0f, 1.0f, 2.0f, true}, Case{"arrives mid-way", 2.0f, 0.0f, 1.5f, 3.0f, false},
+          Case{"within reach first", 2.0f, 0.5f, 1.25f, 2.5f, true},
+          Case{"nothing to spend", 0.0f, 0.0f, 0.0f, 0.0f, true}}) {
+        NavAgent* agent = MakeAgent({0, 0, 0}, 2.0f);
+        agent->ownerMoves = true;
+        agent->SetDestination({0, 0, 3});
+        Step(3);
+        ASSERT_EQ(agent->NextPosition().z, 0.0f) << c.label << ": its own update moved it";
+        EXPECT_NEAR(agent->Advance(c.seconds, c.within), c.used, 1e-5f) << c.label;
+        EXPECT_NEAR(agent->NextPosition().z, c.z, 1e-5f) << c.label;
+        EXPECT_EQ(agent->HasPath(), c.hasPath) << c.label;
+    }
+    // From within reach the same radius spends nothing; the destination itself is walked on to.
+    NavAgent* agent = MakeAgent({0, 0, 0}, 2.0f);
+    agent->SetDestination({0, 0, 3});
+    agent->Advance(2.0f, 0.5f);
+    EXPECT_EQ(agent->Advance(1.0f, 0.5f), 0.0f);
+    EXPECT_NEAR(agent->Advance(1.0f), 0.25f, 1e-5f);
+    EXPECT_EQ(agent->NextPosition().z, 3.0f);
+    // Stopped, it stands and spends all it is given.
+    agent->SetDestination({0, 0, 5});
+    agent->isStopped = true;
+    EXPECT_EQ(agent->Advance(1.0f), 1.0f);
+    EXPECT_EQ(agent->NextPosition().z, 3.0f);
+}
+
 }  // namespace
 }  // namespace engine
