@@ -10,15 +10,15 @@
 // - The step is 30 frames per second by default, the coarsest that keeps the economy of
 //   60 fps as bench/simstep.py measures it: every strategy and ads setting played an hour on
 //   96 seeds at 60 fps and at each coarser step, each seed's pair of runs compared on the
-//   50th, 100th and 200th upgrade's time and the cash earned. At 30 fps no mean difference
-//   is shown beyond 1% (without videos all are within 0.6%, the payback bot's with every
-//   video within 0.4%; the greedy bot's with every video leave about ±1-4% unresolved, its
-//   hour ending in its steepest growth). At 20 fps and coarser some are shown beyond 1%:
-//   the greedy bot's cash with every video (+6% at 20 fps, -12% at 12) and, without videos,
-//   the time of its 36th upgrade (1.3%). Each stage of the chain ends on a frame, so a
-//   coarse step shifts when every hand-over happens, and the greedy bot's purchases follow
-//   from when its cash suffices. One run says little: a purchase made a frame apart moves
-//   every later one, by a few percent at any step.
+//   50th, 100th and 200th upgrade's time and the cash earned, and no finer step showing a
+//   difference beyond 1% either. The chain's workers, forklifts and press hand the rest of a
+//   frame on when a stage ends mid-frame, so at fixed levels every step sells the same
+//   barrels, and with videos every step down to 10 fps agrees. What still rules the coarser
+//   steps out is the greedy bot without videos: its seeds play one path, locked onto the
+//   chain's beats, and which of a few paths a step falls on (36th upgrade +0, +0.8, +1.5 or
+//   +2.5%) changes with the frame grid at any rate (36 and 40 fps fall 2.5% out as 20 does).
+//   The unloading at the press (the crane's events, the grapes' flight, the press starting
+//   on them) still ends its stages on a frame and tips that choice.
 // - The tutorial is skipped by storing it as finished (TutorialID 2) unless the store holds
 //   a tutorial id already; --tutorial play lets the bot do what the guide asks instead.
 // - The clock starts at a fixed moment (2026-01-01 00:00 UTC) so that two runs with one seed
