@@ -109,7 +109,9 @@ void TruckView::Move(bool resetDis) {
     ApplyPoint();
     if (progress >= 1) {
         const float overshoot = ctrl ? std::max(0.0f, curDis - ctrl->PathLength(m_state)) : 0.0f;
+        m_legEndedAgo = speed > 0 ? overshoot / speed : 0.0f;
         NextState();
+        m_legEndedAgo = 0;
         // A leg that runs straight on into the next keeps the part of this frame's drive past
         // its end, so a truck's round trip takes the same time at any frame rate; one that
         // ends in a wait (unloading) starts the next drive from its start.
@@ -138,7 +140,8 @@ void TruckView::NextState() {
             break;
         case TruckState::Transport:
             m_state = TruckState::Unloading;
-            Send::SendMsg(SendType::CanUnloadGrape, Payload{this});
+            // The crane starts at the moment the truck arrived.
+            Send::SendMsg(SendType::CanUnloadGrape, Payload{this, m_legEndedAgo});
             break;
         case TruckState::Unloading:
             m_state = TruckState::ToGrape;

@@ -101,6 +101,8 @@ private:
     void ApplyPoint();
 
     TruckState m_state = TruckState::InGrape;
+    // While the leg just driven hands over: how long before the frame's end it ended.
+    float m_legEndedAgo = 0;
     int m_loaders = 0;
     int m_reserved = 0;
 };

@@ -1,5 +1,7 @@
 #include "winery/LineItemView.h"
 
+#include <algorithm>
+
 #include "core/CameraFocus.h"
 #include "engine/platform/App.h"
 #include "engine/scene/GameObject.h"
@@ -19,26 +21,28 @@ bool Placed(const engine::GameObject* go) {
 
 }  // namespace
 
-void LineItemView::SetOut() {
+void LineItemView::SetOut(float secondsAgo) {
     canUse = false;
-    curTime = 0;
     Refresh();
+    curTime = std::max(0.0f, secondsAgo) * speed;
+    m_start.Mark();
     if (!go) return;
     go->SetActive(true);
-    if (Placed(go)) go->transform().SetPosition(PositionAt(0));
+    if (Placed(go)) go->transform().SetPosition(PositionAt(std::min(1.0f, curTime / maxTime)));
 }
 
 void LineItemView::m_Update() {
     if (canUse) return;
-    curTime += engine::Time::DeltaTime() * speed;
+    curTime += m_start.Delta(engine::Time::DeltaTime()) * speed;
     // The timer alone says when the item arrives. A travelling item is placed again on every
     // frame, so the first frame drawn (or followed) places it.
     if (go && Placed(go)) go->transform().SetPosition(PositionAt(curTime / maxTime));
     if (curTime < maxTime) return;
+    const float arrivedAgo = speed > 0 ? (curTime - maxTime) / speed : 0.0f;
     curTime = 0;
     if (go) go->SetActive(false);
     canUse = true;
-    Arrive();
+    Arrive(arrivedAgo);
 }
 
 }  // namespace winery

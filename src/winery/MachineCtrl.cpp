@@ -61,7 +61,8 @@ void MachineCtrl::ClearMsg() {
 }
 
 void MachineCtrl::OnCanUnloadGrape(Payload& p) {
-    if (MachineGroupView* v = GetMachineView(0)) v->UnloadTruck(p.at(0).As<engine::Component*>());
+    if (MachineGroupView* v = GetMachineView(0))
+        v->UnloadTruck(p.at(0).As<engine::Component*>(), p.size() > 1 ? p.at(1).As<float>() : 0.0f);
 }
 
 void MachineCtrl::OnMachineUpgrade(Payload&) {
@@ -73,7 +74,8 @@ void MachineCtrl::OnProductProgress(Payload& p) {
 }
 
 void MachineCtrl::OnProductWine(Payload& p) {
-    if (MachineGroupView* v = GetMachineView(p.at(0).As<int>())) v->ProductWine(p.at(1).As<int>());
+    if (MachineGroupView* v = GetMachineView(p.at(0).As<int>()))
+        v->ProductWine(p.at(1).As<int>(), p.size() > 2 ? p.at(2).As<float>() : 0.0f);
 }
 
 void MachineCtrl::OnDestoryTime(Payload& p) {

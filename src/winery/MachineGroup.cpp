@@ -65,8 +65,13 @@ void MachineGroup::TakeUnloadGrape(int count) {
     if (count > 0) SetUnloadGrapeCount(m_unloadGrapeCount + count);
 }
 
-void MachineGroup::LandUnloadGrape() {
+void MachineGroup::LandUnloadGrape(float secondsAgo) {
     if (m_unloadGrapeCount <= 0) return;
+    if (m_curGrapeCount <= 0 && !isDestory) {
+        // An idle press starts its cycle when the grapes land.
+        curTime = std::max(0.0f, secondsAgo) * PressRate();
+        m_cycleStart.Mark();
+    }
     // The stock is written before the grapes in flight are cleared: a kill between the two
     // writes can count them twice, never lose them.
     AddGrape(static_cast<float>(m_unloadGrapeCount));
@@ -115,13 +120,18 @@ void MachineGroup::m_Update() {
     ForgetOldSales();
     if (m_playTime - m_lastIncomeSave >= INCOME_SAVE_EVERY) SaveIncome();
     // A broken machine stands still: deliveries wait in its stock until it is repaired.
-    if (m_curGrapeCount > 0 && !isDestory) Produce(deltaTime);
+    if (m_curGrapeCount > 0 && !isDestory) Produce(m_cycleStart.Delta(deltaTime));
     if (Level(MachineDataType::MachineLv) == 1) Breakdown(deltaTime);
+}
+
+float MachineGroup::PressRate() const {
+    return static_cast<float>(1.0 + Value(MachineDataType::ProductSpeed)) * (machineSpeedUp ? MACHINE_BOOST : 1.0f);
 }
 
 void MachineGroup::Produce(float deltaTime) {
     speedProfit = static_cast<float>(1.0 + Value(MachineDataType::ProductSpeed));
-    const float gained = deltaTime * speedProfit * (machineSpeedUp ? MACHINE_BOOST : 1.0f);
+    const float rate = PressRate();
+    const float gained = deltaTime * rate;
     // A press that already stood finished (waiting for room) starts its next cycle afresh.
     const bool waited = curTime >= maxTime;
     curTime += gained;
@@ -130,6 +140,8 @@ void MachineGroup::Produce(float deltaTime) {
         // One barrel into every station with room while grapes last: each barrel takes half a
         // grape, and a barrel pressed from grapes the machine does not hold would be sold for free.
         bool pressed = false;
+        // The barrel's moment: when the cycle ended, or now for one that waited for room.
+        const float pressedAgo = waited || rate <= 0 ? 0.0f : (curTime - maxTime) / rate;
         for (const auto& station : stationList) {
             if (m_curGrapeCount <= 0) break;
             if (!station->CanAddWine()) continue;
@@ -138,7 +150,7 @@ void MachineGroup::Produce(float deltaTime) {
             // two writes keeps both, never neither.
             station->AddWine();
             SetCurGrapeCount(std::max(0.0f, m_curGrapeCount - GRAPE_PER_BARREL));
-            Send::SendMsg(SendType::ProductWine, {groupID, station->stationID});
+            Send::SendMsg(SendType::ProductWine, {groupID, station->stationID, pressedAgo});
         }
         if (!pressed) return;
         // A cycle that ended inside this frame hands the rest of the frame to the next one, so

@@ -2,6 +2,9 @@
 // with room, the level-1 overflow breakdown and self-repair, the boost flags, six stats and
 // the sale of barrels. MachineMgr makes and advances it; the crane and the forklifts call it.
 //
+// A cycle that ends mid-frame hands the rest of the frame to the next, and grapes landing in
+// an idle press start its cycle at their moment, so the press keeps its pace at any frame rate.
+//
 // A breakdown is a nudge towards the bigger press or the repair video, not a wall:
 // - The overflow countdown (maxDestoryTime) runs only while the stock stays at or above
 //   maxGrapeCount; when pressing brings the stock back below it, the countdown starts over.
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/time/MidFrameStart.h"
 #include "model/MachineData.h"
 #include "model/StatOwner.h"
 #include "refdata/MachineDataType.h"
@@ -74,8 +78,10 @@ public:
     void SetUnloadGrapeCount(int value);
     // The crane takes `count` grapes off a truck: they are on their way in from now on.
     void TakeUnloadGrape(int count);
-    // The first grape item of an unloading lands: every grape on its way in joins the stock.
-    void LandUnloadGrape();
+    // The first grape item of an unloading lands, `secondsAgo` seconds before the end of the
+    // current frame: every grape on its way in joins the stock, and an idle press starts its
+    // cycle at that moment.
+    void LandUnloadGrape(float secondsAgo = 0.0f);
 
     // The stat of `type`, or nullptr when the group has none.
     MachineData* GetData(MachineDataType type) const;
@@ -142,6 +148,8 @@ private:
     int Level(MachineDataType type) const;
     double Value(MachineDataType type) const;
     void Produce(float deltaTime);
+    // Cycle time gained per second of play: the speed stat and the boost.
+    float PressRate() const;
     void Breakdown(float deltaTime);
     // Drops sales older than the window (every frame, before anything reads the figure).
     void ForgetOldSales();
@@ -156,6 +164,8 @@ private:
     int m_unloadGrapeCount = 0;
     std::string m_incomeKey;
     double m_playTime = 0;
+    // The cycle handed the rest of a frame by grapes landing in an idle press.
+    engine::MidFrameStart m_cycleStart;
     // Cash of the sales in recentSales, oldest first.
     double m_recentPaid = 0;
     // Seconds of the income window this run has not played, covered by the saved figure.

@@ -144,13 +144,15 @@ void MachineGroupView::Refresh() {
     RefreshForklift();
 }
 
-void MachineGroupView::UnloadTruck(engine::Component* truck) {
+void MachineGroupView::UnloadTruck(engine::Component* truck, float secondsAgo) {
     targetTruck = truck;
-    if (animCrane) animCrane->SetTrigger("Unload");
+    if (animCrane) animCrane->SetTrigger("Unload", secondsAgo);
 }
 
 void MachineGroupView::AnimatorEvent(ProductAnimType type) {
     engine::Component* truck = targetTruck.Get();
+    // How long before the end of this frame the event's moment was: what follows starts then.
+    const float late = animCrane ? animCrane->EventLateness() : 0.0f;
     switch (type) {
         case ProductAnimType::Unload:
             if (truck) {
@@ -165,7 +167,8 @@ void MachineGroupView::AnimatorEvent(ProductAnimType type) {
             }
             break;
         case ProductAnimType::SpawnGrape:
-            spawnTime = 0;
+            spawnTime = late;
+            m_spawnStart.Mark();
             spawnGrape = true;
             curGrapeCount = 0;
             useGrapeCount = 8;
@@ -188,10 +191,11 @@ void MachineGroupView::AnimatorEvent(ProductAnimType type) {
 void MachineGroupView::Update() {
     if (!m_group) return;
     if (spawnGrape) {
-        spawnTime += engine::Time::DeltaTime();
+        spawnTime += m_spawnStart.Delta(engine::Time::DeltaTime());
         if (spawnTime >= maxSpawnTime) {
-            spawnTime = 0;
-            GetGrape()->Use();
+            // The next grape keeps the beat: the part of the frame past this one counts for it.
+            spawnTime -= maxSpawnTime;
+            GetGrape()->Use(spawnTime);
             if (TutorialQueries::baseTutorialState == BaseTutorialState::TruckTransport) {
                 TutorialQueries::NextBaseTutorial(BaseTutorialState::TruckTransport);
                 if (CameraFocus* cam = CameraFocus::Current())
@@ -226,8 +230,8 @@ engine::Vec3 MachineGroupView::GetWinePos(int station, float progress) {
     return lineList[static_cast<std::size_t>(station)]->GetPos(progress);
 }
 
-void MachineGroupView::ShowGrapeEffect() {
-    if (m_group) m_group->LandUnloadGrape();
+void MachineGroupView::ShowGrapeEffect(float secondsAgo) {
+    if (m_group) m_group->LandUnloadGrape(secondsAgo);
     if (psGrape) psGrape->Play();
     ++curGrapeCount;
     ShowGrape(true);
@@ -281,9 +285,9 @@ void MachineGroupView::ProductProgress(float progress) {
     if (imgFill) imgFill->fillAmount = std::clamp(progress, 0.0f, 1.0f);
 }
 
-void MachineGroupView::ProductWine(int station) {
+void MachineGroupView::ProductWine(int station, float secondsAgo) {
     if (imgFill) imgFill->fillAmount = 0;
-    GetWine()->Use(station);
+    GetWine()->Use(station, secondsAgo);
     ShowGrape(false);
     if (TutorialQueries::baseTutorialState == BaseTutorialState::Product)
         if (CameraFocus* cam = CameraFocus::Current()) cam->LookAtTarget(wineList.front()->go, TutorialQueries::FOLLOW_SIZE);

@@ -15,6 +15,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/time/MidFrameStart.h"
 #include "winery/ProduceAnimEvent.h"
 
 namespace engine {
@@ -60,8 +61,9 @@ public:
     void ShowMachine(int lv);
     // After an upgrade or boost change: machine model, stations, items and forklifts.
     void Refresh();
-    // A truck waits at the crane: remembers it and starts the crane.
-    void UnloadTruck(engine::Component* truck);
+    // A truck waits at the crane: remembers it and starts the crane at the moment it arrived,
+    // `secondsAgo` seconds before the end of the current frame.
+    void UnloadTruck(engine::Component* truck, float secondsAgo = 0.0f);
     // One crane animation event.
     void AnimatorEvent(ProductAnimType type);
     // The first free grape item, or a new one.
@@ -72,14 +74,15 @@ public:
     engine::Vec3 GetGrapePos(float progress);
     // Where a barrel item is at `progress` of station `station`'s line (zero without a line).
     engine::Vec3 GetWinePos(int station, float progress);
-    // A grape item reached the press: the pending load enters the machine, juice rises.
-    void ShowGrapeEffect();
+    // A grape item reached the press `secondsAgo` seconds before the end of the current frame:
+    // the pending load enters the machine, juice rises.
+    void ShowGrapeEffect(float secondsAgo = 0.0f);
     // Redraws the juice level; `add` while an unloading's items arrive.
     void ShowGrape(bool add);
     // Production bar fill.
     void ProductProgress(float progress);
     // A barrel was made for `station`: a barrel item sets out along its line.
-    void ProductWine(int station);
+    void ProductWine(int station, float secondsAgo = 0.0f);
     // A barrel item reached `station`.
     void AddWine(int station);
     // The machine broke: after the camera move, the broken look.
@@ -116,6 +119,8 @@ public:
     bool spawnGrape = false;
     float spawnTime = 0;
     float maxSpawnTime = 0.5f;
+    // The grapes' beat, handed the rest of the frame by the crane's event.
+    engine::MidFrameStart m_spawnStart;
     std::vector<std::unique_ptr<UnloadGrapeView>> grapeList;
     float curTime = 0;
     float maxTime = 10;

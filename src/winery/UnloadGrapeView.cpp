@@ -8,9 +8,9 @@
 
 namespace winery {
 
-void UnloadGrapeView::Use() {
+void UnloadGrapeView::Use(float secondsAgo) {
     if (!go) go = ObjectPool::Instance().Get("Grape", "GrapeItem", false);
-    SetOut();
+    SetOut(secondsAgo);
     if (go) go->transform().SetEulerAngles({0, static_cast<float>(ToolMgr::Range(0, 360)), 0});
 }
 
@@ -26,8 +26,8 @@ engine::Vec3 UnloadGrapeView::PositionAt(float t) const {
     return groupView->GetGrapePos(t);
 }
 
-void UnloadGrapeView::Arrive() {
-    groupView->ShowGrapeEffect();
+void UnloadGrapeView::Arrive(float secondsAgo) {
+    groupView->ShowGrapeEffect(secondsAgo);
 }
 
 }  // namespace winery

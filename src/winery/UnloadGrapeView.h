@@ -11,14 +11,15 @@ class UnloadGrapeView : public LineItemView {
 public:
     explicit UnloadGrapeView(MachineGroupView* _groupView) : LineItemView(_groupView, 2) {}
 
-    // Sets out from the start of the grape line with a random heading.
-    void Use();
+    // Sets out from the start of the grape line with a random heading, `secondsAgo` seconds
+    // before the end of the current frame.
+    void Use(float secondsAgo);
     // Re-reads the speed (machine boost and production speed) while travelling.
     void Refresh() override;
 
 protected:
     engine::Vec3 PositionAt(float t) const override;
-    void Arrive() override;
+    void Arrive(float secondsAgo) override;
 };
 
 }  // namespace winery

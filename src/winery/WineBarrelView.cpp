@@ -8,14 +8,14 @@
 
 namespace winery {
 
-void WineBarrelView::Use(int station) {
+void WineBarrelView::Use(int station, float secondsAgo) {
     if (!go) {
         go = ObjectPool::Instance().Get("Wine", "Wine", false);
         trails = Util::GetChildControl<engine::GameObject>(go, "Trails");
         if (trails) trails->SetActive(false);
     }
     stationID = station;
-    SetOut();
+    SetOut(secondsAgo);
 }
 
 void WineBarrelView::Refresh() {
@@ -28,7 +28,7 @@ engine::Vec3 WineBarrelView::PositionAt(float t) const {
     return groupView->GetWinePos(stationID, t);
 }
 
-void WineBarrelView::Arrive() {
+void WineBarrelView::Arrive(float /*secondsAgo*/) {
     groupView->AddWine(stationID);
 }
 

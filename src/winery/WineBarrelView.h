@@ -11,8 +11,9 @@ class WineBarrelView : public LineItemView {
 public:
     explicit WineBarrelView(MachineGroupView* _groupView) : LineItemView(_groupView, 6) {}
 
-    // Sets out along the line of station `station`.
-    void Use(int station);
+    // Sets out along the line of station `station`, `secondsAgo` seconds before the end of the
+    // current frame.
+    void Use(int station, float secondsAgo);
     // Re-reads the speed and the trail (machine boost only).
     void Refresh() override;
 
@@ -21,7 +22,7 @@ public:
 
 protected:
     engine::Vec3 PositionAt(float t) const override;
-    void Arrive() override;
+    void Arrive(float secondsAgo) override;
 };
 
 }  // namespace winery

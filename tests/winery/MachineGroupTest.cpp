@@ -130,8 +130,14 @@ TEST_F(MachineGroupTest, EachCycleFillsEveryStationWithRoomAtHalfAGrapeEachWhile
     Advance(0.1);
     const auto wine = bus.Of(SendType::ProductWine);
     ASSERT_EQ(wine.size(), 2u);
-    EXPECT_EQ(wine[0], (Payload{0, 0}));
-    EXPECT_EQ(wine[1], (Payload{0, 2}));
+    for (std::size_t i = 0; i < wine.size(); ++i) {
+        ASSERT_EQ(wine[i].size(), 3u);
+        EXPECT_EQ(wine[i][0].As<int>(), 0);
+        EXPECT_EQ(wine[i][1].As<int>(), i == 0 ? 0 : 2);
+        // Both barrels carry the moment the cycle ended: inside the frame that saw it end.
+        EXPECT_GE(wine[i][2].As<float>(), 0.0f);
+        EXPECT_LT(wine[i][2].As<float>(), 1.0f / 60.0f);
+    }
     EXPECT_EQ(Station(0)->CurWineCount(), 1);
     EXPECT_EQ(Station(1)->CurWineCount(), 11);
     EXPECT_EQ(Station(2)->CurWineCount(), 1);
@@ -140,7 +146,8 @@ TEST_F(MachineGroupTest, EachCycleFillsEveryStationWithRoomAtHalfAGrapeEachWhile
     // The last half grape makes one barrel, not one per station: the stock never goes below zero.
     bus.sent.clear();
     Advance(3);
-    EXPECT_EQ(bus.Of(SendType::ProductWine), (std::vector<Payload>{Payload{0, 0}}));
+    ASSERT_EQ(bus.Of(SendType::ProductWine).size(), 1u);
+    EXPECT_EQ(bus.Of(SendType::ProductWine)[0][1].As<int>(), 0);
     EXPECT_FLOAT_EQ(Machine()->CurGrapeCount(), 0.0f);
     EXPECT_FLOAT_EQ(LocalSave::GetFloat("0_CurGrapeCount", -1), 0.0f);
     bus.sent.clear();
@@ -162,7 +169,8 @@ TEST_F(MachineGroupTest, WithEveryStationFullTheCycleRunsOverAndTheBarrelWaitsFo
 
     Station(1)->ReduceWine(3);
     Step();
-    EXPECT_EQ(bus.Of(SendType::ProductWine), (std::vector<Payload>{{0, 1}}));
+    // A barrel that waited for room is made now, at the end of the frame that freed it.
+    EXPECT_EQ(bus.Of(SendType::ProductWine), (std::vector<Payload>{{0, 1, 0.0f}}));
     EXPECT_EQ(Station(1)->CurWineCount(), 9);
     EXPECT_EQ(Machine()->curTime, 0.0f);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "model/CurrencyMgr.h"
 #include "engine/anim/Animator.h"
 #include "engine/fx/ParticleSystem.h"
@@ -242,6 +244,44 @@ TEST_F(MachineGroupViewTest, ARoadTruckIsUnloadedAndSentBack) {
     EXPECT_EQ(Machine()->CurGrapeCount(), 9.0f);
     ASSERT_NE(truck->truckBox, nullptr);
     EXPECT_TRUE(truck->truckBox->ActiveSelf());
+}
+
+// Each stage of an unloading starts at the moment the one before it ended, mid-frame or not:
+// the crane starts when the truck arrives, the grapes fly on its beat, the press starts when
+// they land and its barrel sets out when pressed. At any frame rate the grapes land, the
+// truck is sent on and the first barrel reaches its station at the same moments.
+TEST_F(MachineGroupViewTest, AnUnloadingTakesTheSameTimeAtAnyFrameRate) {
+    double landedAt60 = 0, sentAt60 = 0, barrelAt60 = 0;
+    for (const int fps : {60, 20, 10, 7}) {
+        TearDown();
+        SetUp();
+        const float dt = 1.0f / static_cast<float>(fps);
+        test::StandInTruck* truck = ParkTruck(7);
+        Step(1, dt);
+        Send::SendMsg(SendType::CanUnloadGrape, {static_cast<engine::Component*>(truck), 0.0f});
+        double played = 0, landed = -1, sent = -1, barrel = -1;
+        while ((landed < 0 || sent < 0 || barrel < 0) && played < 30) {
+            Step(1, dt);
+            played += dt;
+            if (landed < 0 && Machine()->CurGrapeCount() > 0) landed = played;
+            if (sent < 0 && truck->nextStates > 0) sent = played;
+            if (barrel < 0 && Station(0)->CurWineCount() > 0) barrel = played;
+        }
+        ASSERT_GT(barrel, 0) << fps << " fps";
+        if (fps == 60) {
+            landedAt60 = landed;
+            sentAt60 = sent;
+            barrelAt60 = barrel;
+        }
+        // Each is seen on the first frame at or after its moment, never before it: within one
+        // frame of each rate after the moment 60 fps sees (itself up to 1/60 s late).
+        for (const auto& [what, at, at60] :
+             {std::tuple{"landed", landed, landedAt60}, std::tuple{"sent on", sent, sentAt60},
+              std::tuple{"first barrel", barrel, barrelAt60}}) {
+            EXPECT_GE(at, at60 - 1.0 / 60 - 1e-4) << what << " at " << fps << " fps";
+            EXPECT_LE(at, at60 + dt + 1e-4) << what << " at " << fps << " fps";
+        }
+    }
 }
 
 }  // namespace

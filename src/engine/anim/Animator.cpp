@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -162,8 +163,14 @@ void Animator::SetTrigger(std::string_view name) {
     if (!m_triggers.contains(name)) m_triggers.emplace(name);
 }
 
+void Animator::SetTrigger(std::string_view name, float secondsAgo) {
+    SetTrigger(name);
+    m_triggerLeads.insert_or_assign(std::string(name), Lead{std::max(0.0f, secondsAgo), Time::FrameCount()});
+}
+
 void Animator::ResetTrigger(std::string_view name) {
     if (const auto it = m_triggers.find(name); it != m_triggers.end()) m_triggers.erase(it);
+    if (const auto it = m_triggerLeads.find(name); it != m_triggerLeads.end()) m_triggerLeads.erase(it);
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -205,6 +212,7 @@ void Animator::Rebind() {
     m_bools.clear();
     m_boolsDirty = true;
     m_triggers.clear();
+    m_triggerLeads.clear();
     m_started = true;
     Enter(m_default, false);
 }
@@ -233,24 +241,27 @@ const std::string& Animator::BoolChoice() const {
     return m_default;
 }
 
-bool Animator::FireEvents(float from, float to) {
+bool Animator::FireEvents(float from, float to, float frameEnd) {
     if (!m_currentClip) return true;
     const std::vector<Event>& events = m_currentClip->events;
     // Most steps pass no event.
     if (std::none_of(events.begin(), events.end(), [&](const Event& e) { return e.time > from && e.time <= to; }))
         return true;
     // Names are copied first: a handler may edit the clips or the handlers.
-    std::vector<std::string> due;
+    std::vector<std::pair<std::string, float>> calls;
     for (const Event& e : events)
-        if (e.time > from && e.time <= to) due.push_back(e.name);
+        if (e.time > from && e.time <= to) calls.emplace_back(e.name, e.time);
     const unsigned generation = m_generation;
     const auto life = LifeToken();
-    for (const std::string& name : due) {
+    for (const auto& [name, time] : calls) {
         const auto h = m_handlers.find(name);
         if (h == m_handlers.end()) continue;
         const EventHandler handler = h->second;  // a handler may replace itself
+        m_eventLateness = speed > 0.0f ? std::max(0.0f, (frameEnd - time) / speed) : 0.0f;
         handler();
-        if (!life->alive || m_generation != generation) return false;
+        if (!life->alive) return false;
+        m_eventLateness = 0.0f;
+        if (m_generation != generation) return false;
     }
     return true;
 }
@@ -262,11 +273,18 @@ void Animator::Update() {
         Enter(BoolChoice(), false);
     }
     bool consumed = false;
+    float frameDelta = Time::DeltaTime();
     for (std::size_t i = 0; i < m_triggerRuleClips.size() && !consumed && !m_triggers.empty(); ++i) {
         if (!m_triggerRuleClips[i]) continue;
         const auto set = m_triggers.find(m_triggerNames[i]);
         if (set == m_triggers.end()) continue;
         m_triggers.erase(set);
+        if (const auto lead = m_triggerLeads.find(m_triggerNames[i]); lead != m_triggerLeads.end()) {
+            // Set with its moment: the clip has run since then (this frame's rest when set
+            // before this update, and the whole frame too when set after the last one).
+            frameDelta = lead->second.secondsAgo + (lead->second.frame < Time::FrameCount() ? frameDelta : 0.0f);
+            m_triggerLeads.erase(lead);
+        }
         Enter(m_triggerClips[i], true);
         consumed = true;
     }
@@ -276,7 +294,7 @@ void Animator::Update() {
     }
 
     if (m_current.empty()) return;
-    const float dt = Time::DeltaTime() * speed;
+    const float dt = frameDelta * speed;
     if (!(dt > 0.0f) && !m_fresh) return;
     if (!m_currentClip) {  // the clip was removed since it started
         m_current.clear();
@@ -291,11 +309,11 @@ void Animator::Update() {
 
     if (!loop || m_triggered) {
         if (to < length) {
-            if (FireEvents(from, to)) m_time = to;
+            if (FireEvents(from, to, to)) m_time = to;
             return;
         }
         if (from >= length) return;  // held at its end
-        if (!FireEvents(from, length)) return;
+        if (!FireEvents(from, length, to)) return;
         m_time = length;
         if (m_triggered) {
             m_triggered = false;
@@ -304,17 +322,17 @@ void Animator::Update() {
         return;
     }
     if (length <= 0.0f) {
-        if (from < 0.0f) FireEvents(from, 0.0f);
+        if (from < 0.0f) FireEvents(from, 0.0f, to);
         return;
     }
     int loops = 0;
     while (to > length) {
-        if (!FireEvents(from, length)) return;
+        if (!FireEvents(from, length, to)) return;
         to -= length;
         from = BEFORE_START;
         if (++loops >= MAX_LOOPS_PER_STEP) to = std::fmod(to, length);
     }
-    if (FireEvents(from, to)) m_time = to;
+    if (FireEvents(from, to, to)) m_time = to;
 }
 
 }  // namespace engine

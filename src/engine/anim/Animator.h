@@ -16,6 +16,7 @@
 // the next frame. Templates declare clips and rules as parallel lists (see Reflect).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -53,12 +54,19 @@ public:
     // False for a bool never set.
     bool GetBool(std::string_view name) const;
     void SetTrigger(std::string_view name);
+    // A trigger whose moment was `secondsAgo` seconds before the end of the current frame:
+    // the clip it starts is as far on, at the animator's next update, as if it had started
+    // then (so a clip started mid-frame keeps its timing at any frame rate).
+    void SetTrigger(std::string_view name, float secondsAgo);
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
 
     // Calls `handler` when an event of that name fires (replacing an earlier handler);
-    // an empty handler removes it. Events without a handler pass silently.
+    // an empty handler removes it. Events without a handler pass silently. During a handler
+    // EventLateness() says how long before the end of the frame the event's moment was.
     void SetEventHandler(std::string_view eventName, EventHandler handler);
+    float EventLateness() const { return m_eventLateness; }
+
     void ClearEventHandlers();
 
     // Length of the named clip in seconds; 0 when there is no such clip.
@@ -95,8 +103,10 @@ private:
     void Enter(const std::string& clip, bool triggered);
     const std::string& BoolChoice() const;
     // Fires the events of the current clip in (from, to]; false when a handler changed the
-    // clip or destroyed the animator, so the caller must stop.
-    bool FireEvents(float from, float to);
+    // clip or destroyed the animator, so the caller must stop. `frameEnd` is where the clip's
+    // time would stand at the end of the frame (past its end for a clip that ends), for the
+    // events' lateness.
+    bool FireEvents(float from, float to, float frameEnd);
 
     // Template lists (the source of truth, so copies of an object carry them).
     std::vector<std::string> m_clipNames;
@@ -124,6 +134,13 @@ private:
 
     std::map<std::string, bool, std::less<>> m_bools;
     std::set<std::string, std::less<>> m_triggers;
+    // Triggers set with a moment: how long before the end of the frame they were set in.
+    struct Lead {
+        float secondsAgo = 0;
+        std::int64_t frame = 0;
+    };
+    std::map<std::string, Lead, std::less<>> m_triggerLeads;
+    float m_eventLateness = 0;
     std::map<std::string, EventHandler, std::less<>> m_handlers;
 
     std::string m_current;

@@ -187,5 +187,60 @@ TEST_F(AnimatorTest, InconsistentTemplateListsAreReportedAndTheRestStillWorks) {
     EXPECT_TRUE(Logs().ContainsFragment("event Lost names no clip Nope"));
 }
 
+// Sets the crane's trigger from its own update, at a moment `ago` seconds before the end of
+// that frame: a component that updates before the animator, or after it.
+class TriggerSetter : public Component {
+public:
+    Animator* crane = nullptr;
+    float ago = 0;
+    bool armed = false;
+    double setAt = 0;  // the end of the frame it set the trigger in
+
+protected:
+    void Update() override {
+        if (!armed || !crane) return;
+        armed = false;
+        crane->SetTrigger("Unload", ago);
+        setAt = Time::GameTime();
+    }
+};
+
+// A trigger set with its moment starts the clip at that moment, whether the animator updates
+// before or after the one setting it, and each event tells how long before the end of its
+// frame it was due: at a coarse frame rate the clip keeps the timing it has at any other.
+TEST_F(AnimatorTest, ATriggerSetWithItsMomentKeepsTheClipsTimingAndEventsTellTheirLateness) {
+    constexpr float DT = 0.1f;
+    constexpr float AGO = 0.04f;
+    for (const bool setterFirst : {true, false}) {
+        SCOPED_TRACE(setterFirst ? "set before the animator updates" : "set after the animator updated");
+        fired.clear();
+        TriggerSetter* setter = nullptr;
+        if (setterFirst) setter = GameObject::Create("Setter")->AddComponent<TriggerSetter>();
+        Animator* crane = Crane();
+        ASSERT_TRUE(crane);
+        if (!setterFirst) setter = GameObject::Create("Setter")->AddComponent<TriggerSetter>();
+        std::vector<double> moments;
+        for (const char* n : {"Unload", "SpawnGrape", "StopSpawn", "EndUnload"})
+            crane->SetEventHandler(n,
+                                   [&moments, crane] { moments.push_back(Time::GameTime() - crane->EventLateness()); });
+        Step(3, DT);
+        setter->crane = crane;
+        setter->ago = AGO;
+        setter->armed = true;
+        Step(1, DT);
+        const double start = setter->setAt - AGO;
+        Step(1, DT);
+        EXPECT_EQ(crane->CurrentClip(), "Unload");
+        EXPECT_NEAR(crane->CurrentTime(), Time::GameTime() - start, 1e-5);
+        Step(40, DT);
+        const double due[] = {0.25, 0.5, 2.0, 3.0};
+        ASSERT_EQ(moments.size(), 4u);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(moments[i] - start, due[i], 1e-4) << i;
+        GameObject::Destroy(crane->gameObject());
+        GameObject::Destroy(setter->gameObject());
+        Step();
+    }
+}
+
 }  // namespace
 }  // namespace engine
