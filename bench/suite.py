@@ -25,7 +25,7 @@ from framecost import seed_store  # noqa: E402 (bench/framecost.py)
 
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
 # The simulator's default step (src/app/sim/SimOptions.h), printed beside the measured choice.
-SIM_DEFAULT_FPS = 30
+SIM_DEFAULT_FPS = 20
 
 
 def log(msg):

@@ -26,7 +26,7 @@ struct SimOptions {
     double awayEvery = 3600;    // seconds of play between two steps away
     bool playTutorial = false;  // --tutorial play; skip by default
     std::string out = "sim-out";
-    int fps = 30;  // the step: see Simulator.h
+    int fps = 20;  // the step: see Simulator.h
     // Where the device clock starts (Unix seconds); 0: a fixed moment, 2026-01-01 00:00 UTC.
     // A run that carries on from a saved store passes the clock its previous run ended at,
     // or the game sees the clock set back by the whole earlier run.

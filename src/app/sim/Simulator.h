@@ -7,18 +7,18 @@
 // Decisions written down here:
 // - Play time is the frames run so far divided by the frame rate, from the session's
 //   start (the 3-second loading screen included); steps away add clock time, not play time.
-// - The step is 30 frames per second by default, the coarsest that keeps the economy of
+// - The step is 20 frames per second by default, the coarsest that keeps the economy of
 //   60 fps as bench/simstep.py measures it: every strategy and ads setting played an hour on
 //   96 seeds at 60 fps and at each coarser step, each seed's pair of runs compared on the
-//   50th, 100th and 200th upgrade's time and the cash earned, and no finer step showing a
-//   difference beyond 1% either. The chain's workers, forklifts and press hand the rest of a
-//   frame on when a stage ends mid-frame, so at fixed levels every step sells the same
-//   barrels, and with videos every step down to 10 fps agrees. What still rules the coarser
-//   steps out is the greedy bot without videos: its seeds play one path, locked onto the
-//   chain's beats, and which of a few paths a step falls on (36th upgrade +0, +0.8, +1.5 or
-//   +2.5%) changes with the frame grid at any rate (36 and 40 fps fall 2.5% out as 20 does).
-//   The unloading at the press (the crane's events, the grapes' flight, the press starting
-//   on them) still ends its stages on a frame and tips that choice.
+//   50th, 100th and 200th upgrade's time and the cash earned, with no difference shown
+//   beyond 1% at that step or any finer one. The chain hands the rest of a frame on
+//   wherever a stage ends mid-frame (workers, forklifts, the press, the crane, the grapes
+//   and barrels on their lines), so at fixed levels every step down to 10 fps sells the
+//   same barrels, and with videos every step down to 10 fps agrees. What rules out 15 fps
+//   and coarser is the greedy bot without videos: its seeds play nearly one path, and at
+//   those steps it falls on a path whose 36th upgrade comes 2.4% later. Its purchases follow
+//   from when its cash suffices, so one hand-over a frame apart (the trucks still leave the
+//   crane and the loading place on the frame after they are sent) moves every later one.
 // - The tutorial is skipped by storing it as finished (TutorialID 2) unless the store holds
 //   a tutorial id already; --tutorial play lets the bot do what the guide asks instead.
 // - The clock starts at a fixed moment (2026-01-01 00:00 UTC) so that two runs with one seed
