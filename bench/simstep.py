@@ -24,7 +24,8 @@ paired:
 Each judged difference is "within" 1 % when its whole interval (mean ± twice the standard
 error) lies within 1 %, "beyond" when its whole interval lies beyond 1 %, and "unresolved"
 when the interval holds 1 % (the seeds' spread hides whether it is within). A step agrees with
-60 fps when no judged difference of any setting is beyond 1 %. The default step of the
+60 fps when no judged difference of any setting is beyond 1 % and none has its mean past 1 %
+(an unresolved difference whose best estimate already misses is not taken). The default step of the
 simulator is the coarsest candidate that agrees, with every finer candidate agreeing too
 (none coarser than 10 fps, so the shortest timers of the chain still last several steps).
 Without videos nothing random happens and the bot's looks barely move its purchases, so the
@@ -133,7 +134,7 @@ def agreement(exe, hours=1.0, steps=(60, 30, 20, 15, 12, 10), settings=SETTINGS,
                 verdicts = [verdict(f) for f in figures.values()]
                 rows.append({"fps": fps, "speed": statistics.median(speeds) if speeds else None,
                              "figures": figures, "verdicts": verdicts,
-                             "agrees": "beyond" not in verdicts})
+                             "agrees": all(agrees(f) for f in figures.values())})
             table[setting] = {"marks": marks, "cash_moment": cash_moment, "rows": rows}
         return table
     finally:
@@ -148,6 +149,11 @@ def verdict(figure):
     if abs(mean) + se2 <= TOLERANCE:
         return "within"
     return "beyond" if abs(mean) - se2 > TOLERANCE else "unresolved"
+
+
+def agrees(figure):
+    """Not shown beyond 1 %, and its mean within 1 % (see the module's comment)."""
+    return verdict(figure) != "beyond" and abs(figure[0]) <= TOLERANCE
 
 
 def coarsest_agreeing(table):
@@ -200,7 +206,8 @@ def main():
     table = agreement(args.exe, args.hours, steps=[int(f) for f in args.fps.split(",")], seeds=args.seeds,
                       jobs=args.jobs)
     print("\n".join(lines(table, args.hours, args.seeds)))
-    print(f"\nCoarsest step with no judged difference beyond 1% of 60 fps: {coarsest_agreeing(table)} fps")
+    print(f"\nCoarsest step whose judged differences from 60 fps all have their mean within 1% and none is "
+          f"shown beyond it, at it and every finer step: {coarsest_agreeing(table)} fps")
 
 
 if __name__ == "__main__":

@@ -239,6 +239,28 @@ bool TruckCtrl::TruckCloseAhead(const TruckView* view) const {
     return false;
 }
 
+float TruckCtrl::RoadAhead(const TruckView* view) const {
+    constexpr float OPEN = 1e9f;
+    const TruckSpline* loading = GetSpline(TruckPathType::Loading);
+    const TruckSpline* transport = GetSpline(TruckPathType::Transport);
+    const TruckSpline* exit = GetSpline(TruckPathType::Exit);
+    const float from = RoadDistance(view);
+    if (!loading || !transport || !exit || from < 0) return OPEN;
+    const float road = loading->totalLength + transport->totalLength + exit->totalLength;
+    if (road <= 0) return OPEN;
+    float room = OPEN;
+    for (const TruckView* other : viewList) {
+        if (other == view) continue;
+        float gap = std::fmod(RoadDistance(other) - from, road);
+        if (gap < 0) gap += road;
+        if (gap > 0)
+            room = std::min(room, std::max(0.0f, gap - KEEP_GAP));
+        else if (IsQueuedBehind(view, other))
+            room = 0;
+    }
+    return room;
+}
+
 TruckView* TruckCtrl::GetCanLoadTruck(engine::Vec3 pos) {
     TruckView* best = nullptr;
     bool bestLoading = false;

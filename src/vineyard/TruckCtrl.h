@@ -78,6 +78,11 @@ public:
     // keep a truck's length of road between them, around bends too, where the look-ahead
     // ray cannot see.
     bool TruckCloseAhead(const TruckView* view) const;
+    // How far `view` may drive on before it would come within KEEP_GAP of the truck ahead on
+    // the road (0 when it is within it already); a large number when no truck is ahead.
+    // A truck stops at the gap, not somewhere inside it by however far a frame took it, so
+    // its queue stands alike at any frame rate.
+    float RoadAhead(const TruckView* view) const;
     // Centre to centre: a truck (1.3 long) and as much road again.
     static constexpr float KEEP_GAP = 2.6f;
     // The first truck view, or nullptr (the tutorial follows it).

@@ -100,8 +100,9 @@ void TruckView::Update() {
 }
 
 void TruckView::Move(bool resetDis) {
-    curDis += engine::Time::DeltaTime() * speed;
     TruckCtrl* ctrl = TruckCtrl::Existing();
+    const float drive = m_driveStart.Delta(engine::Time::DeltaTime()) * speed;
+    curDis += ctrl ? std::min(drive, ctrl->RoadAhead(this)) : drive;
     if (ctrl)
         curPoint = ctrl->GetTruckPoint(m_state, curDis, progress);
     else
@@ -226,7 +227,16 @@ int TruckView::AddLoader(int basket) {
     return reserved;
 }
 
-void TruckView::LoaderDone(int reserved) {
+void TruckView::DriveOn(float secondsAgo) {
+    NextState();
+    // The part of the frame since it was sent on, as far as the road ahead is free.
+    const TruckCtrl* ctrl = TruckCtrl::Existing();
+    const float drive = std::max(0.0f, secondsAgo) * speed;
+    curDis += ctrl ? std::min(drive, ctrl->RoadAhead(this)) : drive;
+    m_driveStart.Mark();
+}
+
+void TruckView::LoaderDone(int reserved, float secondsAgo) {
     m_reserved = std::max(0, m_reserved - reserved);
     m_loaders = std::max(0, m_loaders - 1);
     if (m_loaders > 0 || m_state != TruckState::Loading) return;
@@ -234,7 +244,7 @@ void TruckView::LoaderDone(int reserved) {
     // the guided tour, which shows one basket loaded).
     if (RoomLeft() > 0 && !TutorialQueries::InBaseTutorial())
         if (TruckCtrl* ctrl = TruckCtrl::Existing()) ctrl->CallWaitingBaskets();
-    if (m_loaders == 0 && m_state == TruckState::Loading) NextState();
+    if (m_loaders == 0 && m_state == TruckState::Loading) DriveOn(secondsAgo);
 }
 
 void TruckView::ClearGrape() {

@@ -11,11 +11,17 @@
 // baskets still being picked. With one worker's load a truck's capacity above one basket
 // never counted, so the capacity stat bought nothing. The guided tour keeps to one basket a
 // truck, as its hints tell.
+//
+// A truck keeps its pace at any frame rate: a leg that runs into the next keeps the drive
+// past its end, a truck sent on mid-frame (by its loaders, by the crane) drives from that
+// moment, the crane is told when it arrived, and a truck closing up on another stops a gap
+// behind it rather than however far inside the gap its last frame took it.
 #pragma once
 
 #include "core/PointData.h"
 #include "core/TapSpeedUp.h"
 #include "engine/scene/Component.h"
+#include "engine/time/MidFrameStart.h"
 #include "vineyard/TruckState.h"
 #include "winery/UnloadingTruck.h"
 
@@ -41,7 +47,11 @@ public:
     void Move(bool resetDis);
     // Passes to the next state of the cycle, with its side effect (waiting list, unloading
     // message).
-    void NextState() override;
+    void NextState();
+    // Passes to the next state and drives on at once with the part of the frame after its
+    // moment, `secondsAgo` seconds before the frame's end: a truck sent on by its loaders or
+    // the crane keeps the same pace at any frame rate.
+    void DriveOn(float secondsAgo) override;
     // Whether a truck this one queues behind (or another obstacle) stands within rayLength ahead.
     bool CheckRay();
     // Shows or hides the loading box (the winery hides it while unloading).
@@ -63,7 +73,7 @@ public:
     int AddLoader(int basket);
     // A worker finished loading (its reservation `reserved`): with nobody else loading, the
     // waiting baskets are called once more, and the truck leaves when none comes.
-    void LoaderDone(int reserved);
+    void LoaderDone(int reserved, float secondsAgo = 0.0f);
     // Workers on their way to the truck or tipping into it.
     int Loaders() const { return m_loaders; }
 
@@ -101,6 +111,8 @@ private:
     void ApplyPoint();
 
     TruckState m_state = TruckState::InGrape;
+    // A drive handed the rest of this frame by DriveOn.
+    engine::MidFrameStart m_driveStart;
     // While the leg just driven hands over: how long before the frame's end it ended.
     float m_legEndedAgo = 0;
     int m_loaders = 0;

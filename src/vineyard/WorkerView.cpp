@@ -155,7 +155,7 @@ float WorkerView::Step(float left) {
         case WorkerState::Loading: {
             const float used = Work(left, loadTime);
             SpawnGrapeToTruck(used);
-            if (curTime >= loadTime) LoadingEnd();
+            if (curTime >= loadTime) LoadingEnd(left - used);
             return used;
         }
         case WorkerState::Gather: {
@@ -229,7 +229,7 @@ void WorkerView::GatherEnd() {
     if (grape) grape->m_group->AddWorker(-1);
 }
 
-void WorkerView::LoadingEnd() {
+void WorkerView::LoadingEnd(float secondsAgo) {
     curTime = 0;
     // What the truck could not take stays in the basket.
     int leftover = 0;
@@ -247,7 +247,7 @@ void WorkerView::LoadingEnd() {
     // Last: the truck may call the other waiting baskets, or leave.
     const int reserved = m_reserved;
     m_reserved = 0;
-    if (truck) truck->LoaderDone(reserved);
+    if (truck) truck->LoaderDone(reserved, secondsAgo);
     TutorialQueries::NextBaseTutorial(BaseTutorialState::LoadingTruck);
 }
 

@@ -123,7 +123,8 @@ private:
     // its turn has come, else nullptr.
     WorkerQueue* QueueInTurn();
     void GatherEnd();
-    void LoadingEnd();
+    // The basket is tipped in, `secondsAgo` seconds before the end of the current frame.
+    void LoadingEnd(float secondsAgo);
     // The truck controller's nearest truck waiting to be loaded; none until trucks exist.
     TruckView* GetCanLoadTruck() const;
     // The truck's box that flying grapes aim at; none until trucks exist.

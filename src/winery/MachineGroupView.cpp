@@ -44,8 +44,8 @@ UnloadTruckOps MachineGroupView::TruckViewOps() {
             [](engine::Component* c) {
                 if (auto* t = dynamic_cast<UnloadingTruck*>(c)) t->ClearGrape();
             },
-            [](engine::Component* c) {
-                if (auto* t = dynamic_cast<UnloadingTruck*>(c)) t->NextState();
+            [](engine::Component* c, float secondsAgo) {
+                if (auto* t = dynamic_cast<UnloadingTruck*>(c)) t->DriveOn(secondsAgo);
             }};
 }
 
@@ -182,7 +182,7 @@ void MachineGroupView::AnimatorEvent(ProductAnimType type) {
             if (truck) {
                 if (truckOps.showBox) truckOps.showBox(truck, true);
                 targetTruck.Reset();
-                if (truckOps.nextState) truckOps.nextState(truck);
+                if (truckOps.driveOn) truckOps.driveOn(truck, late);
             }
             break;
     }

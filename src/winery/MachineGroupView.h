@@ -41,7 +41,8 @@ struct UnloadTruckOps {
     std::function<int(engine::Component*)> grapeCount;
     std::function<void(engine::Component*, bool)> showBox;
     std::function<void(engine::Component*)> clearGrape;
-    std::function<void(engine::Component*)> nextState;
+    // Sends it on, `secondsAgo` seconds before the end of the current frame.
+    std::function<void(engine::Component*, float)> driveOn;
 };
 
 class MachineGroupView : public engine::Component {

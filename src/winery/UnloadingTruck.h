@@ -14,8 +14,8 @@ public:
     virtual void ShowBox(bool show) = 0;
     // Empties the load.
     virtual void ClearGrape() = 0;
-    // Passes to the truck's next state (drives off).
-    virtual void NextState() = 0;
+    // Drives off, its moment `secondsAgo` seconds before the end of the current frame.
+    virtual void DriveOn(float secondsAgo) = 0;
 };
 
 }  // namespace winery

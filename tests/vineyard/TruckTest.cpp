@@ -357,6 +357,30 @@ TEST_F(TruckTest, TrucksQueueOnlyBehindTheTruckAheadOnTheRoad) {
     }
 }
 
+// A truck closing up on one that stands stops a truck's gap behind it, not somewhere inside
+// the gap by however far its last frame took it: its queue stands alike at any frame rate.
+// Sent on mid-frame (by its loaders or the crane), a truck drives from that moment.
+TEST_F(TruckTest, AQueueStandsAndATruckSentOnDrivesAlikeAtAnyFrameRate) {
+    const float transportLength = Ctrl()->GetSpline(TruckPathType::Transport)->totalLength;
+    for (const int fps : {60, 20, 10, 7}) {
+        StartWithOfficeLevel("TruckCount", 2);
+        const float dt = 1.0f / static_cast<float>(fps);
+        Place(Truck(0), TruckState::Unloading, 0.0f);
+        Place(Truck(1), TruckState::Transport, transportLength - 6.0f);
+        for (int i = 0; i < 30 * fps; ++i) Step(1, dt);
+        EXPECT_NEAR(Ctrl()->RoadDistance(Truck(0)) - Ctrl()->RoadDistance(Truck(1)), TruckCtrl::KEEP_GAP, 1e-3f)
+            << fps << " fps";
+
+        // The crane sends the first on 0.6 of a frame before the frame's end.
+        TruckView* sent = Truck(0);
+        const float ago = 0.6f * dt;
+        sent->DriveOn(ago);
+        ASSERT_EQ(sent->State(), TruckState::ToGrape);
+        Step(3, dt);
+        EXPECT_NEAR(sent->curDis, (ago + 3 * dt) * sent->speed, 1e-4f) << fps << " fps";
+    }
+}
+
 // The way to the winery and the way back never meet: away from the two places where one
 // path runs into the next (the unloading spot, the start of the loading path), every point
 // of the way back keeps a lane's width from the way out and from the loading path.

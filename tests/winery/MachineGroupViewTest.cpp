@@ -268,6 +268,9 @@ TEST_F(MachineGroupViewTest, AnUnloadingTakesTheSameTimeAtAnyFrameRate) {
             if (barrel < 0 && Station(0)->CurWineCount() > 0) barrel = played;
         }
         ASSERT_GT(barrel, 0) << fps << " fps";
+        // The truck is sent on with the moment the crane finished, inside that frame.
+        EXPECT_GE(truck->sentAgo, 0.0f) << fps << " fps";
+        EXPECT_LT(truck->sentAgo, dt) << fps << " fps";
         if (fps == 60) {
             landedAt60 = landed;
             sentAt60 = sent;

@@ -24,6 +24,8 @@ public:
     int grapes = 0;
     bool boxShown = true;
     int nextStates = 0;
+    // When the crane last sent it on: how long before that frame's end.
+    float sentAgo = -1;
 };
 
 class WineryViewsWorld : public WineryWorld {
@@ -46,7 +48,11 @@ protected:
             [](engine::Component* c) { return static_cast<StandInTruck*>(c)->grapes; },
             [](engine::Component* c, bool show) { static_cast<StandInTruck*>(c)->boxShown = show; },
             [](engine::Component* c) { static_cast<StandInTruck*>(c)->grapes = 0; },
-            [](engine::Component* c) { ++static_cast<StandInTruck*>(c)->nextStates; }};
+            [](engine::Component* c, float secondsAgo) {
+                auto* truck = static_cast<StandInTruck*>(c);
+                ++truck->nextStates;
+                truck->sentAgo = secondsAgo;
+            }};
         train = TrainCtrl::Build();
         MachineCtrl::Instance()->Init();
         view = MachineCtrl::Instance()->GetMachineView(0);
