@@ -157,7 +157,10 @@ void Scene::RunUpdates() {
     while (i < m_updaters.size()) {
         Component* c = m_updaters[i];
         if (c->m_order >= limit) break;
-        if (!c->m_started || c->m_destroyQueued || c->m_gameObject->m_destroyQueued || !c->IsActiveAndEnabled()) {
+        // Listed components always have their object; its flags are read here at once
+        // (IsActiveAndEnabled inlined), one load of the object for all of them.
+        const GameObject* g = c->m_gameObject;
+        if (!c->m_started || c->m_destroyQueued || !c->m_enabled || g->m_destroyQueued || !g->m_activeInHierarchy) {
             ++i;
             continue;
         }
