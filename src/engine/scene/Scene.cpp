@@ -131,7 +131,7 @@ void Scene::RunStarts() {
 
 void Scene::AddUpdater(Component* c) {
     auto UpdatesBefore = [](const Component* a, std::uint64_t order) { return a->m_order < order; };
-    if (c->m_inUpdateList || c->m_noUpdate) return;
+    if (c->m_inUpdateList || c->m_noUpdate || c->m_sleeping) return;
     c->m_inUpdateList = true;
     // Mostly appended: components turn on in about the order they were attached.
     if (m_updaters.empty() || m_updaters.back()->m_order < c->m_order)
