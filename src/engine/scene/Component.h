@@ -49,6 +49,9 @@ protected:
     // frame if it comes later in the order than the one updating now, as if never taken out.
     void SleepUpdates();
     void WakeUpdates();
+    // For the constructor of a kind that scene searches look for by their object's state
+    // (colliders): its object turned on or off counts in GameObject::SearchEdits.
+    void MarkSearched() { m_searched = true; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -74,6 +77,7 @@ private:
     bool m_noUpdate = false;  // its type does not override Update
     bool m_inUpdateList = false;  // listed in its scene's update list
     bool m_sleeping = false;      // kept out of the update list (SleepUpdates)
+    bool m_searched = false;      // see MarkSearched
     std::uint64_t m_order = 0;    // attach order in its scene (the update order)
 };
 

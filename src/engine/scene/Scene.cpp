@@ -252,6 +252,7 @@ void Scene::DestroyComponentNow(Component* c) {
     if (!ref) return;
     RemoveUpdater(c);
     m_components.erase(std::remove(m_components.begin(), m_components.end(), c), m_components.end());
+    if (c->m_searched) --c->m_gameObject->m_searchedComponents;
     auto& list = c->m_gameObject->m_components;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
 }
