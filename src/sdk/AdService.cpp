@@ -86,9 +86,12 @@ std::optional<Playback> AdService::Current() {
 
 void AdService::Tick(double unscaledDelta) {
     AdState& s = State();
-    std::deque<std::function<void()>> due;
-    due.swap(s.due);
-    for (auto& f : due) f();
+    // Most frames have nothing due (a std::deque allocates even when empty).
+    if (!s.due.empty()) {
+        std::deque<std::function<void()>> due;
+        due.swap(s.due);
+        for (auto& f : due) f();
+    }
     if (!s.playing) return;
     if (!s.displayed) {
         // The video appears on the frame after the show; its clock starts then.

@@ -181,10 +181,11 @@ void TruckCtrl::AddWaitLoadTruck(TruckView* view, bool add) {
     }
 }
 
-float TruckCtrl::RoadDistance(const TruckView* view) const {
-    const TruckSpline* loading = GetSpline(TruckPathType::Loading);
-    const TruckSpline* transport = GetSpline(TruckPathType::Transport);
-    const TruckSpline* exit = GetSpline(TruckPathType::Exit);
+namespace {
+
+// How far along the road of these three paths `view` stands (see RoadDistance).
+float AlongRoad(const TruckView* view, const TruckSpline* loading, const TruckSpline* transport,
+                const TruckSpline* exit) {
     if (!view || !loading || !transport || !exit) return -1;
     const auto along = [view](const TruckSpline* spline) {
         return std::clamp(view->curDis, 0.0f, spline->totalLength);
@@ -203,6 +204,13 @@ float TruckCtrl::RoadDistance(const TruckView* view) const {
             return loading->totalLength + transport->totalLength + along(exit);
     }
     return -1;
+}
+
+}  // namespace
+
+float TruckCtrl::RoadDistance(const TruckView* view) const {
+    return AlongRoad(view, GetSpline(TruckPathType::Loading), GetSpline(TruckPathType::Transport),
+                     GetSpline(TruckPathType::Exit));
 }
 
 bool TruckCtrl::IsQueuedBehind(const TruckView* view, const TruckView* other) const {
@@ -225,13 +233,14 @@ bool TruckCtrl::TruckCloseAhead(const TruckView* view) const {
     const TruckSpline* loading = GetSpline(TruckPathType::Loading);
     const TruckSpline* transport = GetSpline(TruckPathType::Transport);
     const TruckSpline* exit = GetSpline(TruckPathType::Exit);
-    const float from = RoadDistance(view);
+    // Every truck asks every frame: the paths are looked up once for all of them.
+    const float from = AlongRoad(view, loading, transport, exit);
     if (!loading || !transport || !exit || from < 0) return false;
     const float road = loading->totalLength + transport->totalLength + exit->totalLength;
     if (road <= 0) return false;
     for (const TruckView* other : viewList) {
         if (other == view) continue;
-        float gap = std::fmod(RoadDistance(other) - from, road);
+        float gap = std::fmod(AlongRoad(other, loading, transport, exit) - from, road);
         if (gap < 0) gap += road;
         // Side by side at one distance: the truck made first goes first.
         if (gap > 0 ? gap <= KEEP_GAP + 1e-4f : IsQueuedBehind(view, other)) return true;

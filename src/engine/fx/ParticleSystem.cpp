@@ -79,6 +79,7 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
 void ParticleSystem::Play(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& ps) {
         if (ps.m_playing && ps.m_emitting) return;
+        ps.WakeUpdates();
         ps.m_playing = true;
         ps.m_emitting = true;
         ps.m_cycleTime = 0;
@@ -104,6 +105,7 @@ void ParticleSystem::Emit(int count) {
     const int room = std::max(0, maxParticles) - static_cast<int>(m_particles.size());
     count = std::min(count, room);
     if (count <= 0) return;
+    WakeUpdates();  // the next step clears them again while nothing is drawn
     const Vec3 origin = transform().Position();
     const float lifetime = std::isfinite(startLifetime) ? std::max(0.0f, startLifetime) : 0.0f;
     for (int i = 0; i < count; ++i) {
@@ -189,6 +191,9 @@ void ParticleSystem::Update() {
     m_burstDue = false;
     if (!m_playing || !m_emitting) {
         m_playing = false;
+        // Idle, every further step would do nothing, drawn or not: out of the walk until it
+        // is played or emits.
+        SleepUpdates();
         return;
     }
     const float dt = Time::DeltaTime();

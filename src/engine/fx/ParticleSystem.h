@@ -7,6 +7,10 @@
 // Play, Stop and Clear act on the effect and, by default, every effect below it, as one
 // effect made of parts. Stop ends emission and lets the live particles die out. Particles
 // live in world space: a moving emitter leaves them behind.
+//
+// While nothing is drawn no particle is made or moved; an idle effect then leaves the
+// update walk (most effects in the game wait idle for their moment) and Play or Emit puts
+// it back.
 #pragma once
 
 #include <vector>

@@ -124,6 +124,8 @@ void Input::Update() {
     s.down.clear();
     s.text.clear();
 
+    // Most frames bring no event (a std::deque allocates even when empty).
+    if (s.queue.empty()) return;
     // Fingers whose later events wait for the next frame keep their order behind them.
     std::set<int> blocked;
     std::deque<Event> later;

@@ -125,12 +125,18 @@ float SplinePath::ParameterAt(float distance) const {
 }
 
 Vec3 SplinePath::GetPositionAtDistance(float distance) const {
-    const float u = ParameterAt(distance);
+    return PointAt(ParameterAt(distance));
+}
+
+Vec3 SplinePath::PointAt(float u) const {
     return m_builtFor.MultiplyPoint(LocalPoint(u));
 }
 
 Vec3 SplinePath::GetTangentAtDistance(float distance) const {
-    const float u = ParameterAt(distance);
+    return TangentAt(ParameterAt(distance));
+}
+
+Vec3 SplinePath::TangentAt(float u) const {
     const int segments = SegmentCount();
     if (segments > 0) {
         // A small step either side, kept inside the curve's parameter range on an open path.
@@ -189,8 +195,18 @@ void SplineFollower::Apply() {
     if (!path || !gameObject()) return;
     const float length = path->TotalLength();
     if (!path->Closed()) distance = std::clamp(distance, 0.0f, length);
-    transform().SetPosition(path->GetPositionAtDistance(distance));
-    if (faceAlong) transform().SetRotation(path->GetRotationAtDistance(distance));
+    // The curve is looked up once for the place and the heading (trucks sample their road
+    // here every frame); both are taken along the path as it stood before the move (a path
+    // carried by its own follower moves with it).
+    const float u = path->ParameterAt(distance);
+    const Vec3 position = path->PointAt(u);
+    if (!faceAlong) {
+        transform().SetPosition(position);
+        return;
+    }
+    const Quat heading = Quat::LookRotation(path->TangentAt(u), Vec3::Up());
+    transform().SetPosition(position);
+    transform().SetRotation(heading);
 }
 
 float SplineFollower::Progress() const {

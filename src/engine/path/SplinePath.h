@@ -40,8 +40,12 @@ public:
     Vec3 GetEulerAtDistance(float distance) const { return GetRotationAtDistance(distance).ToEuler(); }
 
 private:
+    friend class SplineFollower;
     // Local point of the curve at parameter u in [0, segments].
     Vec3 LocalPoint(float u) const;
+    // World position and unit world direction of travel at parameter u (as built last).
+    Vec3 PointAt(float u) const;
+    Vec3 TangentAt(float u) const;
     int SegmentCount() const;
     void Rebuild() const;
     // Curve parameter at a world distance along the path.

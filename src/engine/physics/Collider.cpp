@@ -32,6 +32,7 @@ bool IsFinite(Vec3 v) {
 }  // namespace
 
 Collider::Collider() {
+    MarkSearched();
     Registry().push_back(this);
 }
 
@@ -64,8 +65,8 @@ std::optional<std::vector<int>> HierarchyPlace(const Scene& scene, const Transfo
 }  // namespace
 
 namespace {
-// The last answer for each tag asked, kept while the scene's edit count stands (the views
-// that follow the buildings ask every frame; the buildings come and go with the pool).
+// The last answer for each tag asked, kept while the scene's search edit count stands (the
+// views that follow the buildings ask every frame; the buildings come and go with the pool).
 struct TaggedAnswer {
     std::string tag;
     const Scene* scene = nullptr;
@@ -83,10 +84,10 @@ Collider* Collider::FindTagged(std::string_view tag) {
     auto& answers = TaggedAnswers();
     auto it = std::find_if(answers.begin(), answers.end(), [&](const TaggedAnswer& a) { return a.tag == tag; });
     if (it == answers.end()) it = answers.insert(answers.end(), TaggedAnswer{std::string(tag)});
-    if (it->scene != scene || it->edits != GameObject::SceneEdits()) {
+    if (it->scene != scene || it->edits != GameObject::SearchEdits()) {
         it->found = Search(tag);
         it->scene = scene;
-        it->edits = GameObject::SceneEdits();
+        it->edits = GameObject::SearchEdits();
     }
     return it->found;
 }

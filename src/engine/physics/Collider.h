@@ -33,7 +33,7 @@ public:
     static const std::vector<Collider*>& All();
     // The first active, enabled collider of an active object tagged `tag` in the active
     // scene, depth-first in hierarchy order (where a tap on "the machine" lands). The answer
-    // is kept until the scene changes (GameObject::SceneEdits).
+    // is kept until the scene changes in a way it can see (GameObject::SearchEdits).
     static Collider* FindTagged(std::string_view tag);
 
 private:

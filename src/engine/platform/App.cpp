@@ -95,6 +95,7 @@ bool App::HasFocus() {
 
 void App::SetVisible(bool visible) {
     State().visible = visible;
+    s_drawing = State().pictures && State().visible;
 }
 
 bool App::Visible() {
@@ -103,10 +104,7 @@ bool App::Visible() {
 
 void App::SetPictures(bool pictures) {
     State().pictures = pictures;
-}
-
-bool App::Drawing() {
-    return State().pictures && State().visible;
+    s_drawing = State().pictures && State().visible;
 }
 
 }  // namespace engine

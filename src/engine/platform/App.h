@@ -47,10 +47,15 @@ public:
     // what exists only for the picture (particles, turning wheels, the roof cut-away, the
     // name plates' placement) skips its work, and sets what the picture needs as soon as
     // drawing starts again, before that frame is drawn.
-    static bool Drawing();
+    static bool Drawing() { return s_drawing; }
     // The application is quitting: quit hooks run and the store is made durable.
     static void Quit();
     static bool HasFocus();
+
+private:
+    // Pictures and visible, kept by SetPictures and SetVisible: asked by every particle
+    // system and view every frame.
+    static inline bool s_drawing = true;
 };
 
 }  // namespace engine

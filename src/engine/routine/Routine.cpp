@@ -1,6 +1,7 @@
 #include "engine/routine/Routine.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
@@ -139,6 +140,7 @@ bool RoutineRunner::Ready(const Entry& e) const {
 }
 
 void RoutineRunner::Tick() {
+    if (m_entries.empty()) return;
     std::vector<std::uint64_t> ids;
     ids.reserve(m_entries.size());
     for (const Entry& e : m_entries) ids.push_back(e.id);
@@ -194,9 +196,23 @@ bool RoutineRunner::IsRunningAnywhere(RoutineHandle handle) {
 }
 
 void RoutineRunner::TickAll() {
-    const std::vector<RoutineRunner*> snapshot = Runners();
-    for (RoutineRunner* r : snapshot)
-        if (std::find(Runners().begin(), Runners().end(), r) != Runners().end()) r->Tick();
+    // The runners as they stand now (one made during the ticks waits for the next frame), on
+    // the stack for the usual few: this runs every frame.
+    constexpr std::size_t FEW = 16;
+    const std::vector<RoutineRunner*>& all = Runners();
+    const std::size_t n = all.size();
+    std::array<RoutineRunner*, FEW> few;
+    std::vector<RoutineRunner*> many;
+    RoutineRunner* const* snapshot = few.data();
+    if (n <= FEW) {
+        std::copy(all.begin(), all.end(), few.begin());
+    } else {
+        many = all;
+        snapshot = many.data();
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (RoutineRunner* r = snapshot[i]; std::find(Runners().begin(), Runners().end(), r) != Runners().end())
+            r->Tick();
 }
 
 }  // namespace engine

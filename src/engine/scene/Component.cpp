@@ -27,6 +27,18 @@ std::string Component::TypeName() const { return ComponentRegistry::NameOf(*this
 
 void Component::Reflect(Reflector&) {}
 
+void Component::SleepUpdates() {
+    if (m_sleeping) return;
+    m_sleeping = true;
+    if (m_gameObject) m_gameObject->GetScene()->DeactivateUpdates(this);
+}
+
+void Component::WakeUpdates() {
+    if (!m_sleeping) return;
+    m_sleeping = false;
+    if (m_gameObject && m_enableCalled) m_gameObject->GetScene()->ActivateUpdates(this);
+}
+
 void Component::Destroy(Component* component) {
     if (component && component->IsAlive() && component->m_gameObject)
         component->m_gameObject->GetScene()->QueueDestroy(component);

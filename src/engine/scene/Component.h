@@ -38,7 +38,21 @@ public:
     // Removes this component at the end of the frame.
     static void Destroy(Component* component);
 
+    // Out of the update walk until WakeUpdates (see SleepUpdates).
+    bool UpdatesSleeping() const { return m_sleeping; }
+
 protected:
+    // Takes this component out of the update walk until WakeUpdates: for a step that has
+    // nothing to do for a while (an idle effect while nothing is drawn), so that it costs no
+    // visit a frame. Its owner must wake it on whatever would give the step work again;
+    // turning it off and on leaves it asleep. Woken in an update phase, it updates in that
+    // frame if it comes later in the order than the one updating now, as if never taken out.
+    void SleepUpdates();
+    void WakeUpdates();
+    // For the constructor of a kind that scene searches look for by their object's state
+    // (colliders): its object turned on or off counts in GameObject::SearchEdits.
+    void MarkSearched() { m_searched = true; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -62,6 +76,8 @@ private:
     bool m_destroyQueued = false;
     bool m_noUpdate = false;  // its type does not override Update
     bool m_inUpdateList = false;  // listed in its scene's update list
+    bool m_sleeping = false;      // kept out of the update list (SleepUpdates)
+    bool m_searched = false;      // see MarkSearched
     std::uint64_t m_order = 0;    // attach order in its scene (the update order)
 };
 

@@ -30,6 +30,7 @@ void GameObject::RefreshActiveInHierarchy() {
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
     NoteSceneEdit();
+    if (m_searchedComponents == 0) ++s_unsearchedEdits;
     for (Transform* child : m_transform.Children()) child->gameObject()->RefreshActiveInHierarchy();
 }
 
@@ -69,6 +70,7 @@ Component* GameObject::AddComponent(std::string_view typeName) {
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
+    if (raw->m_searched) ++m_searchedComponents;
     m_components.push_back(std::move(component));
     m_scene->OnComponentAttached(raw);
     return raw;

@@ -38,6 +38,11 @@ public:
     // its answer until the count moves.
     static std::uint64_t SceneEdits() { return s_sceneEdits; }
     static void NoteSceneEdit() { ++s_sceneEdits; }
+    // The same count less the objects turned on or off in the hierarchy that hold no
+    // component of a searched kind (Component::MarkSearched: colliders). The tagged-collider
+    // look-up keeps its answer by it through the barrels, piles and plates that come and go
+    // every frame.
+    static std::uint64_t SearchEdits() { return s_sceneEdits - s_unsearchedEdits; }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int Layer() const { return m_layer; }
     void SetLayer(int layer) { m_layer = layer; }
@@ -128,6 +133,7 @@ private:
     void PropagateActivation(bool nowActive);
 
     static inline std::uint64_t s_sceneEdits = 0;
+    static inline std::uint64_t s_unsearchedEdits = 0;  // activity flips of objects with none searched
     Scene* m_scene;
     std::string m_name;
     std::string m_tag = "Untagged";
@@ -136,6 +142,7 @@ private:
     bool m_activeInHierarchy = true;
     bool m_keepOnLoad = false;
     bool m_destroyQueued = false;
+    int m_searchedComponents = 0;  // attached components marked searched
     Transform m_transform{this};
     std::vector<std::unique_ptr<Component>> m_components;
 };

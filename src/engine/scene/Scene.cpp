@@ -131,7 +131,7 @@ void Scene::RunStarts() {
 
 void Scene::AddUpdater(Component* c) {
     auto UpdatesBefore = [](const Component* a, std::uint64_t order) { return a->m_order < order; };
-    if (c->m_inUpdateList || c->m_noUpdate) return;
+    if (c->m_inUpdateList || c->m_noUpdate || c->m_sleeping) return;
     c->m_inUpdateList = true;
     // Mostly appended: components turn on in about the order they were attached.
     if (m_updaters.empty() || m_updaters.back()->m_order < c->m_order)
@@ -157,7 +157,10 @@ void Scene::RunUpdates() {
     while (i < m_updaters.size()) {
         Component* c = m_updaters[i];
         if (c->m_order >= limit) break;
-        if (!c->m_started || c->m_destroyQueued || c->m_gameObject->m_destroyQueued || !c->IsActiveAndEnabled()) {
+        // Listed components always have their object; its flags are read here at once
+        // (IsActiveAndEnabled inlined), one load of the object for all of them.
+        const GameObject* g = c->m_gameObject;
+        if (!c->m_started || c->m_destroyQueued || !c->m_enabled || g->m_destroyQueued || !g->m_activeInHierarchy) {
             ++i;
             continue;
         }
@@ -249,6 +252,7 @@ void Scene::DestroyComponentNow(Component* c) {
     if (!ref) return;
     RemoveUpdater(c);
     m_components.erase(std::remove(m_components.begin(), m_components.end(), c), m_components.end());
+    if (c->m_searched) --c->m_gameObject->m_searchedComponents;
     auto& list = c->m_gameObject->m_components;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
 }

@@ -6,11 +6,11 @@
 // Updates walk only the update list: the components that are on (OnEnable has run and
 // OnDisable not since) and whose type may have a step, kept in attach order. A component
 // joins it when it turns on and leaves when it turns off or goes; its first call of the
-// base Update (a type without a step) takes it out for good. The order of a frame is the
-// one of walking every component in attach order: a component attached during the updates
-// waits for the next frame, one turned on during them still updates in this frame when it
-// comes later in the order than the one updating now (and has started), one turned off is
-// not updated.
+// base Update (a type without a step) takes it out for good, and one may take itself out
+// for a while (Component::SleepUpdates). The order of a frame is the one of walking every
+// component in attach order: a component attached during the updates waits for the next
+// frame, one turned on during them still updates in this frame when it comes later in the
+// order than the one updating now (and has started), one turned off is not updated.
 #pragma once
 
 #include <cstdint>
@@ -90,6 +90,9 @@ public:
     void DeactivateComponent(Component* c);
     void QueueDestroy(GameObject* object);
     void QueueDestroy(Component* component);
+    // Adds a component that is on back to the update list, or takes it out (its sleep).
+    void ActivateUpdates(Component* c) { AddUpdater(c); }
+    void DeactivateUpdates(Component* c) { RemoveUpdater(c); }
 
 private:
     void DestroyNow(GameObject* object);

@@ -9,12 +9,10 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    if (m_dirty) {
-        // Children of a dirty transform are dirty already, except those attached since.
-        for (Transform* c : m_children)
-            if (!c->m_dirty) c->MarkDirty();
-        return;
-    }
+    // The children of a dirty transform are all dirty: a child is made dirty, or joins a
+    // parent dirty (SetParent), and one made clean cleans its parents first. So a dirty
+    // transform, moved again (a walker every frame), walks none of its subtree.
+    if (m_dirty) return;
     m_dirty = true;
     for (Transform* c : m_children) c->MarkDirty();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Random.h"
+#include "engine/platform/App.h"
 #include "engine/scene/GameObject.h"
 #include "support/WorldTest.h"
 
@@ -137,6 +138,39 @@ TEST_F(ParticleSystemTest, PlayStopAndClearReachChildEffectsAndHidingClears) {
     parent->gameObject()->SetActive(true);
     EXPECT_TRUE(parent->IsPlaying());
     EXPECT_FALSE(sub->IsPlaying());
+}
+
+// While nothing is drawn an idle effect leaves the update walk; playing it, emitting from it
+// or turning it on to play on awake must bring it back, or it would stand still forever.
+TEST_F(ParticleSystemTest, AnIdleEffectOutOfTheWalkWhileNothingIsDrawnComesBackWhenUsed) {
+    App::SetPictures(false);
+    ParticleSystem* ps = Effect();
+    ps->loop = false;
+    ps->duration = 0.5f;
+    ps->burstCount = 4;
+    Step();
+    EXPECT_TRUE(ps->UpdatesSleeping());
+
+    ps->Play();
+    Step(40);
+    EXPECT_FALSE(ps->IsPlaying()) << "its cycle runs out though nothing is drawn";
+    EXPECT_TRUE(ps->UpdatesSleeping());
+
+    ps->Emit(3);
+    Step();
+    EXPECT_EQ(ps->ParticleCount(), 0) << "nothing drawn, nothing kept";
+
+    ps->playOnAwake = true;
+    ps->gameObject()->SetActive(false);
+    ps->gameObject()->SetActive(true);
+    Step(40);
+    EXPECT_FALSE(ps->IsPlaying()) << "played on awake, its cycle runs out";
+
+    // Drawn again, it plays as one that never left the walk.
+    App::SetPictures(true);
+    ps->Play();
+    Step();
+    EXPECT_EQ(ps->ParticleCount(), 4);
 }
 
 }  // namespace

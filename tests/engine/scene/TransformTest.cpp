@@ -61,5 +61,43 @@ TEST_F(TransformTest, WhatIsKeptWithTheWorldMatrixAgreesWithItsParentsThroughEve
     }
 }
 
+Mat4 WalkedWorld(const Transform& t) {
+    const Mat4 local = Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    return t.Parent() ? WalkedWorld(*t.Parent()) * local : local;
+}
+
+// A moved transform marks its subtree; one already marked walks none of it. Read seldom, so
+// that marks stand through several changes (a parent moved twice before anything is read,
+// children made or moved under a marked parent), every world matrix is the product of the
+// placements above it, bit for bit.
+TEST_F(TransformTest, AWorldMatrixReadAfterAnyRunOfChangesIsTheProductOfThePlacementsAbove) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> value(-3.0f, 3.0f);
+    std::vector<Transform*> nodes{&GameObject::Create("root")->transform()};
+    for (int change = 0; change < 1500; ++change) {
+        Transform* t = nodes[rng() % nodes.size()];
+        switch (rng() % 6) {
+            case 0:
+                if (nodes.size() < 24) nodes.push_back(&GameObject::Create("n", t)->transform());
+                break;
+            case 1:
+                t->SetParent(rng() % 5 == 0 ? nullptr : nodes[rng() % nodes.size()], rng() % 2 == 0);
+                break;
+            case 2:
+                t->SetLocalScale({1.0f + value(rng) * 0.1f, 1, 1});
+                break;
+            case 3:
+                t->SetRotation(Quat::Euler({value(rng) * 60, value(rng) * 60, 0}));
+                break;
+            default:
+                t->SetPosition({value(rng), value(rng), value(rng)});
+        }
+        if (rng() % 5 != 0) continue;
+        const Transform* read = nodes[rng() % nodes.size()];
+        const Mat4 walked = WalkedWorld(*read);
+        for (int e = 0; e < 16; ++e) ASSERT_EQ(read->LocalToWorld().m[e], walked.m[e]) << "change " << change;
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -24,6 +24,8 @@ public:
     std::string name;
     std::function<void()> step;
     int enables = 0, disables = 0;
+    void Sleep() { SleepUpdates(); }
+    void Wake() { WakeUpdates(); }
 
 protected:
     void OnEnable() override { ++enables; }
@@ -190,6 +192,26 @@ const MidFrameCase MID_FRAME_CASES[] = {
          GameObject* hidden = GameObject::Create("hidden");
          hidden->SetActive(false);
          s[2]->transform().SetParent(&hidden->transform());
+     },
+     {"a", "b", "d"},
+     {"a", "b", "d"}},
+    {"puts a later one to sleep", nullptr, [](auto& s) { s[2]->Sleep(); }, {"a", "b", "d"}, {"a", "b", "d"}},
+    {"puts itself to sleep", nullptr, [](auto& s) { s[1]->Sleep(); }, {"a", "b", "c", "d"}, {"a", "c", "d"}},
+    {"wakes a later one",
+     [](auto& s) { s[2]->Sleep(); },
+     [](auto& s) { s[2]->Wake(); },
+     {"a", "b", "c", "d"},
+     {"a", "b", "c", "d"}},
+    {"wakes an earlier one",
+     [](auto& s) { s[0]->Sleep(); },
+     [](auto& s) { s[0]->Wake(); },
+     {"b", "c", "d"},
+     {"a", "b", "c", "d"}},
+    {"turns a sleeping one off and on again",
+     [](auto& s) { s[2]->Sleep(); },
+     [](auto& s) {
+         s[2]->SetEnabled(false);
+         s[2]->SetEnabled(true);
      },
      {"a", "b", "d"},
      {"a", "b", "d"}},
