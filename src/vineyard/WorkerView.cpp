@@ -49,7 +49,7 @@ void WorkerView::Init(GrapeField* _field, int _index) {
     m_agent = gameObject()->GetComponent<engine::NavAgent>();
     if (m_agent) {
         m_agent->isStopped = true;
-        m_agent->ownerMoves = true;
+        m_agent->SetOwnerMoves(true);
     }
     m_anim = Util::GetChildControl<engine::Animator>(this, "T-Pose");
     m_slider = Util::GetChildControl<engine::GameObject>(this, "Worker_slider");
@@ -170,7 +170,8 @@ float WorkerView::Step(float left) {
 float WorkerView::Wait(float left) {
     const float used = std::min(left, std::max(0.0f, idleTime - curTime));
     curTime = used < left ? idleTime : curTime + used;
-    if (m_agent) m_agent->Advance(used);
+    // The last of a walk is walked while the next state runs; a standing worker has none.
+    if (m_agent && m_agent->HasPath()) m_agent->Advance(used);
     return used;
 }
 
@@ -180,7 +181,7 @@ float WorkerView::Work(float left, float total) {
     const float used = std::min(left, std::max(0.0f, total - curTime) / rate);
     curTime = used < left ? total : curTime + used * rate;
     ShowProgress(curTime / total);
-    if (m_agent) m_agent->Advance(used);
+    if (m_agent && m_agent->HasPath()) m_agent->Advance(used);
     return used;
 }
 

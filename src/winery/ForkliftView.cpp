@@ -56,7 +56,7 @@ void ForkliftView::Init(MachineGroupView* group, int _index) {
     groupView = group;
     index = _index;
     m_agent = gameObject()->GetComponent<engine::NavAgent>();
-    if (m_agent) m_agent->ownerMoves = true;
+    if (m_agent) m_agent->SetOwnerMoves(true);
     m_anim = Util::GetChildControl<engine::Animator>(this, "Car/Dummy001");
     boxList.clear();
     if (engine::Transform* fork = Util::GetChildControl<engine::Transform>(this, "Car/Dummy001/Dummy002"))
@@ -281,7 +281,7 @@ float ForkliftView::Step(float left) {
 float ForkliftView::Pause(float left, float total) {
     const float used = std::min(left, std::max(0.0f, total - curTime));
     curTime = used < left ? total : curTime + used;
-    if (m_agent) m_agent->Advance(used);
+    if (m_agent && m_agent->HasPath()) m_agent->Advance(used);
     return used;
 }
 

@@ -102,9 +102,17 @@ float NavAgent::RemainingDistance() const {
     return Ground(Destination() - NextPosition()).Length();
 }
 
+void NavAgent::SetOwnerMoves(bool owner) {
+    m_ownerMoves = owner;
+    if (owner)
+        SleepUpdates();
+    else
+        WakeUpdates();
+}
+
 void NavAgent::Update() {
     SyncFromTransform();
-    if (ownerMoves) return;
+    if (m_ownerMoves) return;
     Advance(Time::DeltaTime());
 }
 
@@ -158,12 +166,19 @@ float NavAgent::Advance(float seconds, float arriveWithin) {
 
 void NavAgent::TurnTowards(Vec3 direction, float dt) {
     if (angularSpeed <= 0.0f) return;
+    if (m_faced && direction == m_facedWay && transform().Rotation() == m_facedRotation) return;
+    m_faced = false;
     const Vec3 forward = Ground(transform().Forward());
     const float want = std::atan2(direction.x, direction.z) * RAD2DEG;
     // Facing straight up or down has no heading; turn from the wanted one at once.
     const float have = forward.SqrLength() > 1e-12f ? std::atan2(forward.x, forward.z) * RAD2DEG : want;
     const float delta = DeltaAngle(have, want);
-    if (std::fabs(delta) < 1e-4f) return;
+    if (std::fabs(delta) < 1e-4f) {
+        m_faced = true;
+        m_facedWay = direction;
+        m_facedRotation = transform().Rotation();
+        return;
+    }
     const float maxTurn = angularSpeed * dt;
     const float turned = have + std::clamp(delta, -maxTurn, maxTurn);
     transform().SetRotation(Quat::AngleAxis(turned, Vec3::Up()));

@@ -23,7 +23,6 @@ public:
     float acceleration = 0.0f;      // units per second squared; 0 or less reaches top speed at once
     float stoppingDistance = 0.0f;  // arrival radius around the destination; 0 goes all the way
     bool isStopped = false;         // holds the agent where it is, keeping its destination
-    bool ownerMoves = false;        // its own Update leaves it alone: the owner calls Advance
 
     void Reflect(Reflector& r) override;
 
@@ -42,6 +41,10 @@ public:
     float RemainingDistance() const;
     // A destination is set and not yet reached.
     bool HasPath() const { return m_hasPath; }
+    // The owner moves the agent with Advance; its own Update leaves it alone (and it leaves
+    // the update walk), or, set back, it moves itself again.
+    void SetOwnerMoves(bool owner);
+    bool OwnerMoves() const { return m_ownerMoves; }
     // Moves the agent on for at most `seconds` and returns the seconds it used: all of them,
     // or the moment it came within `arriveWithin` of its destination (or arrived) if that came
     // first, 0 when it already was. One stopped or with no path stands and uses them all, or
@@ -69,6 +72,12 @@ private:
     bool m_hasPath = false;
     float m_currentSpeed = 0.0f;
     Vec3 m_velocity{};
+    bool m_ownerMoves = false;
+    // The way it last finished turning to, and the rotation it left: facing that way still
+    // (the rotation untouched since), a turn has nothing to do, which spares its arc tangents.
+    Vec3 m_facedWay{};
+    Quat m_facedRotation{};
+    bool m_faced = false;
 };
 
 }  // namespace engine

@@ -157,6 +157,18 @@ TEST_F(NavAgentTest, TurnsTowardsItsWayAtItsAngularSpeed) {
     agent->SetDestination({-5, 0, -0.1f});
     Step(30);
     EXPECT_NEAR(Yaw(t), 135.0f, 0.5f);
+
+    // Facing its way on a straight line, then turned by something else (an arrival's turn
+    // tween): it turns back, though its way is the same as when it last faced it.
+    NavAgent* walker = MakeAgent({0, 0, 0}, 0.05f);
+    walker->angularSpeed = 90.0f;
+    Transform& w = walker->gameObject()->transform();
+    walker->SetDestination({0, 0, 5});  // facing +z, the way is +z
+    Step(10);
+    ASSERT_NEAR(Yaw(w), 0.0f, 1e-3f);
+    w.SetRotation(Quat::AngleAxis(60.0f, Vec3::Up()));
+    Step(20);
+    EXPECT_NEAR(Yaw(w), 30.0f, 0.5f);
 }
 
 TEST_F(NavAgentTest, StoppingDistanceEndsThePathShortOfTheDestination) {
@@ -183,7 +195,7 @@ TEST_F(NavAgentTest, AnOwnerMovedAgentReportsTheTimeItUsedToComeWithinReach) {
           Case{"within reach first", 2.0f, 0.5f, 1.25f, 2.5f, true},
           Case{"nothing to spend", 0.0f, 0.0f, 0.0f, 0.0f, true}}) {
         NavAgent* agent = MakeAgent({0, 0, 0}, 2.0f);
-        agent->ownerMoves = true;
+        agent->SetOwnerMoves(true);
         agent->SetDestination({0, 0, 3});
         Step(3);
         ASSERT_EQ(agent->NextPosition().z, 0.0f) << c.label << ": its own update moved it";
