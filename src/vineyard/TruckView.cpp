@@ -1,17 +1,19 @@
 #include "vineyard/TruckView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "core/Send.h"
+#include "core/TutorialQueries.h"
 #include "core/Util.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Reflector.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Graphic.h"
-#include "core/TutorialQueries.h"
 #include "vineyard/TruckCtrl.h"
 #include "winery/OfficeGroup.h"
 #include "winery/TruckInfo.h"
@@ -36,6 +38,10 @@ void TruckView::Awake() {
     trails = Util::GetChildControl<engine::GameObject>(this, "Trails");
     if (trails) trails->SetActive(false);
     rayMask = engine::Physics::LayerMask({"Truck"});
+    for (engine::BoxCollider* box : gameObject()->GetComponentsInChildren<engine::BoxCollider>(true)) {
+        const int layer = box->gameObject()->Layer();
+        if (layer >= 0 && layer < 32 && (rayMask & (1u << layer)) != 0) m_lookAheadBoxes.push_back(box);
+    }
 }
 
 void TruckView::SetData(TruckInfo* _info) {
@@ -158,6 +164,16 @@ bool TruckView::CheckRay() {
     const TruckCtrl* ctrl = TruckCtrl::Existing();
     // The road's own check first: a truck in a queue needs no look-ahead along its ray.
     if (ctrl && ctrl->TruckCloseAhead(this)) return true;
+    // The ray can only meet a truck whose box comes within its length: with none that near,
+    // the cast over every collider of the scene is spared (only trucks are on its layer).
+    if (ctrl) {
+        const engine::Vec3 here = t.Position();
+        const bool near = std::any_of(ctrl->viewList.begin(), ctrl->viewList.end(), [&](const TruckView* other) {
+            return other != this &&
+                   engine::Distance(here, other->transform().Position()) <= rayLength + other->BoxReach();
+        });
+        if (!near) return false;
+    }
     for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(t.Position(), t.Forward(), rayLength, rayMask)) {
         const TruckView* other = hit.gameObject ? hit.gameObject->GetComponentInParent<TruckView>() : nullptr;
         if (other == this) continue;
@@ -166,6 +182,19 @@ bool TruckView::CheckRay() {
         if (!other || !ctrl || ctrl->IsQueuedBehind(this, other)) return true;
     }
     return false;
+}
+
+float TruckView::BoxReach() const {
+    float reach = 0;
+    for (const engine::BoxCollider* box : m_lookAheadBoxes) {
+        const engine::Transform& bt = box->transform();
+        const engine::Vec3 scale = bt.LossyScale();
+        const float grow = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        const engine::Vec3 half = box->size * 0.5f;
+        reach = std::max(
+            reach, engine::Distance(bt.TransformPoint(box->center), transform().Position()) + half.Length() * grow);
+    }
+    return reach;
 }
 
 void TruckView::ShowBox(bool show) {

@@ -18,6 +18,8 @@
 // behind it rather than however far inside the gap its last frame took it.
 #pragma once
 
+#include <vector>
+
 #include "core/PointData.h"
 #include "core/TapSpeedUp.h"
 #include "engine/scene/Component.h"
@@ -26,6 +28,7 @@
 #include "winery/UnloadingTruck.h"
 
 namespace engine {
+class BoxCollider;
 class Image;
 }  // namespace engine
 
@@ -54,6 +57,9 @@ public:
     void DriveOn(float secondsAgo) override;
     // Whether a truck this one queues behind (or another obstacle) stands within rayLength ahead.
     bool CheckRay();
+    // How far from the truck's position its look-ahead boxes (its colliders on the ray's
+    // layer, which other trucks' rays meet) reach, at most.
+    float BoxReach() const;
     // Shows or hides the loading box (the winery hides it while unloading).
     void ShowBox(bool show) override;
     // Shows the grape pile at the height of the load.
@@ -111,6 +117,7 @@ private:
     void ApplyPoint();
 
     TruckState m_state = TruckState::InGrape;
+    std::vector<engine::BoxCollider*> m_lookAheadBoxes;
     // A drive handed the rest of this frame by DriveOn.
     engine::MidFrameStart m_driveStart;
     // While the leg just driven hands over: how long before the frame's end it ended.

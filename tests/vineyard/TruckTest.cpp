@@ -4,6 +4,7 @@
 
 #include "core/LocalSave.h"
 #include "engine/path/SplinePath.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/KeyValueStore.h"
@@ -95,6 +96,35 @@ TEST_F(TruckTest, BlockedTruckBecomesLoadableOnlyFromAQuarterOfTheLoadingPath) {
         EXPECT_EQ(Truck(0)->State(), TruckState::InGrape);
         EXPECT_GT(Truck(0)->curDis, c.behind + 0.4f);
     }
+}
+
+// A truck's look-ahead ray is spared when no other truck's box comes within its length:
+// that holds only while the ray's layer carries trucks' boxes alone, each within its truck's
+// reach of the truck's position, however the truck is turned.
+TEST_F(TruckTest, TheRaysLayerHoldsOnlyTrucksBoxesEachWithinItsTrucksReach) {
+    StartWithOfficeLevel("TruckCount", 3);
+    const unsigned mask = Truck(0)->rayMask;
+    int boxes = 0;
+    for (const engine::Collider* c : engine::Collider::All()) {
+        const int layer = c->gameObject()->Layer();
+        if (layer < 0 || layer >= 32 || (mask & (1u << layer)) == 0) continue;
+        const TruckView* truck = c->gameObject()->GetComponentInParent<TruckView>();
+        ASSERT_NE(truck, nullptr) << c->gameObject()->Name() << " is on the trucks' ray layer";
+        const auto* box = dynamic_cast<const engine::BoxCollider*>(c);
+        ASSERT_NE(box, nullptr);
+        ++boxes;
+        for (const float yaw : {0.0f, 37.0f, 90.0f, 211.0f}) {
+            const_cast<TruckView*>(truck)->transform().SetEulerAngles({0, yaw, 0});
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vec3 local = box->center + engine::Vec3{((corner & 1) ? 0.5f : -0.5f) * box->size.x,
+                                                                      ((corner & 2) ? 0.5f : -0.5f) * box->size.y,
+                                                                      ((corner & 4) ? 0.5f : -0.5f) * box->size.z};
+                EXPECT_LE(engine::Distance(box->transform().TransformPoint(local), truck->transform().Position()),
+                          truck->BoxReach() + 1e-4f);
+            }
+        }
+    }
+    EXPECT_EQ(boxes, 3);
 }
 
 TEST_F(TruckTest, WorkerLoadsTruckWhichDrivesToTheWineryWaitsToBeUnloadedAndComesBack) {
