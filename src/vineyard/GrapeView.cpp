@@ -48,6 +48,12 @@ void GrapeView::Init(GrapeInfo* _info) {
 void GrapeView::Refresh() {
     if (!grapeInfo) return;
     const GrapeState s = grapeInfo->state;
+    // Only a regrowing vine has a clock to run: a ripe or claimed one leaves the update walk
+    // until its harvest refreshes it.
+    if (s == GrapeState::Growing)
+        WakeUpdates();
+    else
+        SleepUpdates();
     if (s == m_state) return;
     m_state = s;
     if (s == GrapeState::Growing)
