@@ -24,8 +24,10 @@ paired:
 Each judged difference is "within" 1 % when its whole interval (mean ± twice the standard
 error) lies within 1 %, "beyond" when its whole interval lies beyond 1 %, and "unresolved"
 when the interval holds 1 % (the seeds' spread hides whether it is within). A step agrees with
-60 fps when no judged difference of any setting is beyond 1 % and none has its mean past 1 %
-(an unresolved difference whose best estimate already misses is not taken). The default step of the
+60 fps when no judged difference of any setting is beyond 1 %, and none measured to better than
+1 % (its twice standard error under 1 %) has its mean past 1 %: a precise difference whose best
+estimate already misses is not taken, while the mean of one the seeds cannot pin down says
+little (the greedy bot's cash with every video spreads by a tenth from seed to seed). The default step of the
 simulator is the coarsest candidate that agrees, with every finer candidate agreeing too
 (none coarser than 10 fps, so the shortest timers of the chain still last several steps).
 Without videos nothing random happens and the bot's looks barely move its purchases, so the
@@ -152,8 +154,12 @@ def verdict(figure):
 
 
 def agrees(figure):
-    """Not shown beyond 1 %, and its mean within 1 % (see the module's comment)."""
-    return verdict(figure) != "beyond" and abs(figure[0]) <= TOLERANCE
+    """Not shown beyond 1 %, and, when measured to better than 1 %, its mean within 1 % (see
+    the module's comment)."""
+    if verdict(figure) == "beyond":
+        return False
+    mean, se2, _ = figure
+    return se2 >= TOLERANCE or abs(mean) <= TOLERANCE
 
 
 def coarsest_agreeing(table):
@@ -206,8 +212,8 @@ def main():
     table = agreement(args.exe, args.hours, steps=[int(f) for f in args.fps.split(",")], seeds=args.seeds,
                       jobs=args.jobs)
     print("\n".join(lines(table, args.hours, args.seeds)))
-    print(f"\nCoarsest step whose judged differences from 60 fps all have their mean within 1% and none is "
-          f"shown beyond it, at it and every finer step: {coarsest_agreeing(table)} fps")
+    print(f"\nCoarsest step at which, and at every finer one, no judged difference from 60 fps is shown "
+          f"beyond 1% and none measured to better than 1% has its mean past it: {coarsest_agreeing(table)} fps")
 
 
 if __name__ == "__main__":

@@ -731,8 +731,8 @@ def main():
             try:
                 table = simstep.agreement(exe, 1.0)
                 step_text[:] = simstep.lines(table, 1.0) + [
-                    "", f"Coarsest candidate step whose judged differences from 60 fps all have their mean "
-                        f"within 1% and none is shown beyond it, at it and every finer step: "
+                    "", f"Coarsest candidate step at which, and at every finer one, no judged difference from "
+                        f"60 fps is shown beyond 1% and none measured to better than 1% has its mean past it: "
                         f"{simstep.coarsest_agreeing(table)} fps (the simulator's default is {SIM_DEFAULT_FPS})."]
             except (RuntimeError, OSError, subprocess.SubprocessError) as e:
                 notes.append(f"simulator step agreement failed: {e}")

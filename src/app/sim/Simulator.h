@@ -11,15 +11,17 @@
 //   60 fps as bench/simstep.py measures it: every strategy and ads setting played an hour on
 //   96 seeds at 60 fps and at each coarser step, each seed's pair of runs compared on the
 //   50th, 100th and 200th upgrade's time and the cash earned; at that step and every finer
-//   one no difference is shown beyond 1% and none has its mean past 1%. The chain hands the
-//   rest of a frame on wherever a stage ends mid-frame (workers, forklifts, the press, the
-//   crane, the grapes and barrels on their lines, the trucks sent on), and a queue of trucks
-//   stands a gap apart at any step, so at fixed levels every step down to 10 fps sells the
-//   same barrels, and with videos every step down to 10 fps agrees. What rules out 15 fps
-//   and coarser is the greedy bot without videos: its seeds play nearly one path, and its
-//   36th upgrade comes 1.0% later at 15 fps and 1.6-1.8% at 12 and 10. Its purchases follow
-//   from when its cash suffices, so whatever still falls on a frame (the bot's own looks and
-//   taps, two hand-overs in one frame taken in update order) moves every later one.
+//   one no difference is shown beyond 1%, and none measured to better than 1% has its mean
+//   past 1%. The chain hands the rest of a frame on wherever a stage ends mid-frame
+//   (workers, forklifts, the press, the crane, the grapes and barrels on their lines, the
+//   trucks sent on), and a queue of trucks stands a gap apart at any step, so at fixed
+//   levels every step down to 10 fps sells the same barrels, and with videos every step
+//   down to 10 fps agrees. What rules out 15 fps and coarser is the greedy bot: without
+//   videos its seeds play nearly one path, and its 36th upgrade comes 1.0% later at 15 fps
+//   and 1.6-1.8% at 12 and 10; with every video its 50th upgrade comes 1.3% ± 0.9 later at
+//   15 fps. Its purchases follow from when its cash suffices, so whatever still falls on a
+//   frame (the bot's own looks and taps, two hand-overs in one frame taken in update order)
+//   moves every later one.
 // - The tutorial is skipped by storing it as finished (TutorialID 2) unless the store holds
 //   a tutorial id already; --tutorial play lets the bot do what the guide asks instead.
 // - The clock starts at a fixed moment (2026-01-01 00:00 UTC) so that two runs with one seed
