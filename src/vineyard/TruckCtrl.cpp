@@ -253,14 +253,14 @@ float TruckCtrl::RoadAhead(const TruckView* view) const {
     const TruckSpline* loading = GetSpline(TruckPathType::Loading);
     const TruckSpline* transport = GetSpline(TruckPathType::Transport);
     const TruckSpline* exit = GetSpline(TruckPathType::Exit);
-    const float from = RoadDistance(view);
+    const float from = AlongRoad(view, loading, transport, exit);
     if (!loading || !transport || !exit || from < 0) return OPEN;
     const float road = loading->totalLength + transport->totalLength + exit->totalLength;
     if (road <= 0) return OPEN;
     float room = OPEN;
     for (const TruckView* other : viewList) {
         if (other == view) continue;
-        float gap = std::fmod(RoadDistance(other) - from, road);
+        float gap = std::fmod(AlongRoad(other, loading, transport, exit) - from, road);
         if (gap < 0) gap += road;
         if (gap > 0)
             room = std::min(room, std::max(0.0f, gap - KEEP_GAP));
