@@ -229,45 +229,31 @@ bool TruckCtrl::IsQueuedBehind(const TruckView* view, const TruckView* other) co
     return order(other) < order(view);
 }
 
-bool TruckCtrl::TruckCloseAhead(const TruckView* view) const {
+float TruckCtrl::GapAhead(const TruckView* view) const {
     const TruckSpline* loading = GetSpline(TruckPathType::Loading);
     const TruckSpline* transport = GetSpline(TruckPathType::Transport);
     const TruckSpline* exit = GetSpline(TruckPathType::Exit);
     // Every truck asks every frame: the paths are looked up once for all of them.
     const float from = AlongRoad(view, loading, transport, exit);
-    if (!loading || !transport || !exit || from < 0) return false;
+    if (!loading || !transport || !exit || from < 0) return OPEN_ROAD;
     const float road = loading->totalLength + transport->totalLength + exit->totalLength;
-    if (road <= 0) return false;
+    if (road <= 0) return OPEN_ROAD;
+    float nearest = OPEN_ROAD;
     for (const TruckView* other : viewList) {
         if (other == view) continue;
         float gap = std::fmod(AlongRoad(other, loading, transport, exit) - from, road);
         if (gap < 0) gap += road;
         // Side by side at one distance: the truck made first goes first.
-        if (gap > 0 ? gap <= KEEP_GAP + 1e-4f : IsQueuedBehind(view, other)) return true;
+        if (gap > 0)
+            nearest = std::min(nearest, gap);
+        else if (IsQueuedBehind(view, other))
+            nearest = 0;
     }
-    return false;
+    return nearest;
 }
 
-float TruckCtrl::RoadAhead(const TruckView* view) const {
-    constexpr float OPEN = 1e9f;
-    const TruckSpline* loading = GetSpline(TruckPathType::Loading);
-    const TruckSpline* transport = GetSpline(TruckPathType::Transport);
-    const TruckSpline* exit = GetSpline(TruckPathType::Exit);
-    const float from = AlongRoad(view, loading, transport, exit);
-    if (!loading || !transport || !exit || from < 0) return OPEN;
-    const float road = loading->totalLength + transport->totalLength + exit->totalLength;
-    if (road <= 0) return OPEN;
-    float room = OPEN;
-    for (const TruckView* other : viewList) {
-        if (other == view) continue;
-        float gap = std::fmod(AlongRoad(other, loading, transport, exit) - from, road);
-        if (gap < 0) gap += road;
-        if (gap > 0)
-            room = std::min(room, std::max(0.0f, gap - KEEP_GAP));
-        else if (IsQueuedBehind(view, other))
-            room = 0;
-    }
-    return room;
+float TruckCtrl::RoadAhead(float gapAhead) {
+    return std::max(0.0f, gapAhead - KEEP_GAP);
 }
 
 TruckView* TruckCtrl::GetCanLoadTruck(engine::Vec3 pos) {

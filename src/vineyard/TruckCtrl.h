@@ -74,16 +74,17 @@ public:
     // Whether `other` is the truck just ahead of `view` on the road, which `view` queues
     // behind; a truck met where the road crosses itself is not ahead and does not block.
     bool IsQueuedBehind(const TruckView* view, const TruckView* other) const;
-    // Whether another truck stands less than KEEP_GAP ahead of `view` along the road: trucks
-    // keep a truck's length of road between them, around bends too, where the look-ahead
-    // ray cannot see.
-    bool TruckCloseAhead(const TruckView* view) const;
-    // How far `view` may drive on before it would come within KEEP_GAP of the truck ahead on
-    // the road (0 when it is within it already); a large number when no truck is ahead.
-    // A truck stops at the gap, not somewhere inside it by however far a frame took it, so
-    // its queue stands alike at any frame rate.
-    float RoadAhead(const TruckView* view) const;
-    // Centre to centre: a truck (1.3 long) and as much road again.
+    // How far along the road the nearest truck ahead of `view` stands: 0 for one side by side
+    // that it queues behind, OPEN_ROAD when none is ahead (or the road is not built).
+    float GapAhead(const TruckView* view) const;
+    // How far a truck may drive on before it would come within KEEP_GAP of the truck ahead
+    // (`gapAhead`, from GapAhead; 0 when it is within it already). A truck stops at the gap,
+    // not somewhere inside it by however far a frame took it, so its queue stands alike at
+    // any frame rate.
+    static float RoadAhead(float gapAhead);
+    static constexpr float OPEN_ROAD = 1e9f;
+    // Trucks keep a truck's length of road between them, around bends too, where the
+    // look-ahead ray cannot see: centre to centre, a truck (1.3 long) and as much road again.
     static constexpr float KEEP_GAP = 2.6f;
     // The first truck view, or nullptr (the tutorial follows it).
     TruckView* GetFirstTruck() const { return viewList.empty() ? nullptr : viewList.front(); }

@@ -82,20 +82,26 @@ void TruckView::ClickSpeedUp() {
 
 void TruckView::Update() {
     if (TutorialQueries::CantMove(true)) return;
+    const TruckCtrl* ctrl = TruckCtrl::Existing();
+    // The road ahead is measured once a frame: it says whether the truck waits, and how far
+    // it may drive when it does not.
+    const bool driving = m_state == TruckState::OutGrape || m_state == TruckState::Transport ||
+                         m_state == TruckState::ToGrape || m_state == TruckState::InGrape;
+    const float gap = driving && ctrl ? ctrl->GapAhead(this) : TruckCtrl::OPEN_ROAD;
     switch (m_state) {
         case TruckState::OutGrape:
         case TruckState::Transport:
         case TruckState::ToGrape:
-            if (CheckRay()) return;
-            Move(true);
+            if (Blocked(gap)) return;
+            Move(true, gap);
             break;
         case TruckState::InGrape:
-            if (CheckRay()) {
+            if (Blocked(gap)) {
                 // Stuck behind another truck well inside the vineyard: be loaded here.
                 if (progress >= 0.25f) NextState();
                 return;
             }
-            Move(false);
+            Move(false, gap);
             break;
         case TruckState::WaitLoading:
         case TruckState::Loading:
@@ -105,10 +111,9 @@ void TruckView::Update() {
     if (TickTap(engine::Time::DeltaTime())) Refresh();
 }
 
-void TruckView::Move(bool resetDis) {
+void TruckView::Move(bool resetDis, float gapAhead) {
     TruckCtrl* ctrl = TruckCtrl::Existing();
-    const float drive = m_driveStart.Delta(engine::Time::DeltaTime()) * speed;
-    curDis += ctrl ? std::min(drive, ctrl->RoadAhead(this)) : drive;
+    curDis += std::min(m_driveStart.Delta(engine::Time::DeltaTime()) * speed, TruckCtrl::RoadAhead(gapAhead));
     if (ctrl)
         curPoint = ctrl->GetTruckPoint(m_state, curDis, progress);
     else
@@ -160,10 +165,15 @@ void TruckView::NextState() {
 }
 
 bool TruckView::CheckRay() {
+    const TruckCtrl* ctrl = TruckCtrl::Existing();
+    return Blocked(ctrl ? ctrl->GapAhead(this) : TruckCtrl::OPEN_ROAD);
+}
+
+bool TruckView::Blocked(float gapAhead) const {
     const engine::Transform& t = transform();
     const TruckCtrl* ctrl = TruckCtrl::Existing();
     // The road's own check first: a truck in a queue needs no look-ahead along its ray.
-    if (ctrl && ctrl->TruckCloseAhead(this)) return true;
+    if (gapAhead <= TruckCtrl::KEEP_GAP + 1e-4f) return true;
     // The ray can only meet a truck whose box comes within its length: with none that near,
     // the cast over every collider of the scene is spared (only trucks are on its layer).
     if (ctrl) {
@@ -261,7 +271,7 @@ void TruckView::DriveOn(float secondsAgo) {
     // The part of the frame since it was sent on, as far as the road ahead is free.
     const TruckCtrl* ctrl = TruckCtrl::Existing();
     const float drive = std::max(0.0f, secondsAgo) * speed;
-    curDis += ctrl ? std::min(drive, ctrl->RoadAhead(this)) : drive;
+    curDis += ctrl ? std::min(drive, TruckCtrl::RoadAhead(ctrl->GapAhead(this))) : drive;
     m_driveStart.Mark();
 }
 

@@ -45,9 +45,10 @@ public:
     // Recomputes the effective speed (doubled by the office's truck boost or a tap, never
     // both), the pile and the trail.
     void Refresh();
-    // Drives on along the current path; at its end passes to the next state, starting the
-    // next path from 0 when `resetDis`.
-    void Move(bool resetDis);
+    // Drives on along the current path, as far as the road ahead (`gapAhead`, from
+    // TruckCtrl::GapAhead) lets it; at its end passes to the next state, starting the next
+    // path from 0 when `resetDis`.
+    void Move(bool resetDis, float gapAhead);
     // Passes to the next state of the cycle, with its side effect (waiting list, unloading
     // message).
     void NextState();
@@ -57,6 +58,9 @@ public:
     void DriveOn(float secondsAgo) override;
     // Whether a truck this one queues behind (or another obstacle) stands within rayLength ahead.
     bool CheckRay();
+    // The same, given the road's gap to the truck ahead (TruckCtrl::GapAhead): one within
+    // KEEP_GAP blocks at once.
+    bool Blocked(float gapAhead) const;
     // How far from the truck's position its look-ahead boxes (its colliders on the ray's
     // layer, which other trucks' rays meet) reach, at most.
     float BoxReach() const;
