@@ -124,12 +124,12 @@ void MachineGroup::m_Update() {
     if (Level(MachineDataType::MachineLv) == 1) Breakdown(deltaTime);
 }
 
-float MachineGroup::PressRate() const {
-    return static_cast<float>(1.0 + Value(MachineDataType::ProductSpeed)) * (machineSpeedUp ? MACHINE_BOOST : 1.0f);
+float MachineGroup::PressRate() {
+    speedProfit = static_cast<float>(1.0 + Value(MachineDataType::ProductSpeed));
+    return speedProfit * (machineSpeedUp ? MACHINE_BOOST : 1.0f);
 }
 
 void MachineGroup::Produce(float deltaTime) {
-    speedProfit = static_cast<float>(1.0 + Value(MachineDataType::ProductSpeed));
     const float rate = PressRate();
     const float gained = deltaTime * rate;
     // A press that already stood finished (waiting for room) starts its next cycle afresh.

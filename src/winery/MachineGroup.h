@@ -148,8 +148,8 @@ private:
     int Level(MachineDataType type) const;
     double Value(MachineDataType type) const;
     void Produce(float deltaTime);
-    // Cycle time gained per second of play: the speed stat and the boost.
-    float PressRate() const;
+    // Cycle time gained per second of play: the speed stat (kept in speedProfit) and the boost.
+    float PressRate();
     void Breakdown(float deltaTime);
     // Drops sales older than the window (every frame, before anything reads the figure).
     void ForgetOldSales();

@@ -111,9 +111,7 @@ void NavAgent::SetOwnerMoves(bool owner) {
 }
 
 void NavAgent::Update() {
-    SyncFromTransform();
-    if (m_ownerMoves) return;
-    Advance(Time::DeltaTime());
+    if (!m_ownerMoves) Advance(Time::DeltaTime());
 }
 
 float NavAgent::Advance(float seconds, float arriveWithin) {
