@@ -24,6 +24,17 @@ protected:
     void Step(int count = 1, float delta = 1.0f / 60.0f);
     // Runs frames of 1/60 s until `seconds` of unscaled time have passed.
     void Advance(double seconds);
+    // Runs frames of `delta` seconds until `done` holds, for at most `limit` seconds of play;
+    // the play time it took (the frame rate's own moment of seeing it).
+    template <class F>
+    double PlayUntil(F done, float delta, double limit) {
+        double played = 0;
+        while (!done() && played < limit) {
+            Step(1, delta);
+            played += delta;
+        }
+        return played;
+    }
 
     engine::ManualClock& Clock() { return *m_clock; }
     engine::LogCapture& Logs() { return *m_log; }

@@ -244,11 +244,7 @@ TEST_F(WorkerViewTest, AWorkerKeepsItsPaceAtAnyFrameRate) {
         SetUp();
         WorkerView* w = Worker(0);
         const float dt = 1.0f / static_cast<float>(fps);
-        double played = 0;
-        while (!w->IsFull() && played < 120) {
-            Step(1, dt);
-            played += dt;
-        }
+        const double played = PlayUntil([&] { return w->IsFull(); }, dt, 120);
         ASSERT_TRUE(w->IsFull()) << fps << " fps";
         if (fps == 60) atSixty = played;
         // The basket is seen full on the first frame after the moment: one frame of each rate.

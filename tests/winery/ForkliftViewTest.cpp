@@ -226,11 +226,7 @@ TEST_F(ForkliftViewTest, AForkliftsRoundTakesTheSameTimeAtAnyFrameRate) {
         FillStation(10);
         const float dt = 1.0f / static_cast<float>(fps);
         const double before = CurrencyMgr::Instance().Gold();
-        double played = 0;
-        while (CurrencyMgr::Instance().Gold() == before && played < 60) {
-            Step(1, dt);
-            played += dt;
-        }
+        const double played = PlayUntil([&] { return CurrencyMgr::Instance().Gold() != before; }, dt, 60);
         ASSERT_GT(CurrencyMgr::Instance().Gold(), before) << fps << " fps";
         if (fps == 60) atSixty = played;
         EXPECT_NEAR(played, atSixty, dt + 1.0 / 60) << fps << " fps";

@@ -350,11 +350,7 @@ TEST_F(MachineGroupTest, ThePressKeepsItsPaceAtAnyFrameRate) {
         SetUp();
         Machine()->AddGrape(3);
         const float dt = 1.0f / static_cast<float>(fps);
-        double played = 0;
-        while (Station(0)->CurWineCount() < 6 && played < 60) {
-            Step(1, dt);
-            played += dt;
-        }
+        const double played = PlayUntil([&] { return Station(0)->CurWineCount() >= 6; }, dt, 60);
         ASSERT_EQ(Station(0)->CurWineCount(), 6) << fps << " fps";
         if (fps == 60) atSixty = played;
         EXPECT_NEAR(played, atSixty, dt + 1.0 / 60) << fps << " fps";
