@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -62,13 +63,18 @@ void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
     });
 }
 
+// A window of the test's own that shows nothing on screen.
+std::unique_ptr<Window> OpenHidden(std::string& error) {
+    WindowOptions options;
+    options.hidden = true;
+    return Window::Open(options, error);
+}
+
 TEST(DISABLED_WindowPlayerEventsChild, EventsReachTheGame) {
     winery::test::ResetWorld();
     Input::Reset();
     std::string error;
-    WindowOptions options;
-    options.hidden = true;
-    auto window = Window::Open(options, error);
+    auto window = OpenHidden(error);
     ASSERT_TRUE(window) << error;
     WindowPlayer player(*window);
     HookRecorder* hooks = GameObject::Create("Hooks")->AddComponent<HookRecorder>();
@@ -130,9 +136,7 @@ TEST(DISABLED_WindowPlayerEventsChild, EventsReachTheGame) {
 TEST(DISABLED_HiddenWindowChild, DrawsNothingWhileGameTimeKeepsPace) {
     winery::test::ResetWorld();
     std::string error;
-    WindowOptions options;
-    options.hidden = true;
-    auto window = Window::Open(options, error);
+    auto window = OpenHidden(error);
     ASSERT_TRUE(window) << error;
     // The null renderer counts every frame it is asked to draw.
     Renderer::Install(nullptr);
@@ -177,9 +181,7 @@ TEST(DISABLED_HiddenWindowChild, DrawsNothingWhileGameTimeKeepsPace) {
 TEST(DISABLED_FirstFrameChild, TheAfterFirstFrameWorkRunsOnceTheFirstFrameIsShown) {
     winery::test::ResetWorld();
     std::string error;
-    WindowOptions options;
-    options.hidden = true;
-    auto window = Window::Open(options, error);
+    auto window = OpenHidden(error);
     ASSERT_TRUE(window) << error;
     Renderer::Install(nullptr);
     {
